@@ -1,0 +1,22 @@
+#ifndef FERRULE_DRIVER_CHECK_SETTINGS_H_
+#define FERRULE_DRIVER_CHECK_SETTINGS_H_
+
+#include <string>
+
+// The five default texts, in this order: missing javadoc, parameter,
+// return, throws, search text.
+extern const char* const default_texts[5];
+
+// Settings every file's pass receives. Built once after all options are
+// read; the passes only read it.
+struct check_settings_t {
+  std::string missing_javadoc_text = default_texts[0];  // "-missingjavadoc"
+  std::string missing_param_text = default_texts[1];    // "-missingparam"
+  std::string missing_return_text = default_texts[2];   // "-missingreturn"
+  std::string missing_throws_text = default_texts[3];   // "-missingthrows"
+  std::string fixme_text = default_texts[4];            // "-fixme"
+  bool check_fixme = false;                             // "-checkfixme"
+  bool check_only = false;                              // "-checkonly"
+};
+
+#endif  // FERRULE_DRIVER_CHECK_SETTINGS_H_

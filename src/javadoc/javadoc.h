@@ -1,0 +1,125 @@
+#ifndef FERRULE_JAVADOC_JAVADOC_H_
+#define FERRULE_JAVADOC_JAVADOC_H_
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// One tag as written: its name without the "@", and its text. An empty
+// name stands for an absent tag.
+class javadoc_tag_t {
+ public:
+  javadoc_tag_t() = default;
+  explicit javadoc_tag_t(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+  const std::string& text() const { return text_; }
+  void set_text(std::string text) { text_ = std::move(text); }
+
+ private:
+  std::string name_;  // e.g. author or return, case kept
+  std::string text_;  // may be empty
+};
+
+// A @param, @throws or @exception tag whose first word is split off as its
+// key. Ordered by key alone, comparing bytes as unsigned values with the
+// shorter string first on a common prefix.
+class javadoc_named_tag_t {
+ public:
+  javadoc_named_tag_t(std::string name, std::string key)
+      : name_(std::move(name)), key_(std::move(key)) {}
+  javadoc_named_tag_t(const javadoc_named_tag_t&) = default;
+  javadoc_named_tag_t& operator=(const javadoc_named_tag_t&) = default;
+  virtual ~javadoc_named_tag_t();
+
+  const std::string& name() const { return name_; }
+  const std::string& key() const { return key_; }
+  const std::string& text() const { return text_; }
+  void set_text(std::string text) { text_ = std::move(text); }
+
+  bool operator<(const javadoc_named_tag_t& other) const;
+
+ private:
+  std::string name_;  // param, throws or exception
+  std::string key_;   // the parameter or exception name as written
+  std::string text_;  // the rest; may be empty or hold line feeds
+};
+
+// Unique by key, iterated in key order.
+using named_tag_set = std::set<javadoc_named_tag_t>;
+// Parameter position (from 0) to the @param entry written for it.
+using param_write_map = std::map<int32_t, javadoc_named_tag_t>;
+
+// The 14 standard tag names followed by an empty end entry (nullptr).
+extern const char* const standard_tag_names[15];
+
+// Written after the indent at the start of every comment line: "* ".
+extern const char* const comment_line_prefix;
+
+// Removes every white-space character from the end of *s; returns *s.
+std::string& trim_right(std::string& s);
+
+// Appends `count` tab characters to *out.
+void append_tabs(unsigned count, std::string* out);
+
+// Writes one text block as one or more comment lines, each beginning with
+// the indent and "* ", a full stop after a last letter, digit or one of
+// "()[]<>", and a line feed.
+void append_comment_block(int indent, std::string* out, const std::string& text);
+
+// Replaces *out with a comment holding `text` alone, laid out for insertion
+// before a declaration.
+void generate_simple_comment(int indent, const std::string& text, std::string* out);
+
+// One parsed javadoc comment.
+class javadoc_t {
+ public:
+  javadoc_t();
+  explicit javadoc_t(std::string description);
+
+  javadoc_tag_t& return_tag() { return return_tag_; }
+  named_tag_set& param_tags() { return param_tags_; }
+  named_tag_set& throws_tags() { return throws_tags_; }
+
+  // Parses `source` (the whole comment from "/**" through "*/", without
+  // carriage returns), writing one line to `messages` per problem found.
+  // Returns the number of lines written. Call at most once.
+  int32_t parse(const std::string& source, std::ostream& messages);
+
+  // Replaces *out with the whole comment: description and general tags
+  // from this object, parameters, return tag and throws entries from the
+  // arguments. With `is_new` the text ends in a line feed and the indent.
+  void generate(int indent, std::string* out, const param_write_map& params,
+                const javadoc_tag_t& return_tag, const named_tag_set& throws,
+                bool is_new) const;
+
+  // True when the last parse stopped at an "@" followed by white space, so
+  // the model lacks the rest of the comment.
+  bool stopped_early() const { return stopped_early_; }
+
+ private:
+  bool next_char(char* c);
+  void read_tags();
+  void read_tag_text(const std::string& name);
+  void sort_tags();
+  void split_named_tag(const javadoc_tag_t& tag, named_tag_set* set);
+  void write_message(const std::string& line);
+
+  std::string description_;              // text before the first "@"
+  std::vector<javadoc_tag_t> other_tags_;  // general tags in order
+  javadoc_tag_t return_tag_;             // the last @return, or empty
+  named_tag_set param_tags_;             // @param by key
+  named_tag_set throws_tags_;            // @throws and @exception by key
+  // Parse state, set by parse before it reads a character.
+  uint32_t pos_ = 0;                     // index of the character last read
+  uint32_t end_ = 0;                     // index at which reading stops
+  const std::string* source_ = nullptr;  // the comment being parsed
+  bool at_line_start_ = true;            // skipping line-start blanks/stars
+  int32_t error_count_ = 0;              // messages written so far
+  std::ostream* messages_ = nullptr;     // where messages go
+  bool stopped_early_ = false;           // parse stopped at "@" + blank
+};
+
+#endif  // FERRULE_JAVADOC_JAVADOC_H_

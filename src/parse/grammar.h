@@ -1,0 +1,45 @@
+#ifndef FERRULE_PARSE_GRAMMAR_H_
+#define FERRULE_PARSE_GRAMMAR_H_
+
+#include <cstdint>
+
+#include "parse/rule_parser.h"
+#include "scan/token.h"
+
+// Nonterminals of the Java declaration grammar; terminals are the token
+// codes of scan/token.h. The numbers appear in "Parse error before N"
+// messages: do not renumber.
+enum nonterminal_code : int32_t {
+  nt_unit = 21,
+  nt_package_decl = 22,
+  nt_import_decl = 23,
+  nt_type_decl = 24,
+  nt_name = 25,
+  nt_interface_decl = 26,
+  nt_class_decl = 27,
+  nt_interface_body = 28,
+  nt_interface_body_start = 29,
+  nt_field_names = 30,
+  nt_bodiless_method = 31,
+  nt_interface_head = 32,
+  nt_field_name = 33,
+  nt_method_head = 34,
+  nt_throws_list = 35,
+  nt_param_list = 36,
+  nt_class_body = 37,
+  nt_class_body_start = 38,
+  nt_method_decl = 39,
+  nt_ctor_decl = 40,
+  nt_class_head = 41,
+  nt_implements_list = 42,
+  nt_ctor_head = 43,
+};
+
+constexpr int32_t grammar_row_count = 174;
+constexpr int32_t grammar_cell_count = 362;
+
+// The rule table and its pattern cells, constant data.
+extern const grammar_rule_t grammar_rules[grammar_row_count];
+extern const int32_t grammar_cells[grammar_cell_count];
+
+#endif  // FERRULE_PARSE_GRAMMAR_H_

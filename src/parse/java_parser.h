@@ -1,0 +1,93 @@
+#ifndef FERRULE_PARSE_JAVA_PARSER_H_
+#define FERRULE_PARSE_JAVA_PARSER_H_
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "javadoc/javadoc.h"
+#include "parse/decl.h"
+#include "parse/rule_parser.h"
+#include "scan/java_scanner.h"
+
+class edit_queue_t;
+class lex_t;
+class java_parser_t;
+
+// Observes the checks as the parser actions call them, with the parser's
+// state at that moment. A seam for tests; production code sets none.
+struct check_hook_t {
+  virtual ~check_hook_t() = default;
+  virtual void on_check_type(const java_parser_t& parser, const name_t* name) = 0;
+  virtual void on_check_field(const java_parser_t& parser, const name_list_t* names) = 0;
+  virtual void on_check_method(const java_parser_t& parser, const method_t* method) = 0;
+  virtual void on_check_constructor(const java_parser_t& parser, const constructor_t* ctor) = 0;
+};
+
+// The Java declaration parser of one file: serves the grammar table to the
+// engine, turns scanner codes into tokens, runs the grammar actions and
+// the declaration checks. The checks are defined under check/.
+class java_parser_t : public rule_parser_t {
+ public:
+  // None of the pointers is owned; all must outlive the parser.
+  java_parser_t(lex_t* reader, edit_queue_t* edits,
+                const std::string* missing_javadoc_text,
+                const std::string* missing_param_text,
+                const std::string* missing_return_text,
+                const std::string* missing_throws_text,
+                const std::string* fixme_text, bool check_fixme);
+  ~java_parser_t() override;
+
+  int next_token(decl_t** value) override;
+  void report_error() override;
+  const grammar_rule_t* rule(int32_t index) const override;
+  const int32_t* pattern(int32_t index) const override;
+  int32_t end_symbol() const override;
+
+  // Opens, scans and parses the file, running the checks on the way.
+  // Returns 0 on success, -1 after a parse error, -2 when the file cannot
+  // be opened or the scanner reported an error.
+  int parse_file(const std::string& name);
+
+  // The declaration checks (check/declaration_checks.cc).
+  void check_type(const name_t* name);
+  void check_field(const name_list_t* names);
+  void check_method(const method_t* method);
+  void check_constructor(const constructor_t* ctor);
+
+  // Tag comparisons and fills (check/tag_checks.cc). Each check writes one
+  // line per finding into `report` and returns the number of lines.
+  int check_params(const param_list_t* params, const named_tag_set& tags,
+                   param_write_map* out, std::ostream& report);
+  int check_throws(const name_list_t* throws_list, const named_tag_set& tags,
+                   named_tag_set* out, std::ostream& report);
+  int check_return(const name_t* return_type, const javadoc_tag_t& tag,
+                   javadoc_tag_t* out, std::ostream& report);
+  void fill_params(const param_list_t* params, param_write_map* out);
+  void fill_throws(const name_list_t* throws_list, named_tag_set* out);
+  void fill_return(const name_t* return_type, javadoc_tag_t* out);
+
+  // Counts the search text in `text` (check/fixme_search.cc); returns 1
+  // when it wrote its line into `report`, else 0.
+  int report_fixme(const std::string& text, std::ostream& report);
+
+  void clear_comment() { scanner.comment_range().clear(); }
+  void enter_body() { ++nesting_depth; }
+  void leave_body() {
+    if (nesting_depth > 0)
+      --nesting_depth;
+  }
+
+  java_scanner_t scanner;                    // over the file's lex_t
+  edit_queue_t* edits;                       // filled by the checks
+  const std::string* missing_javadoc_text;
+  const std::string* missing_param_text;
+  const std::string* missing_return_text;
+  const std::string* missing_throws_text;
+  const std::string* fixme_text;
+  bool check_fixme;
+  int32_t nesting_depth = 0;                 // open class/interface bodies
+  check_hook_t* check_hook = nullptr;        // tests only
+};
+
+#endif  // FERRULE_PARSE_JAVA_PARSER_H_

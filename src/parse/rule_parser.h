@@ -1,0 +1,76 @@
+#ifndef FERRULE_PARSE_RULE_PARSER_H_
+#define FERRULE_PARSE_RULE_PARSER_H_
+
+#include <cstdint>
+
+class decl_t;
+class rule_parser_t;
+
+// An action of a rule row: called with the parser and the stack index of
+// the first matched entry; returns the value of the result entry.
+using rule_action_t = decl_t* (*)(rule_parser_t* parser, uint32_t base);
+
+// One row of a rule table.
+struct grammar_rule_t {
+  rule_action_t action;   // or null
+  int32_t next;           // row at which the search continues
+  int32_t length;         // number of top stack entries matched
+  int32_t pattern_index;  // first of `length` pattern cells
+  int32_t result;         // symbol replacing the matched entries
+  int32_t mode;           // 0 none, 1 reduce all, 2 reduce all but the last
+  int32_t read_next;      // nonzero: take the next token after this row
+  int32_t is_error;       // nonzero: the row reports a parse error
+};
+
+// A grammar-independent shift-reduce engine driven by a table of pattern
+// rows. A derived class supplies the tokens, the table, the end symbol and
+// the error message.
+class rule_parser_t {
+ public:
+  static constexpr uint32_t stack_capacity = 512;
+
+  rule_parser_t();
+  rule_parser_t(const rule_parser_t&) = delete;
+  rule_parser_t& operator=(const rule_parser_t&) = delete;
+  virtual ~rule_parser_t();
+
+  // Returns the next token code (0 at the end of input) or a negative code
+  // to stop; may store the token's value in *value.
+  virtual int next_token(decl_t** value);
+  // Prints a parse-error message.
+  virtual void report_error();
+  virtual const grammar_rule_t* rule(int32_t index) const;
+  virtual const int32_t* pattern(int32_t index) const;
+  virtual int32_t end_symbol() const;
+
+  // Runs a whole parse: 0 when the input was accepted, -1 after a reported
+  // parse error, or the negative code with which next_token stopped.
+  int parse();
+
+  // Position given to the next entry pushed or reduced.
+  void set_position(const char* file, int32_t line) {
+    pending_file = file;
+    pending_line = line;
+  }
+
+  // The stack. Actions read values[base + k] and symbols[base + k].
+  int32_t error_state = 0;                 // 0, or -1 after a parse error
+  uint32_t stack_size = 0;                 // entries on the stack
+  int32_t symbols[stack_capacity];         // symbol of each entry
+  decl_t* values[stack_capacity];          // value of each entry, or null
+  const char* pos_files[stack_capacity];   // file name of each position
+  int32_t pos_lines[stack_capacity];       // line of each position
+  const char* pending_file = nullptr;
+  int32_t pending_line = 0;
+
+ protected:
+  // Pushes an entry; false (after reporting a parse error) when the stack
+  // is full.
+  bool shift(int32_t code, decl_t* value);
+  int32_t run_rules(int32_t state);
+  bool match_rule(int32_t row) const;
+  bool reduce(const grammar_rule_t& row, decl_t* value);
+  int accept();
+};
+
+#endif  // FERRULE_PARSE_RULE_PARSER_H_

@@ -1,0 +1,86 @@
+#ifndef FERRULE_SCAN_JAVA_SCANNER_H_
+#define FERRULE_SCAN_JAVA_SCANNER_H_
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "scan/lex.h"
+#include "scan/token.h"
+
+// Offsets of the opening and the closing "/" of the last captured javadoc
+// comment.
+struct comment_range_t {
+  uint32_t begin = 0;  // offset of the "/" of "/**"
+  uint32_t end = 0;    // offset of the "/" of "*/"
+
+  // A comment counts only when it spans more than six bytes.
+  bool has_comment() const { return end - begin > 5; }
+  void clear() { begin = end = 0; }
+};
+
+// Turns the characters of a lex_t into the tokens of the declaration
+// grammar. Swallows white space, comments, modifiers, array brackets,
+// initializers and blocks; records the last javadoc comment met between
+// tokens and the offset at which the current declaration begins.
+class java_scanner_t {
+ public:
+  // `reader` is not owned and must outlive the scanner.
+  explicit java_scanner_t(lex_t* reader);
+  java_scanner_t(const java_scanner_t&) = delete;
+  java_scanner_t& operator=(const java_scanner_t&) = delete;
+  virtual ~java_scanner_t();
+
+  // Returns a token code (2 to 20), scan_end (-1) at the end of the text,
+  // or scan_error (-6) after reporting an unclosed comment, initializer or
+  // block on standard error.
+  virtual int next_token();
+
+  // Forwards to the reader: 0, or -2 when the file cannot be opened.
+  int open(const std::string& name);
+
+  const std::string& word() const { return word_; }
+  int32_t line() const { return reader_->line(); }
+  const std::string& file_name() const { return reader_->file_name(); }
+
+  // The next "{" opens a class or interface body (tok_body_open).
+  void expect_body() { body_expected_ = true; }
+
+  comment_range_t& comment_range() { return comment_; }
+  const comment_range_t& comment_range() const { return comment_; }
+
+  void copy_range(uint32_t from, uint32_t to, std::string* out) const {
+    reader_->copy_range(from, to, out);
+  }
+
+  uint32_t decl_start() const { return decl_start_; }
+  bool has_decl_start() const { return decl_start_set_; }
+  void reset_decl_start() {
+    decl_start_ = UINT32_MAX;
+    decl_start_set_ = false;
+  }
+
+ private:
+  int skip_comment(char c, bool capture);
+  int skip_block_comment(uint32_t start, bool capture);
+  int skip_line_comment();
+  int skip_initializer();
+  void skip_quoted(char quote);
+  void skip_brackets();
+  int read_block();
+  int read_word(char first);
+  void mark_decl_start();
+  int report(const char* message, int code);
+
+  lex_t* reader_;                         // not owned
+  std::string word_;                      // the last word read
+  std::map<std::string, int> keywords_;   // the seven keywords
+  std::set<std::string> modifiers_;       // the eleven modifiers
+  bool body_expected_ = false;            // next "{" opens a body
+  comment_range_t comment_;               // last captured javadoc comment
+  uint32_t decl_start_ = UINT32_MAX;      // first word since the last reset
+  bool decl_start_set_ = false;           // decl_start_ holds an offset
+};
+
+#endif  // FERRULE_SCAN_JAVA_SCANNER_H_

@@ -1,0 +1,90 @@
+// lex_t: the whole file is read into one buffer with open/fstat/read, and
+// characters are then taken from memory (get/unget are inline in lex.h).
+// Only regular files are loaded; anything else is reported as a file that
+// cannot be opened. Tested by scan/lex_test.cc.
+
+#include "scan/lex.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+int cannot_open(const std::string& name) {
+  std::cerr << "lex_t: cannot open file \"" << name << "\"" << std::endl;
+  return -2;
+}
+
+}  // namespace
+
+int lex_t::open(const std::string& name) {
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return cannot_open(name);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return cannot_open(name);
+  }
+  // Offsets are 32 bits wide: a file of 4 GiB or more cannot be addressed.
+  if (static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
+    ::close(fd);
+    std::cerr << "lex_t: file \"" << name
+              << "\" is too large (4 GiB or more)" << std::endl;
+    return -2;
+  }
+  uint32_t length = static_cast<uint32_t>(st.st_size);
+  std::unique_ptr<char[]> text(new char[length == 0 ? 1 : length]);
+  // Read until the reported length or the end of the file; a file that
+  // shrank while being read keeps the bytes actually read.
+  uint32_t got = 0;
+  while (got < length) {
+    ssize_t n = ::read(fd, text.get() + got, length - got);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    got += static_cast<uint32_t>(n);
+  }
+  ::close(fd);
+  text_ = std::move(text);
+  file_name_ = name;
+  size_ = got;
+  pos_ = 0;
+  line_ = 1;
+  last_ = 0;
+  return 0;
+}
+
+void lex_t::assign(const std::string& name, std::string_view bytes) {
+  text_.reset(new char[bytes.empty() ? 1 : bytes.size()]);
+  if (!bytes.empty())
+    std::memcpy(text_.get(), bytes.data(), bytes.size());
+  file_name_ = name;
+  size_ = static_cast<uint32_t>(bytes.size());
+  pos_ = 0;
+  line_ = 1;
+  last_ = 0;
+}
+
+void lex_t::print_position(std::ostream& out) const {
+  out << file_name_ << ", " << line_ << " : " << std::flush;
+}
+
+void lex_t::copy_range(uint32_t from, uint32_t to, std::string* out) const {
+  if (from > to)
+    return;
+  const char* p = text_.get() + from;
+  const char* end = text_.get() + to + 1;
+  while (p < end) {
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', end - p));
+    const char* stop = cr ? cr : end;
+    out->append(p, stop - p);
+    p = cr ? cr + 1 : end;
+  }
+}
