@@ -661,7 +661,8 @@ void java_writer_t::write_comment(const std::vector<std::string>& lines,
 
 void java_writer_t::describe(std::vector<std::string>* lines, decl_kind_t kind,
                              const std::string& name) {
-  uint32_t sentences = rnd_.between(1, kind == kind_class ? 5 : 3);
+  uint32_t sentences = rnd_.between(comment_percent_ > 0 ? 2 : 1,
+                                    kind == kind_class || comment_percent_ > 0 ? 6 : 3);
   std::string current;
   for (uint32_t i = 0; i < sentences; ++i) {
     std::string next = sentence();
@@ -1210,7 +1211,9 @@ void java_writer_t::write_method(bool in_interface, bool is_abstract) {
     return;
   }
   uint32_t statements = rnd_.below(100) < 30 ? rnd_.between(1, 2) : rnd_.between(2, 12);
-  if (rnd_.percent(4))
+  if (comment_percent_ > 0)
+    statements = rnd_.between(1, 3);
+  else if (rnd_.percent(4))
     statements = rnd_.between(20, 60);
   bool brace_on_next_line = rnd_.percent(15);
   if (brace_on_next_line) {

@@ -65,8 +65,9 @@ class java_corpus_t {
   void next_file(java_source_t* out);
 
   // Replaces *out with one source file of at least `size` bytes, with line
-  // feeds alone and a final line end. `comment_percent` from 0 to 100
-  // raises the share of declarations that carry a long comment.
+  // feeds alone and a final line end. With `comment_percent` from 1 to
+  // 100, that share of the declarations carries a long comment and method
+  // bodies are short: a comment-heavy source. 0 gives the usual mix.
   void large_file(uint32_t size, uint32_t comment_percent, java_source_t* out);
 
  private:
