@@ -1,5 +1,7 @@
 // The rule table of the Java declaration grammar, constant data served to
-// the engine by java_parser_t. Each row reads, in the field order of
+// the engine by java_parser_t. The arrays are defined without a size so
+// that a row or cell too many or too few does not compile against the
+// sizes declared in grammar.h. Each row reads, in the field order of
 // grammar_rule_t:
 //
 //   {action, next, length, pattern_index, result, mode, read_next, is_error}
@@ -19,7 +21,25 @@
 
 #include "parse/java_parser.h"
 
-const grammar_rule_t grammar_rules[grammar_row_count] = {
+// Order must match token_code (scan/token.h) and nonterminal_code.
+const char* const symbol_names[] = {
+    "tok_eof", "any_symbol", "tok_dot", "tok_comma", "tok_star",
+    "tok_semicolon", "tok_body_open", "tok_rbrace", "tok_lparen",
+    "tok_rparen", "tok_bad_char", "tok_ident", "tok_package", "tok_import",
+    "tok_class", "tok_interface", "tok_extends", "tok_implements",
+    "tok_throws", "tok_initializer", "tok_block", "nt_unit",
+    "nt_package_decl", "nt_import_decl", "nt_type_decl", "nt_name",
+    "nt_interface_decl", "nt_class_decl", "nt_interface_body",
+    "nt_interface_body_start", "nt_field_names", "nt_bodiless_method",
+    "nt_interface_head", "nt_field_name", "nt_method_head",
+    "nt_throws_list", "nt_param_list", "nt_class_body",
+    "nt_class_body_start", "nt_method_decl", "nt_ctor_decl",
+    "nt_class_head", "nt_implements_list", "nt_ctor_head",
+};
+static_assert(tok_block == 20 && nt_unit == 21 && nt_ctor_head == 43,
+              "symbol_names follows the codes 0 to 43");
+
+const grammar_rule_t grammar_rules[] = {
     // State 0: first token of the file: end of input, "package", "import",
     // "class" or "interface".
     {nullptr,                   12,   1,  0,    nt_unit,                  1,  1,  0},  // 0: nt_unit -> tok_eof
@@ -295,7 +315,7 @@ const grammar_rule_t grammar_rules[grammar_row_count] = {
 
 // The pattern of each row, bottom of the stack first; the comment gives
 // the row.
-const int32_t grammar_cells[grammar_cell_count] = {
+const int32_t grammar_cells[] = {
     tok_eof,                                                              // 0
     tok_package,                                                          // 1
     tok_import,                                                           // 2
