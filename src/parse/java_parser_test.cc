@@ -292,6 +292,22 @@ TEST(JavaParser, ChecksReceiveTheRecordsInSourceOrder) {
   EXPECT_EQ(run.depth_after, 0);
 }
 
+TEST(JavaParser, EachCommentServesOneDeclaration) {
+  parse_run_t run;
+  parse_text("/** The class. */\nclass A {\n  int x;\n  /** m */\n  void m() {}\n  void n() {}\n}\n", &run);
+  ASSERT_EQ(run.result, 0) << run.err;
+  std::vector<std::string> seen;
+  for (const auto& call : run.hook.calls)
+    seen.push_back(call.record + " " + call.comment);
+  EXPECT_EQ(seen, (std::vector<std::string>{"type A /** The class. */", "field x -",
+                                            "method void m() /** m */", "method void n() -"}));
+  parse_run_t empty;
+  parse_text("", &empty);
+  EXPECT_EQ(empty.result, 0);
+  EXPECT_TRUE(empty.hook.calls.empty());
+  EXPECT_EQ(empty.out, "");
+}
+
 TEST(JavaParser, PackageAndImportCommentsReachNoDeclaration) {
   const std::string source =
       "/** package doc */\npackage p;\n/** import doc */ import q.*;\nclass A {}\n";
