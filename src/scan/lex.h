@@ -7,6 +7,14 @@
 #include <string>
 #include <string_view>
 
+// How lex_t::open reads an opened file, like POSIX read: the number of
+// bytes read, 0 at the end of the file, or -1 with errno set. A seam for
+// tests, which substitute short or failing reads.
+struct lex_read_t {
+  long (*read)(void* context, int fd, char* buffer, uint32_t count);
+  void* context;
+};
+
 // One Java source file held in memory for one file's pass. Offsets into the
 // text are the coordinates of the whole program: byte offsets counted from
 // 0, carriage returns included.
@@ -17,8 +25,11 @@ class lex_t {
   lex_t& operator=(const lex_t&) = delete;
 
   // Loads the whole file. Returns 0, or -2 after writing the reason to
-  // standard error; the reader then stays empty.
+  // standard error; the reader then stays empty. Only regular files below
+  // 4 GiB are loaded. When the file ends before its reported length, the
+  // bytes read are the text; a failing read refuses the file.
   int open(const std::string& name);
+  int open(const std::string& name, const lex_read_t& how);
 
   // Takes `bytes` as the loaded text of a file called `name`, as open would
   // after reading it. For tests and fuzzing.
@@ -61,7 +72,7 @@ class lex_t {
 
   // Appends the bytes from..to (both included) to *out, dropping carriage
   // returns and keeping every other byte. Nothing when from > to. Both
-  // offsets must lie inside the text.
+  // offsets should lie inside the text; the range is cut at its end.
   void copy_range(uint32_t from, uint32_t to, std::string* out) const;
 
  private:
