@@ -65,6 +65,13 @@ pending_edit_t insert_comment(const java_parser_t& parser, std::string text) {
   return pending;
 }
 
+// What the search runs over: the text about to go into the file, or
+// nothing when no edit is made.
+const std::string& searched_text(const pending_edit_t& pending) {
+  static const std::string nothing;
+  return pending.made ? pending.edit.text : nothing;
+}
+
 // The comparisons of a method (return_type set) or a constructor (null).
 struct routine_t {
   const name_t* name;
@@ -110,7 +117,7 @@ void check_routine(java_parser_t* parser, const routine_t& routine) {
       pending = insert_comment(*parser, std::move(text));
     }
   }
-  findings += parser->report_fixme(pending.made ? pending.edit.text : std::string(), report);
+  findings += parser->report_fixme(searched_text(pending), report);
   if (findings > 0)
     print_block(routine.name->text(), report);
   if (pending.made)
@@ -149,7 +156,7 @@ void check_simple(java_parser_t* parser, const std::string& header) {
       pending = insert_comment(*parser, std::move(text));
     }
   }
-  findings += parser->report_fixme(pending.made ? pending.edit.text : std::string(), report);
+  findings += parser->report_fixme(searched_text(pending), report);
   if (findings > 0)
     print_block(header, report);
   if (pending.made)
