@@ -12,12 +12,14 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
 const char* const void_type = "void";
 
-// The return type compares with "void" as a whole, case-sensitive text.
+// The return type compares with "void" as a whole, case-sensitive text;
+// a missing one (never made by the parser) counts as void.
 bool is_void(const name_t* return_type) {
   return return_type == nullptr || return_type->text() == void_type;
 }
