@@ -40,8 +40,10 @@ int java_parser_t::next_token(decl_t** value) {
 }
 
 void java_parser_t::report_error() {
-  std::cerr << scanner.file_name() << ":" << scanner.line() << ": "
-            << std::flush;
+  // The reader counts lines unsigned; printed so, a file of more than 2^31
+  // lines still shows its true line number.
+  std::cerr << scanner.file_name() << ":"
+            << static_cast<uint32_t>(scanner.line()) << ": " << std::flush;
   if (stack_size != 0)
     std::cerr << "Parse error before " << symbols[stack_size - 1];
   else

@@ -61,7 +61,7 @@ class lex_t {
     }
   }
 
-  int32_t line() const { return line_; }
+  int32_t line() const { return static_cast<int32_t>(line_); }
   uint32_t last_offset() const { return last_; }
   const std::string& file_name() const { return file_name_; }
   uint32_t size() const { return size_; }
@@ -80,7 +80,9 @@ class lex_t {
   std::string file_name_;         // empty until open succeeds
   uint32_t size_ = 0;             // bytes in text_
   uint32_t pos_ = 0;              // offset of the next byte to read
-  int32_t line_ = 1;              // 1 + line feeds consumed
+  // 1 + line feeds consumed. Unsigned, so that a file of more than 2^31
+  // line feeds wraps instead of overflowing.
+  uint32_t line_ = 1;
   uint32_t last_ = 0;             // offset of the last delivered character
 };
 
