@@ -38,5 +38,5 @@ clean:
 .PHONY: bench
 bench: deps
 	cmake --preset release >/dev/null
-	cmake --build --preset release -j $(JOBS) --target ferrule ferrule_corpus ferrule_measure
+	cmake --build --preset release -j $(JOBS) --target ferrule ferrule_corpus ferrule_measure ferrule_rewrite_floor
 	python3 bench/run_bench.py --build build/release $(BENCH_ARGS)

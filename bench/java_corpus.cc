@@ -1534,20 +1534,24 @@ void java_writer_t::write_interface(const std::string& name, bool nested, bool i
     write_constant(/*in_interface=*/true);
   if (blank_lines)
     out_ += '\n';
+  // No ";" may follow an interface nested in an interface, with only
+  // comments between: ferrule could not close the outer one then.
+  bool after_interface = false;
   while (members > 0 && (!top_level || out_.size() < size)) {
     --members;
     uint32_t pick = rnd_.below(100);
     if (pick < 75) {
       write_method(/*in_interface=*/true, false);
+      after_interface = false;
     } else if (pick < 92) {
       write_constant(/*in_interface=*/true);
+      after_interface = false;
     } else if (pick < 94 && depth_ < 3) {
-      // No ";" after an interface nested in an interface: ferrule cannot
-      // close the outer one then.
       write_interface(noun() + rnd_.pick(interface_suffixes), true, false, 0);
+      after_interface = true;
     } else if (pick < 98) {
       write_separator_comment();
-    } else {
+    } else if (!after_interface) {
       line(";");
     }
     if (blank_lines)

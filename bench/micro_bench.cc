@@ -141,11 +141,20 @@ void BM_WriteEditedText(benchmark::State& state) {
   // declaration without.
   edit_queue_t edits;
   size_t comment = 0;
+  uint32_t previous_end = 0;
   for (const corpus_mark_t& mark : source.marks) {
+    bool is_comment = mark.to > mark.from;
+    if (mark.from < previous_end ||
+        (is_comment && (source.text.compare(mark.from, 3, "/**") != 0 ||
+                        source.text[mark.to] != '/'))) {
+      state.SkipWithError("a declaration mark is out of place");
+      return;
+    }
+    previous_end = mark.to + 1;
     text_edit_t edit;
     edit.from = mark.from;
     edit.to = mark.to;
-    if (mark.to > mark.from) {
+    if (is_comment) {
       edit.text = source.comments[comment++];
       edit.text.insert(edit.text.size() - 2, "\t * @param key FIX ME: param\n\t ");
     } else {

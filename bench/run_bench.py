@@ -10,6 +10,11 @@ measures in one run, on the same files:
   rewrite    ferrule -checkfixme @LIST on a fresh copy of the corpus, so
              that every file is rewritten (the copy is not measured)
 
+and, as a reference for the rewrite, "replace": every file read, written
+to NAME.new and renamed over NAME by bench/rewrite_floor_main.cc, on a
+fresh copy too: the filesystem's price of replacing files, which no
+parsing or checking adds to.
+
 Each step runs once to warm up and check the result (exit code 0, nothing
 on standard error), then --runs times, the three steps interleaved so that
 they share the machine's moods. Wall time, peak resident memory and CPU
@@ -111,13 +116,15 @@ class bench:
         return [
             ("floor", ["cat"] + c.paths, c.root, False),
             ("check", [ferrule, "-checkonly", "-checkfixme", "@" + c.list_path], c.root, False),
+            ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
             ("rewrite", [ferrule, "-checkfixme", "@" + c.list_path], copy, True),
         ]
 
     def run_step(self, c, name, argv, cwd, needs_copy, label):
         if needs_copy:
             fresh_copy(c.root, cwd)
-        out = os.path.join(self.work, "%s.out" % name) if name != "floor" else os.devnull
+        out = os.path.join(self.work, "%s.out" % name) if name in ("check", "rewrite") \
+            else os.devnull
         err = os.path.join(self.work, "%s.err" % name)
         r = run_measured(self.args.measure_tool, argv, cwd, out, err)
         problem = None
@@ -249,6 +256,8 @@ def main():
     parser.add_argument("--ferrule", help="default: BUILD/ferrule")
     parser.add_argument("--corpus-tool", help="default: BUILD/bench/ferrule_corpus")
     parser.add_argument("--measure-tool", help="default: BUILD/bench/ferrule_measure")
+    parser.add_argument("--rewrite-floor-tool",
+                        help="default: BUILD/bench/ferrule_rewrite_floor")
     parser.add_argument("--scales", default="1,2,4",
                         help="corpus sizes as multiples of 3000 files (default 1,2,4)")
     parser.add_argument("--runs", type=int, default=5, help="measured runs per step")
@@ -268,7 +277,9 @@ def main():
         args.corpus_tool or os.path.join(args.build, "bench", "ferrule_corpus"))
     args.measure_tool = os.path.abspath(
         args.measure_tool or os.path.join(args.build, "bench", "ferrule_measure"))
-    for tool in (args.ferrule, args.corpus_tool, args.measure_tool):
+    args.rewrite_floor_tool = os.path.abspath(
+        args.rewrite_floor_tool or os.path.join(args.build, "bench", "ferrule_rewrite_floor"))
+    for tool in (args.ferrule, args.corpus_tool, args.measure_tool, args.rewrite_floor_tool):
         if not os.access(tool, os.X_OK):
             parser.error("%s is missing: build it first (make bench does)" % tool)
 
@@ -328,7 +339,8 @@ def print_table(args, results):
     print("| corpus | step | time ms | spread ms | MB/s | files/s | peak RSS MiB | x floor |")
     print("|---|---|---:|---:|---:|---:|---:|---:|")
     medians = {}
-    labels = {"floor": "cat (floor)", "check": "-checkonly", "rewrite": "rewrite"}
+    labels = {"floor": "cat (floor)", "check": "-checkonly",
+              "replace": "replace only (reference)", "rewrite": "rewrite"}
     for c, samples in results:
         floor = statistics.median(r.seconds for r in samples["floor"])
         for name, runs in samples.items():
@@ -353,6 +365,9 @@ def print_table(args, results):
     row("rewrite / floor",
         ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "floor")]) for c, _ in results],
         "at most 5")
+    row("rewrite / replace only (reference)",
+        ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "replace")])
+         for c, _ in results], "-")
     mem = []
     for c, samples in results:
         rss = max(r.max_rss_kb for name in ("check", "rewrite") for r in samples[name]) / 1024
@@ -360,7 +375,7 @@ def print_table(args, results):
         mem.append("%.1f of %.1f" % (rss, limit))
     row("peak RSS MiB of limit (3 x largest file + 16 MiB)", mem, "within the limit")
     base = results[0][0]
-    for name in ("floor", "check", "rewrite"):
+    for name in ("floor", "check", "replace", "rewrite"):
         row("growth of %s time vs %gx" % (labels[name], base.scale),
             ["%.2f (files x%.1f)" % (medians[(c.scale, name)] / medians[(base.scale, name)],
                                      len(c.paths) / len(base.paths)) for c, _ in results],
