@@ -127,6 +127,9 @@ class bench:
             else os.devnull
         err = os.path.join(self.work, "%s.err" % name)
         r = run_measured(self.args.measure_tool, argv, cwd, out, err)
+        if needs_copy:
+            # Write back what the step wrote before the next step runs.
+            subprocess.run(["sync"], check=True)
         problem = None
         if r.code != 0:
             problem = "exit code %d" % r.code
@@ -245,7 +248,7 @@ def profile(c, args, work):
                  if l.strip() and not l.startswith("#")]
         print("\nProfile of %s at %gx (perf, self time, >= 1%%):" % (name, c.scale))
         for line in lines[:25]:
-            print("  " + line.strip())
+            print("  " + " ".join(line.split()[:3]))
 
 
 def main():
