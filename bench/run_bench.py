@@ -248,7 +248,10 @@ def profile(c, args, work):
                  if l.strip() and not l.startswith("#")]
         print("\nProfile of %s at %gx (perf, self time, >= 1%%):" % (name, c.scale))
         for line in lines[:25]:
-            print("  " + " ".join(line.split()[:3]))
+            words = line.split()
+            while words and words[-1] == "-":
+                words.pop()
+            print("  " + " ".join(words))
 
 
 def main():
