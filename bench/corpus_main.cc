@@ -9,6 +9,7 @@
 // corpus: files, bytes, and the largest file.
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,8 +68,12 @@ int main(int argc, char** argv) {
   if (out_dir.empty() || list_name.empty() || scale <= 0)
     return usage();
   if (files < 0)
-    files = static_cast<long>(3000 * scale + 0.5);
+    files = std::lround(3000 * scale);
 
+  std::error_code made;
+  std::filesystem::path list_dir = std::filesystem::path(list_name).parent_path();
+  if (!list_dir.empty())
+    std::filesystem::create_directories(list_dir, made);
   std::ofstream list(list_name, std::ios::binary | std::ios::trunc);
   if (!list) {
     std::cerr << "ferrule_corpus: cannot create " << list_name << ": "

@@ -201,7 +201,7 @@ const char* const adjectives[] = {
 const char* const string_pieces[] = {
     "value", "name", " not found", "invalid ", "{", "}", "; ", ";",
     "\\\"quoted\\\"", "//", "/*", "*/", "\\n", "\\t", "'", "%d", ": ",
-    "http://www.acme.com/", "C:\\\\temp\\\\", "Gr\xc3\xb6\xc3\x9f" "e",
+    "http://www.acme.com/", "C:\\\\temp\\\\", "Gr\303\266\303\237e",
     "(", ")", "[", "]", "<", ">", " = ", "@", "#", "$",
 };
 
@@ -1642,7 +1642,7 @@ void java_corpus_t::next_file(java_source_t* out) {
         name += nouns[rnd.below(std::size(nouns))];
       name += class_suffixes[rnd.below(std::size(class_suffixes))];
       if (rnd.percent(8))
-        name = "Abstract" + name;
+        name.insert(0, "Abstract");
     }
     if (attempt > 20)
       name += std::to_string(index_);
