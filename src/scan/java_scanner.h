@@ -83,6 +83,8 @@ class java_scanner_t {
   // Writes the position prefix and `message` on standard error, flushed;
   // returns `code`.
   int report(const char* message, int code);
+  // report "Unclosed multiline comment" with scan_error.
+  int unclosed_comment();
   int unexpected_char(char c);
 
   lex_t* reader_;                         // not owned

@@ -15,6 +15,50 @@ struct lex_read_t {
   void* context;
 };
 
+// A set of bytes for the run-skipping operations of lex_t, with the line
+// feed marked when it is no member, so that a run is passed over and its
+// lines counted in one loop. A carriage return is never a member: get
+// never delivers one.
+struct lex_byte_set_t {
+  enum : uint8_t { other = 0, member = 1, line_feed = 2 };
+  uint8_t kind[256] = {};  // member, or line_feed for "\n" when no member
+
+  bool has(char c) const {
+    return kind[static_cast<unsigned char>(c)] == member;
+  }
+};
+
+namespace lex_detail {
+
+constexpr lex_byte_set_t finish(lex_byte_set_t set) {
+  set.kind[static_cast<unsigned char>('\r')] = lex_byte_set_t::other;
+  uint8_t& feed = set.kind[static_cast<unsigned char>('\n')];
+  if (feed != lex_byte_set_t::member)
+    feed = lex_byte_set_t::line_feed;
+  return set;
+}
+
+}  // namespace lex_detail
+
+// The set of the bytes in `members`.
+constexpr lex_byte_set_t lex_byte_set(std::string_view members) {
+  lex_byte_set_t set;
+  for (char c : members)
+    set.kind[static_cast<unsigned char>(c)] = lex_byte_set_t::member;
+  return lex_detail::finish(set);
+}
+
+// The set of every byte but those in `non_members` (and the carriage
+// return).
+constexpr lex_byte_set_t lex_byte_set_except(std::string_view non_members) {
+  lex_byte_set_t set;
+  for (uint8_t& kind : set.kind)
+    kind = lex_byte_set_t::member;
+  for (char c : non_members)
+    set.kind[static_cast<unsigned char>(c)] = lex_byte_set_t::other;
+  return lex_detail::finish(set);
+}
+
 // One Java source file held in memory for one file's pass. Offsets into the
 // text are the coordinates of the whole program: byte offsets counted from
 // 0, carriage returns included.
@@ -61,6 +105,68 @@ class lex_t {
     }
   }
 
+  // Consumes characters as repeated calls of get would until one of `stops`
+  // comes, and delivers that one as get does. Returns 0 with *c set, or -1
+  // at the end of the text (*c is then not set). Either way line and
+  // last_offset are what those get calls would have left.
+  int get_next_of(const lex_byte_set_t& stops, char* c) {
+    const char* text = text_.get();
+    const uint32_t size = size_;
+    const uint32_t from = pos_;
+    uint32_t p = from;
+    uint32_t feeds = 0;
+    for (; p < size; ++p) {
+      uint8_t kind = stops.kind[static_cast<unsigned char>(text[p])];
+      if (kind == lex_byte_set_t::other)
+        continue;
+      if (kind == lex_byte_set_t::member)
+        break;
+      ++feeds;  // a line feed passed over
+    }
+    passed_over(from, p, feeds);
+    if (p == size)
+      return -1;
+    char ch = text[p];
+    pos_ = p + 1;
+    last_ = p;
+    if (ch == '\n')
+      ++line_;
+    *c = ch;
+    return 0;
+  }
+
+  // Appends to *out every character that get would deliver from here on
+  // while it belongs to `members` (carriage returns are passed over and
+  // not appended). The first character that does not belong is left to be
+  // read next, as get followed by unget would leave it; line and
+  // last_offset are what those calls would have left.
+  void take_run(const lex_byte_set_t& members, std::string* out) {
+    const char* text = text_.get();
+    const uint32_t size = size_;
+    const uint32_t from = pos_;
+    uint32_t p = from;
+    uint32_t feeds = 0;
+    for (;;) {
+      uint32_t start = p;
+      while (p < size && members.has(text[p])) {
+        feeds += text[p] == '\n' ? 1u : 0u;
+        ++p;
+      }
+      out->append(text + start, p - start);
+      if (p < size && text[p] == '\r') {
+        ++p;  // passed over, never appended
+        continue;
+      }
+      break;
+    }
+    passed_over(from, p, feeds);
+    // The character after the run is read and put back: it becomes the
+    // last delivered one and the reading position stays on it (a line
+    // feed counted by get is uncounted by unget).
+    if (p < size)
+      last_ = p;
+  }
+
   int32_t line() const { return static_cast<int32_t>(line_); }
   uint32_t last_offset() const { return last_; }
   const std::string& file_name() const { return file_name_; }
@@ -76,6 +182,22 @@ class lex_t {
   void copy_range(uint32_t from, uint32_t to, std::string* out) const;
 
  private:
+  // The bytes from..to-1, holding `feeds` line feeds, have been passed
+  // over as by get: the reading position moves to `to`, the lines are
+  // counted, and the last of those bytes that is no carriage return
+  // becomes the last delivered character.
+  void passed_over(uint32_t from, uint32_t to, uint32_t feeds) {
+    line_ += feeds;
+    pos_ = to;
+    const char* text = text_.get();
+    for (uint32_t i = to; i > from; --i) {
+      if (text[i - 1] != '\r') {
+        last_ = i - 1;
+        return;
+      }
+    }
+  }
+
   std::unique_ptr<char[]> text_;  // every byte of the file as stored
   std::string file_name_;         // empty until open succeeds
   uint32_t size_ = 0;             // bytes in text_
