@@ -57,10 +57,18 @@ java_scanner_t::java_scanner_t(lex_t* reader)
       reserved_lengths_[static_cast<uint8_t>(w[0])] |=
           static_cast<uint16_t>(1u << w.size());
   };
-  for (const auto& k : keywords_)
+  // 7 keywords and 11 modifiers fill the 18 entries exactly.
+  size_t n = 0;
+  for (const auto& k : keywords_) {
     note(k.first);
-  for (const auto& m : modifiers_)
+    if (n < reserved_words_.size())
+      reserved_words_[n++] = {k.first, k.second};
+  }
+  for (const auto& m : modifiers_) {
     note(m);
+    if (n < reserved_words_.size())
+      reserved_words_[n++] = {m, scan_skip_word};
+  }
 }
 
 java_scanner_t::~java_scanner_t() = default;
@@ -126,17 +134,17 @@ int java_scanner_t::read_word(char first) {
   uint16_t lengths = reserved_lengths_[static_cast<uint8_t>(word_[0])];
   if (word_.size() >= 16 || (lengths & (1u << word_.size())) == 0)
     return tok_ident;
-  auto keyword = keywords_.find(word_);
-  if (keyword != keywords_.end())
-    return keyword->second;
-  if (modifiers_.count(word_) != 0)
-    return scan_skip_word;
+  // A keyword's code, scan_skip_word for a modifier: the same answers as
+  // keywords_ and modifiers_ give.
+  const std::string_view w = word_;
+  for (const reserved_word_t& r : reserved_words_) {
+    if (r.text == w)
+      return r.code;
+  }
   return tok_ident;
 }
 
-int java_scanner_t::skip_comment(char c, bool capture) {
-  if (c != '/')
-    return 0;
+int java_scanner_t::skip_comment_after_slash(bool capture) {
   uint32_t start = reader_->last_offset();
   char next;
   if (reader_->get(&next) != 0)
