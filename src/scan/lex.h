@@ -2,6 +2,7 @@
 #define FERRULE_SCAN_LEX_H_
 
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ struct lex_read_t {
 struct lex_byte_set_t {
   enum : uint8_t { other = 0, member = 1, line_feed = 2 };
   uint8_t kind[256] = {};  // member, or line_feed for "\n" when no member
+  int16_t single = -1;     // the one member of a set of one, else -1
 
   bool has(char c) const {
     return kind[static_cast<unsigned char>(c)] == member;
@@ -35,6 +37,15 @@ constexpr lex_byte_set_t finish(lex_byte_set_t set) {
   uint8_t& feed = set.kind[static_cast<unsigned char>('\n')];
   if (feed != lex_byte_set_t::member)
     feed = lex_byte_set_t::line_feed;
+  int members = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (set.kind[c] == lex_byte_set_t::member) {
+      ++members;
+      set.single = static_cast<int16_t>(c);
+    }
+  }
+  if (members != 1)
+    set.single = -1;
   return set;
 }
 
@@ -115,13 +126,22 @@ class lex_t {
     const uint32_t from = pos_;
     uint32_t p = from;
     uint32_t feeds = 0;
-    for (; p < size; ++p) {
-      uint8_t kind = stops.kind[static_cast<unsigned char>(text[p])];
-      if (kind == lex_byte_set_t::other)
-        continue;
-      if (kind == lex_byte_set_t::member)
-        break;
-      ++feeds;  // a line feed passed over
+    if (stops.single >= 0) {
+      // One byte to find: the library's search, then the line feeds
+      // before it.
+      const void* hit = std::memchr(text + from, stops.single, size - from);
+      p = hit != nullptr ? static_cast<uint32_t>(static_cast<const char*>(hit) - text) : size;
+      if (stops.single != '\n')
+        feeds = count_feeds(text + from, text + p);
+    } else {
+      for (; p < size; ++p) {
+        uint8_t kind = stops.kind[static_cast<unsigned char>(text[p])];
+        if (kind == lex_byte_set_t::other)
+          continue;
+        if (kind == lex_byte_set_t::member)
+          break;
+        ++feeds;  // a line feed passed over
+      }
     }
     passed_over(from, p, feeds);
     if (p == size)
@@ -182,6 +202,18 @@ class lex_t {
   void copy_range(uint32_t from, uint32_t to, std::string* out) const;
 
  private:
+  // The number of line feeds in [first, stop).
+  static uint32_t count_feeds(const char* first, const char* stop) {
+    uint32_t feeds = 0;
+    for (;;) {
+      const void* feed = std::memchr(first, '\n', static_cast<size_t>(stop - first));
+      if (feed == nullptr)
+        return feeds;
+      ++feeds;
+      first = static_cast<const char*>(feed) + 1;
+    }
+  }
+
   // The bytes from..to-1, holding `feeds` line feeds, have been passed
   // over as by get: the reading position moves to `to`, the lines are
   // counted, and the last of those bytes that is no carriage return

@@ -162,6 +162,7 @@ const run_set_t run_sets[] = {
     {"line feed and a", lex_byte_set("\na")},
     {"all but white space", lex_byte_set_except(" \t\n\v\f")},
     {"carriage return asked for", lex_byte_set("\r*")},
+    {"nothing", lex_byte_set("")},
 };
 
 TEST(Lex, ByteSetsNeverHoldTheCarriageReturn) {
@@ -173,6 +174,11 @@ TEST(Lex, ByteSetsNeverHoldTheCarriageReturn) {
   EXPECT_FALSE(lex_byte_set_except(" ").has(' '));
   EXPECT_TRUE(lex_byte_set_except(" ").has('\xff'));
   EXPECT_TRUE(lex_byte_set_except(" ").has('\0'));
+  // A set of one member is searched for that byte alone.
+  EXPECT_EQ(lex_byte_set("*").single, '*');
+  EXPECT_EQ(lex_byte_set("\r\n").single, '\n');
+  EXPECT_EQ(lex_byte_set("ab").single, -1);
+  EXPECT_EQ(lex_byte_set("").single, -1);
 }
 
 // get_next_of leaves the reader exactly as repeated calls of get would,
