@@ -41,6 +41,16 @@ bool is_space_or_star(char c) {
   return byte_table.cls[static_cast<unsigned char>(c)] != 0;
 }
 
+// The index of the first "@" or line feed in text[from..to), or `to`:
+// the line's end by the library's search, then an "@" before it.
+uint32_t find_text_stop(const char* text, uint32_t from, uint32_t to) {
+  const void* feed = std::memchr(text + from, '\n', to - from);
+  uint32_t line_end =
+      feed != nullptr ? static_cast<uint32_t>(static_cast<const char*>(feed) - text) : to;
+  const void* at = std::memchr(text + from, '@', line_end - from);
+  return at != nullptr ? static_cast<uint32_t>(static_cast<const char*>(at) - text) : line_end;
+}
+
 bool is_standard_tag_name(const std::string& name) {
   for (const char* const* entry = standard_tag_names; *entry != nullptr; ++entry) {
     if (name == *entry)
@@ -118,25 +128,21 @@ bool javadoc_t::read_text(std::string* out) {
         continue;  // line-start white space or star
       at_line_start_ = false;
     }
-    uint32_t start = pos_;
-    for (;;) {
-      char ch = text[pos_];
-      if (ch == '@') {
-        out->append(text + start, pos_ - start);
-        return true;
-      }
-      if (ch == '\n') {
-        out->append(text + start, pos_ + 1 - start);  // with its line feed
-        at_line_start_ = true;
-        break;
-      }
-      if (pos_ + 1 >= end_) {
-        out->append(text + start, pos_ + 1 - start);
-        pos_ = end_;
-        return false;
-      }
-      ++pos_;
+    // The rest of the line up to an "@", its line feed or the end.
+    const uint32_t start = pos_;
+    uint32_t stop = find_text_stop(text, pos_, end_);
+    if (stop == end_) {
+      out->append(text + start, end_ - start);
+      pos_ = end_;
+      return false;
     }
+    pos_ = stop;
+    if (text[stop] == '@') {
+      out->append(text + start, stop - start);
+      return true;
+    }
+    out->append(text + start, stop + 1 - start);  // with its line feed
+    at_line_start_ = true;
   }
   return false;
 }
