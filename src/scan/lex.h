@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // How lex_t::open reads an opened file, like POSIX read: the number of
 // bytes read, 0 at the end of the file, or -1 with errno set. A seam for
 // tests, which substitute short or failing reads.
@@ -24,6 +28,12 @@ struct lex_byte_set_t {
   enum : uint8_t { other = 0, member = 1, line_feed = 2 };
   uint8_t kind[256] = {};  // member, or line_feed for "\n" when no member
   int16_t single = -1;     // the one member of a set of one, else -1
+  // A set of two to eight members, or of all bytes but two to eight, is
+  // also held as those probe bytes, each repeated over 16 bytes, for a
+  // search of 16 bytes at a time.
+  uint8_t probe_count = 0;        // 0: no probes
+  bool probes_are_members = true; // false: the probes are the non-members
+  alignas(16) uint8_t probes[8][16] = {};
 
   bool has(char c) const {
     return kind[static_cast<unsigned char>(c)] == member;
@@ -46,6 +56,22 @@ constexpr lex_byte_set_t finish(lex_byte_set_t set) {
   }
   if (members != 1)
     set.single = -1;
+  // The probes: the members, or else the non-members (the carriage
+  // return among them), when there are two to eight of them.
+  bool as_members = members >= 2 && members <= 8;
+  int non_members = 256 - members;
+  if (as_members || (members != 1 && non_members >= 2 && non_members <= 8)) {
+    int n = 0;
+    for (int c = 0; c < 256; ++c) {
+      if ((set.kind[c] == lex_byte_set_t::member) == as_members) {
+        for (uint8_t& byte : set.probes[n])
+          byte = static_cast<uint8_t>(c);
+        ++n;
+      }
+    }
+    set.probe_count = static_cast<uint8_t>(n);
+    set.probes_are_members = as_members;
+  }
   return set;
 }
 
@@ -134,14 +160,20 @@ class lex_t {
       if (stops.single != '\n')
         feeds = count_feeds(text + from, text + p);
     } else {
-      for (; p < size; ++p) {
-        uint8_t kind = stops.kind[static_cast<unsigned char>(text[p])];
-        if (kind == lex_byte_set_t::other)
-          continue;
-        if (kind == lex_byte_set_t::member)
-          break;
-        ++feeds;  // a line feed passed over
+      // With probes 16 bytes at a time, then byte by byte through the
+      // table. A set named by its non-members stops at most bytes, so its
+      // runs are short: the first few bytes go through the table first.
+      bool found = false;
+      if (!stops.probes_are_members) {
+        uint32_t first_few = size - p < 8 ? size : p + 8;
+        p = search_table(stops, text, p, first_few, &feeds, &found);
       }
+#if defined(__SSE2__)
+      if (!found && stops.probe_count != 0)
+        p = search_probes(stops, text, p, size, &feeds);
+#endif
+      if (!found)
+        p = search_table(stops, text, p, size, &feeds, &found);
     }
     passed_over(from, p, feeds);
     if (p == size)
@@ -202,6 +234,66 @@ class lex_t {
   void copy_range(uint32_t from, uint32_t to, std::string* out) const;
 
  private:
+  // Passes over the bytes from `p` up to `to` that are no member of `set`,
+  // adding the line feeds among them to *feeds. Returns the offset of the
+  // first member, with *found set, or `to`.
+  static uint32_t search_table(const lex_byte_set_t& set, const char* text, uint32_t p,
+                               uint32_t to, uint32_t* feeds, bool* found) {
+    for (; p < to; ++p) {
+      uint8_t kind = set.kind[static_cast<unsigned char>(text[p])];
+      if (kind == lex_byte_set_t::other)
+        continue;
+      if (kind == lex_byte_set_t::member) {
+        *found = true;
+        return p;
+      }
+      ++*feeds;  // a line feed passed over
+    }
+    return p;
+  }
+
+#if defined(__SSE2__)
+  // Passes over the bytes from `p` that are no member of `set`, 16 at a
+  // time while 16 are left, adding the line feeds among them to *feeds.
+  // Returns the offset of the first member, or of the first byte of the
+  // last, shorter stretch, which the caller searches byte by byte.
+  static uint32_t search_probes(const lex_byte_set_t& set, const char* text,
+                                uint32_t p, uint32_t size, uint32_t* feeds) {
+    const __m128i line_feed = _mm_set1_epi8('\n');
+    const bool count_feeds = !set.has('\n');
+    const int n = set.probe_count;
+    while (size - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p));
+      __m128i equal = _mm_setzero_si128();
+      for (int i = 0; i < n; ++i) {
+        const __m128i probe = _mm_load_si128(reinterpret_cast<const __m128i*>(set.probes[i]));
+        equal = _mm_or_si128(equal, _mm_cmpeq_epi8(bytes, probe));
+      }
+      unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(equal));
+      if (!set.probes_are_members)
+        hits = ~hits & 0xffffu;
+      unsigned feed_bits =
+          count_feeds ? static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feed)))
+                      : 0u;
+      if (hits != 0) {
+        unsigned at = static_cast<unsigned>(__builtin_ctz(hits));
+        *feeds += bit_count(feed_bits & ((1u << at) - 1u));
+        return p + at;
+      }
+      *feeds += bit_count(feed_bits);
+      p += 16;
+    }
+    return p;
+  }
+
+  static uint32_t bit_count(unsigned bits) {
+    uint32_t n = 0;
+    for (; bits != 0; bits &= bits - 1)
+      ++n;
+    return n;
+  }
+#endif
+
   // The number of line feeds in [first, stop).
   static uint32_t count_feeds(const char* first, const char* stop) {
     uint32_t feeds = 0;

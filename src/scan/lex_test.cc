@@ -148,7 +148,13 @@ std::string reader_state(lex_t* lex, int result, char c) {
 const std::string run_texts[] = {
     "", "\r", "\r\r", "x\r", "*", "ab*cd", "a\r\nb\r\n*", "\r\r*\r",
     "\n\n*\n", "ab\rc d", "a\rb\n\rc", "\r\n\r\n", "  \t\v\f x",
-    std::string("a\0b*", 4)};
+    std::string("a\0b*", 4),
+    // Longer than the 16-byte steps of the search, with members, line
+    // feeds and carriage returns on both sides of every step boundary.
+    std::string(15, 'x') + "a" + std::string(16, ' ') + "\n" + std::string(14, 'y') +
+        "\r\n" + "b" + std::string(20, '\t') + "*\r" + std::string(17, 'z') + "\r",
+    std::string(40, ' ') + "\n\n \r\n\v\f" + std::string(30, '\n') + "q" + std::string(33, ' '),
+    std::string(47, 'x') + "\r\r\r"};
 
 struct run_set_t {
   const char* name;
@@ -163,6 +169,11 @@ const run_set_t run_sets[] = {
     {"all but white space", lex_byte_set_except(" \t\n\v\f")},
     {"carriage return asked for", lex_byte_set("\r*")},
     {"nothing", lex_byte_set("")},
+    {"seven members", lex_byte_set("{}()\"'/")},
+    {"eight members with the line feed", lex_byte_set("abxyz*\n\t")},
+    {"nine members", lex_byte_set(";,{}()\"'/")},
+    {"all but two", lex_byte_set_except(" ")},
+    {"all but nine", lex_byte_set_except(" \t\n\v\fxyzq")},
 };
 
 TEST(Lex, ByteSetsNeverHoldTheCarriageReturn) {
@@ -179,6 +190,16 @@ TEST(Lex, ByteSetsNeverHoldTheCarriageReturn) {
   EXPECT_EQ(lex_byte_set("\r\n").single, '\n');
   EXPECT_EQ(lex_byte_set("ab").single, -1);
   EXPECT_EQ(lex_byte_set("").single, -1);
+  // Two to eight members, or all bytes but two to eight (the carriage
+  // return among them), are also searched 16 bytes at a time.
+  EXPECT_EQ(lex_byte_set("ab").probe_count, 2);
+  EXPECT_TRUE(lex_byte_set("ab").probes_are_members);
+  EXPECT_EQ(lex_byte_set("abcdefgh").probe_count, 8);
+  EXPECT_EQ(lex_byte_set("abcdefghi").probe_count, 0);
+  EXPECT_EQ(lex_byte_set("*").probe_count, 0);
+  EXPECT_EQ(lex_byte_set_except(" \t\n\v\f").probe_count, 6);
+  EXPECT_FALSE(lex_byte_set_except(" \t\n\v\f").probes_are_members);
+  EXPECT_EQ(lex_byte_set_except("").probe_count, 0);  // all but the CR
 }
 
 // get_next_of leaves the reader exactly as repeated calls of get would,
