@@ -41,14 +41,10 @@ bool is_space_or_star(char c) {
   return byte_table.cls[static_cast<unsigned char>(c)] != 0;
 }
 
-// The index of the first "@" or line feed in text[from..to), or `to`:
-// the line's end by the library's search, then an "@" before it.
-uint32_t find_text_stop(const char* text, uint32_t from, uint32_t to) {
+// The index of the first line feed in text[from..to), or `to`.
+uint32_t find_line_end(const char* text, uint32_t from, uint32_t to) {
   const void* feed = std::memchr(text + from, '\n', to - from);
-  uint32_t line_end =
-      feed != nullptr ? static_cast<uint32_t>(static_cast<const char*>(feed) - text) : to;
-  const void* at = std::memchr(text + from, '@', line_end - from);
-  return at != nullptr ? static_cast<uint32_t>(static_cast<const char*>(at) - text) : line_end;
+  return feed != nullptr ? static_cast<uint32_t>(static_cast<const char*>(feed) - text) : to;
 }
 
 bool is_standard_tag_name(const std::string& name) {
@@ -119,6 +115,15 @@ bool javadoc_t::next_char(char* c) {
 // stored), false when nothing is left.
 bool javadoc_t::read_text(std::string* out) {
   const char* text = source_->data();
+  // The text read here ends at the next "@" or at the end: found once,
+  // it bounds every line's search and makes room for all of it at once.
+  uint32_t text_end = end_;
+  if (pos_ + 1 < end_) {
+    const void* at = std::memchr(text + pos_ + 1, '@', end_ - pos_ - 1);
+    if (at != nullptr)
+      text_end = static_cast<uint32_t>(static_cast<const char*>(at) - text);
+    out->reserve(out->size() + (text_end - pos_));
+  }
   while (pos_ < end_) {
     ++pos_;
     if (pos_ >= end_)
@@ -130,7 +135,7 @@ bool javadoc_t::read_text(std::string* out) {
     }
     // The rest of the line up to an "@", its line feed or the end.
     const uint32_t start = pos_;
-    uint32_t stop = find_text_stop(text, pos_, end_);
+    uint32_t stop = find_line_end(text, pos_, text_end);
     if (stop == end_) {
       out->append(text + start, end_ - start);
       pos_ = end_;
@@ -148,6 +153,9 @@ bool javadoc_t::read_text(std::string* out) {
 }
 
 void javadoc_t::read_tags() {
+  // Room for the tags of most comments at once, rather than growing one
+  // tag at a time.
+  other_tags_.reserve(8);
   std::string name;
   char c;
   while (next_char(&c)) {
