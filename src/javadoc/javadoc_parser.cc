@@ -10,8 +10,11 @@
 
 #include <cstring>
 #include <ostream>
+#include <string_view>
 
 namespace {
+
+using namespace std::string_view_literals;
 
 enum : uint8_t {
   byte_space = 1,  // blank, tab, line feed, vertical tab, form feed, CR
@@ -49,7 +52,8 @@ uint32_t find_line_end(const char* text, uint32_t from, uint32_t to) {
 
 bool is_standard_tag_name(const std::string& name) {
   for (const char* const* entry = standard_tag_names; *entry != nullptr; ++entry) {
-    if (name == *entry)
+    // The first byte first: most entries differ there.
+    if (!name.empty() && (*entry)[0] == name[0] && name == *entry)
       return true;
   }
   return false;
@@ -188,15 +192,16 @@ void javadoc_t::sort_tags() {
   size_t kept = 0;
   for (size_t i = 0; i < other_tags_.size(); ++i) {
     javadoc_tag_t& tag = other_tags_[i];
-    const std::string& name = tag.name_;
-    if (name == "return") {
+    // Compared as views: the length first, then the bytes.
+    const std::string_view name = tag.name_;
+    if (name == "return"sv) {
       return_tag_ = std::move(tag);  // a later @return replaces an earlier one
-    } else if (name == "param") {
+    } else if (name == "param"sv) {
       split_named_tag(&tag, &param_tags_);
-    } else if (name == "throws" || name == "exception") {
+    } else if (name == "throws"sv || name == "exception"sv) {
       split_named_tag(&tag, &throws_tags_);
     } else {
-      if (!is_standard_tag_name(name)) {
+      if (!is_standard_tag_name(tag.name_)) {
         ++error_count_;
         write_message(name, ": is not a standard JavaDoc tag");
       }

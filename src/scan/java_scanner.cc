@@ -138,7 +138,7 @@ int java_scanner_t::read_word(char first) {
   // keywords_ and modifiers_ give.
   const std::string_view w = word_;
   for (const reserved_word_t& r : reserved_words_) {
-    if (r.text == w)
+    if (r.text.size() == w.size() && r.text[0] == w[0] && r.text == w)
       return r.code;
   }
   return tok_ident;
