@@ -127,7 +127,8 @@ void java_scanner_t::mark_decl_start() {
 }
 
 int java_scanner_t::read_word(char first) {
-  word_.assign(1, first);
+  word_.clear();
+  word_.push_back(first);
   reader_->take_run(word_chars, &word_);
   // Every keyword and modifier is 5 to 12 bytes of lower-case letters: a
   // word whose first byte and length match none of them is an identifier.

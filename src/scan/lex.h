@@ -198,12 +198,13 @@ class lex_t {
     const uint32_t from = pos_;
     uint32_t p = from;
     uint32_t feeds = 0;
+    const bool feeds_belong = members.has('\n');
     for (;;) {
       uint32_t start = p;
-      while (p < size && members.has(text[p])) {
-        feeds += text[p] == '\n' ? 1u : 0u;
+      while (p < size && members.has(text[p]))
         ++p;
-      }
+      if (feeds_belong)
+        feeds += count_feeds(text + start, text + p);
       out->append(text + start, p - start);
       if (p < size && text[p] == '\r') {
         ++p;  // passed over, never appended
