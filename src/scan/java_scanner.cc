@@ -43,15 +43,17 @@ constexpr lex_byte_set_t char_stops = lex_byte_set("'\\");
 
 java_scanner_t::java_scanner_t(lex_t* reader)
     : reader_(reader),
+      // Both lists in ascending order: each entry then goes in at the end
+      // of the tree without a search.
       keywords_{
-          {"package", tok_package},     {"import", tok_import},
-          {"class", tok_class},         {"interface", tok_interface},
-          {"extends", tok_extends},     {"implements", tok_implements},
+          {"class", tok_class},           {"extends", tok_extends},
+          {"implements", tok_implements}, {"import", tok_import},
+          {"interface", tok_interface},   {"package", tok_package},
           {"throws", tok_throws},
       },
-      modifiers_{"public",    "protected", "private",  "static",
-                 "abstract",  "final",     "native",   "synchronized",
-                 "transient", "volatile",  "strictfp"} {
+      modifiers_{"abstract", "final",    "native",       "private",
+                 "protected", "public",  "static",       "strictfp",
+                 "synchronized", "transient", "volatile"} {
   auto note = [this](const std::string& w) {
     if (w.size() < 16)
       reserved_lengths_[static_cast<uint8_t>(w[0])] |=
