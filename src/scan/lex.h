@@ -314,8 +314,14 @@ class lex_t {
   void passed_over(uint32_t from, uint32_t to, uint32_t feeds) {
     line_ += feeds;
     pos_ = to;
+    if (to == from)
+      return;
     const char* text = text_.get();
-    for (uint32_t i = to; i > from; --i) {
+    if (text[to - 1] != '\r') {
+      last_ = to - 1;  // the usual case: the run does not end in a CR
+      return;
+    }
+    for (uint32_t i = to - 1; i > from; --i) {
       if (text[i - 1] != '\r') {
         last_ = i - 1;
         return;
