@@ -28,7 +28,7 @@ struct lex_byte_set_t {
   enum : uint8_t { other = 0, member = 1, line_feed = 2 };
   uint8_t kind[256] = {};  // member, or line_feed for "\n" when no member
   int16_t single = -1;     // the one member of a set of one, else -1
-  // A set of two to eight members, or of all bytes but two to eight, is
+  // A set of one to eight members, or of all bytes but two to eight, is
   // also held as those probe bytes, each repeated over 16 bytes, for a
   // search of 16 bytes at a time.
   uint8_t probe_count = 0;        // 0: no probes
@@ -58,7 +58,7 @@ constexpr lex_byte_set_t finish(lex_byte_set_t set) {
     set.single = -1;
   // The probes: the members, or else the non-members (the carriage
   // return among them), when there are two to eight of them.
-  bool as_members = members >= 2 && members <= 8;
+  bool as_members = members >= 1 && members <= 8;
   int non_members = 256 - members;
   if (as_members || (members != 1 && non_members >= 2 && non_members <= 8)) {
     int n = 0;
@@ -152,7 +152,15 @@ class lex_t {
     const uint32_t from = pos_;
     uint32_t p = from;
     uint32_t feeds = 0;
-    if (stops.single >= 0) {
+#if defined(__SSE2__)
+    // A line feed alone is found by the library's search; any other set
+    // with probes is searched with them, which counts the line feeds on
+    // the way.
+    const bool by_memchr = stops.single == '\n' || (stops.single >= 0 && stops.probe_count == 0);
+#else
+    const bool by_memchr = stops.single >= 0;
+#endif
+    if (by_memchr) {
       // One byte to find: the library's search, then the line feeds
       // before it.
       const void* hit = std::memchr(text + from, stops.single, size - from);

@@ -185,18 +185,18 @@ TEST(Lex, ByteSetsNeverHoldTheCarriageReturn) {
   EXPECT_FALSE(lex_byte_set_except(" ").has(' '));
   EXPECT_TRUE(lex_byte_set_except(" ").has('\xff'));
   EXPECT_TRUE(lex_byte_set_except(" ").has('\0'));
-  // A set of one member is searched for that byte alone.
+  // A set of one member knows it.
   EXPECT_EQ(lex_byte_set("*").single, '*');
   EXPECT_EQ(lex_byte_set("\r\n").single, '\n');
   EXPECT_EQ(lex_byte_set("ab").single, -1);
   EXPECT_EQ(lex_byte_set("").single, -1);
-  // Two to eight members, or all bytes but two to eight (the carriage
+  // One to eight members, or all bytes but two to eight (the carriage
   // return among them), are also searched 16 bytes at a time.
   EXPECT_EQ(lex_byte_set("ab").probe_count, 2);
   EXPECT_TRUE(lex_byte_set("ab").probes_are_members);
   EXPECT_EQ(lex_byte_set("abcdefgh").probe_count, 8);
   EXPECT_EQ(lex_byte_set("abcdefghi").probe_count, 0);
-  EXPECT_EQ(lex_byte_set("*").probe_count, 0);
+  EXPECT_EQ(lex_byte_set("*").probe_count, 1);
   EXPECT_EQ(lex_byte_set_except(" \t\n\v\f").probe_count, 6);
   EXPECT_FALSE(lex_byte_set_except(" \t\n\v\f").probes_are_members);
   EXPECT_EQ(lex_byte_set_except("").probe_count, 0);  // all but the CR
