@@ -29,6 +29,8 @@ constexpr lex_byte_set_t word_chars = lex_byte_set(
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
 // Inside a skipped block: nesting, literals and comments.
 constexpr lex_byte_set_t block_stops = lex_byte_set("{}()\"'/");
+constexpr lex_byte_set_t block_openers = lex_byte_set("{(");
+constexpr lex_byte_set_t block_closers = lex_byte_set("})");
 // Inside an initializer: the same and its two ends.
 constexpr lex_byte_set_t initializer_stops = lex_byte_set(";,{}()\"'/");
 // Inside a block comment: a star, which may close it.
@@ -262,31 +264,20 @@ int java_scanner_t::read_block() {
     body_expected_ = false;
     return tok_body_open;
   }
+  // "{" and "(" add a level and "}" and ")" take one away, passed over by
+  // the reader until the one that closes the block.
   int level = 1;
   for (;;) {
     char c;
-    if (reader_->get_next_of(block_stops, &c) != 0)
+    if (reader_->get_next_of_nested(block_stops, block_openers, block_closers, &level, &c) != 0)
       break;
+    if (level == 0)
+      return tok_block;
     int r = skip_comment(c, /*capture=*/false);
     if (r != 0 && r != scan_comment)
       break;
-    switch (c) {
-      case '{':
-      case '(':
-        ++level;
-        break;
-      case '}':
-      case ')':
-        if (--level == 0)
-          return tok_block;
-        break;
-      case '"':
-      case '\'':
-        skip_quoted(c);
-        break;
-      default:
-        break;
-    }
+    if (c == '"' || c == '\'')
+      skip_quoted(c);
   }
   return report("Unclosed block", scan_error);
 }

@@ -150,49 +150,63 @@ class lex_t {
     const char* text = text_.get();
     const uint32_t size = size_;
     const uint32_t from = pos_;
-    uint32_t p = from;
     uint32_t feeds = 0;
+    const uint32_t p = find_member(stops, text, from, size, &feeds);
+    return deliver(from, p, feeds, c);
+  }
+
+  // As repeated calls of get_next_of with `stops` would, except that the
+  // members of `openers` and `closers` (which must be members of `stops`)
+  // are counted on *level and passed over: an opener adds 1, a closer
+  // takes 1 away, and a closer that takes *level to 0 is delivered. Every
+  // other member of `stops` is delivered as get_next_of delivers it.
+  int get_next_of_nested(const lex_byte_set_t& stops, const lex_byte_set_t& openers,
+                         const lex_byte_set_t& closers, int* level, char* c) {
+    const char* text = text_.get();
+    const uint32_t size = size_;
+    const uint32_t from = pos_;
+    uint32_t feeds = 0;
+    uint32_t p = from;
 #if defined(__SSE2__)
-    // A line feed alone is found by the library's search; any other set
-    // with probes is searched with them, which counts the line feeds on
-    // the way.
-    const bool by_memchr = stops.single == '\n' || (stops.single >= 0 && stops.probe_count == 0);
-#else
-    const bool by_memchr = stops.single >= 0;
-#endif
-    if (by_memchr) {
-      // One byte to find: the library's search, then the line feeds
-      // before it.
-      const void* hit = std::memchr(text + from, stops.single, size - from);
-      p = hit != nullptr ? static_cast<uint32_t>(static_cast<const char*>(hit) - text) : size;
-      if (stops.single != '\n')
-        feeds = count_feeds(text + from, text + p);
-    } else {
-      // With probes 16 bytes at a time, then byte by byte through the
-      // table. A set named by its non-members stops at most bytes, so its
-      // runs are short: the first few bytes go through the table first.
-      bool found = false;
-      if (!stops.probes_are_members) {
-        uint32_t first_few = size - p < 8 ? size : p + 8;
-        p = search_table(stops, text, p, first_few, &feeds, &found);
+    if (stops.probe_count != 0 && stops.probes_are_members) {
+      // 16 bytes at a time; every member in a step is looked at from the
+      // step's mask, without searching again.
+      const __m128i line_feed = _mm_set1_epi8('\n');
+      const bool count = !stops.has('\n');
+      while (size - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p));
+        unsigned hits = probe_hits(stops, bytes);
+        const unsigned feed_bits =
+            count ? static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feed))) : 0u;
+        for (; hits != 0; hits &= hits - 1) {
+          const unsigned at = static_cast<unsigned>(__builtin_ctz(hits));
+          const char ch = text[p + at];
+          if (openers.has(ch))
+            ++*level;
+          else if (!closers.has(ch) || --*level == 0)
+            return deliver(from, p + at, feeds + bit_count(feed_bits & ((1u << at) - 1u)), c);
+        }
+        feeds += bit_count(feed_bits);
+        p += 16;
       }
-#if defined(__SSE2__)
-      if (!found && stops.probe_count != 0)
-        p = search_probes(stops, text, p, size, &feeds);
-#endif
-      if (!found)
-        p = search_table(stops, text, p, size, &feeds, &found);
     }
-    passed_over(from, p, feeds);
-    if (p == size)
-      return -1;
-    char ch = text[p];
-    pos_ = p + 1;
-    last_ = p;
-    if (ch == '\n')
-      ++line_;
-    *c = ch;
-    return 0;
+#endif
+    for (;;) {
+      p = find_member(stops, text, p, size, &feeds);
+      if (p == size)
+        break;
+      const char ch = text[p];
+      if (openers.has(ch)) {
+        ++*level;
+      } else if (closers.has(ch)) {
+        if (--*level == 0)
+          break;
+      } else {
+        break;
+      }
+      ++p;  // an opener or closer passed over
+    }
+    return deliver(from, p, feeds, c);
   }
 
   // Appends to *out every character that get would deliver from here on
@@ -243,6 +257,59 @@ class lex_t {
   void copy_range(uint32_t from, uint32_t to, std::string* out) const;
 
  private:
+  // The offset of the first member of `stops` from `p` on, or `size`,
+  // adding the line feeds passed over to *feeds.
+  static uint32_t find_member(const lex_byte_set_t& stops, const char* text, uint32_t p,
+                              uint32_t size, uint32_t* feeds) {
+#if defined(__SSE2__)
+    // A line feed alone is found by the library's search; any other set
+    // with probes is searched with them, which counts the line feeds on
+    // the way.
+    const bool by_memchr = stops.single == '\n' || (stops.single >= 0 && stops.probe_count == 0);
+#else
+    const bool by_memchr = stops.single >= 0;
+#endif
+    if (by_memchr) {
+      // One byte to find: the library's search, then the line feeds
+      // before it.
+      const void* hit = std::memchr(text + p, stops.single, size - p);
+      uint32_t at = hit != nullptr ? static_cast<uint32_t>(static_cast<const char*>(hit) - text) : size;
+      if (stops.single != '\n')
+        *feeds += count_feeds(text + p, text + at);
+      return at;
+    }
+    // With probes 16 bytes at a time, then byte by byte through the table.
+    // A set named by its non-members stops at most bytes, so its runs are
+    // short: the first few bytes go through the table first.
+    bool found = false;
+    if (!stops.probes_are_members) {
+      uint32_t first_few = size - p < 8 ? size : p + 8;
+      p = search_table(stops, text, p, first_few, feeds, &found);
+    }
+#if defined(__SSE2__)
+    if (!found && stops.probe_count != 0)
+      p = search_probes(stops, text, p, size, feeds);
+#endif
+    if (!found)
+      p = search_table(stops, text, p, size, feeds, &found);
+    return p;
+  }
+
+  // The bytes from..p-1, holding `feeds` line feeds, have been passed over;
+  // delivers the byte at p as get does, or returns -1 when p is the end.
+  int deliver(uint32_t from, uint32_t p, uint32_t feeds, char* c) {
+    passed_over(from, p, feeds);
+    if (p == size_)
+      return -1;
+    const char ch = text_[p];
+    pos_ = p + 1;
+    last_ = p;
+    if (ch == '\n')
+      ++line_;
+    *c = ch;
+    return 0;
+  }
+
   // Passes over the bytes from `p` up to `to` that are no member of `set`,
   // adding the line feeds among them to *feeds. Returns the offset of the
   // first member, with *found set, or `to`.
@@ -270,17 +337,9 @@ class lex_t {
                                 uint32_t p, uint32_t size, uint32_t* feeds) {
     const __m128i line_feed = _mm_set1_epi8('\n');
     const bool count_feeds = !set.has('\n');
-    const int n = set.probe_count;
     while (size - p >= 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p));
-      __m128i equal = _mm_setzero_si128();
-      for (int i = 0; i < n; ++i) {
-        const __m128i probe = _mm_load_si128(reinterpret_cast<const __m128i*>(set.probes[i]));
-        equal = _mm_or_si128(equal, _mm_cmpeq_epi8(bytes, probe));
-      }
-      unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(equal));
-      if (!set.probes_are_members)
-        hits = ~hits & 0xffffu;
+      const unsigned hits = probe_hits(set, bytes);
       unsigned feed_bits =
           count_feeds ? static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feed)))
                       : 0u;
@@ -293,6 +352,17 @@ class lex_t {
       p += 16;
     }
     return p;
+  }
+
+  // Bit i set: byte i of `bytes` is a member of `set`.
+  static unsigned probe_hits(const lex_byte_set_t& set, __m128i bytes) {
+    __m128i equal = _mm_setzero_si128();
+    for (int i = 0; i < set.probe_count; ++i) {
+      const __m128i probe = _mm_load_si128(reinterpret_cast<const __m128i*>(set.probes[i]));
+      equal = _mm_or_si128(equal, _mm_cmpeq_epi8(bytes, probe));
+    }
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(equal));
+    return set.probes_are_members ? hits : ~hits & 0xffffu;
   }
 
   static uint32_t bit_count(unsigned bits) {

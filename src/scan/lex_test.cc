@@ -154,7 +154,11 @@ const std::string run_texts[] = {
     std::string(15, 'x') + "a" + std::string(16, ' ') + "\n" + std::string(14, 'y') +
         "\r\n" + "b" + std::string(20, '\t') + "*\r" + std::string(17, 'z') + "\r",
     std::string(40, ' ') + "\n\n \r\n\v\f" + std::string(30, '\n') + "q" + std::string(33, ' '),
-    std::string(47, 'x') + "\r\r\r"};
+    std::string(47, 'x') + "\r\r\r",
+    // Nesting: openers and closers inside and across the steps.
+    "f(a, {b}) { x = (y); }\r\n\"s\" 'c' / z)",
+    std::string(13, ' ') + "(({\r\n{" + std::string(9, 'a') + "}}))" + std::string(17, '\n') +
+        ")})\"" + std::string(20, '(') + std::string(21, ')') + "}"};
 
 struct run_set_t {
   const char* name;
@@ -228,6 +232,60 @@ TEST(Lex, GetNextOfIsGetUntilAStop) {
             << s.name << " after " << skip << " gets of \"" << text << "\"";
         if (fast_r != 0) {
           EXPECT_EQ(fast_c, '?') << s.name << ": " << text;
+        }
+      }
+    }
+  }
+}
+
+// get_next_of_nested leaves the reader as get_next_of called until a stop
+// that is no opener and no closer, or a closer that takes the level to 0,
+// with the openers and closers counted on the way.
+TEST(Lex, GetNextOfNestedCountsWhatItPassesOver) {
+  struct nested_set_t {
+    const char* name;
+    lex_byte_set_t stops, openers, closers;
+  };
+  static const nested_set_t sets[] = {
+      {"a block", lex_byte_set("{}()\"'/"), lex_byte_set("{("), lex_byte_set("})")},
+      {"parentheses and x", lex_byte_set("()x"), lex_byte_set("("), lex_byte_set(")")},
+      {"braces and the line feed", lex_byte_set("{}\n"), lex_byte_set("{"), lex_byte_set("}")},
+  };
+  for (const std::string& text : run_texts) {
+    for (const nested_set_t& s : sets) {
+      for (int start_level : {1, 3}) {
+        for (size_t skip = 0; skip <= text.size(); ++skip) {
+          lex_t fast, slow;
+          fast.assign("T.java", text);
+          slow.assign("T.java", text);
+          char c = 0;
+          for (size_t i = 0; i < skip; ++i) {
+            fast.get(&c);
+            slow.get(&c);
+          }
+          int fast_level = start_level;
+          char fast_c = '?';
+          int fast_r = fast.get_next_of_nested(s.stops, s.openers, s.closers, &fast_level, &fast_c);
+          int slow_level = start_level;
+          char slow_c = '?';
+          int slow_r;
+          for (;;) {
+            slow_r = slow.get_next_of(s.stops, &slow_c);
+            if (slow_r != 0)
+              break;
+            if (s.openers.has(slow_c)) {
+              ++slow_level;
+              continue;
+            }
+            if (s.closers.has(slow_c) && --slow_level != 0)
+              continue;
+            break;
+          }
+          std::string what = std::string(s.name) + " from level " + std::to_string(start_level) +
+                             " after " + std::to_string(skip) + " gets of \"" + text + "\"";
+          EXPECT_EQ(fast_level, slow_level) << what;
+          EXPECT_EQ(reader_state(&fast, fast_r, fast_c), reader_state(&slow, slow_r, slow_c))
+              << what;
         }
       }
     }
