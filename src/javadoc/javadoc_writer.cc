@@ -83,8 +83,10 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
   // Room for the whole comment at once: every text, and per block its
   // prefix, "@", two blanks, a full stop and a line feed. Only texts of
   // several lines need more.
-  size_t blocks = 1 + other_tags_.size() + params.size() + throws.size() + 1;
-  size_t room = 4 + description_.size() + blocks * (tabs + line_prefix_size + 5) + 2 * tabs + 3;
+  const size_t blocks = 1 + other_tags_.size() + params.size() + throws.size() + 1;
+  const size_t tab_bytes = tabs;
+  size_t room = 4 + description_.size() + blocks * (tab_bytes + line_prefix_size + 5) +
+                2 * tab_bytes + 3;
   for (const javadoc_tag_t& tag : other_tags_)
     room += tag.name().size() + tag.text().size();
   for (const auto& [position, entry] : params)
@@ -115,7 +117,7 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
 void generate_simple_comment(int indent, const std::string& text, std::string* out) {
   unsigned tabs = tab_count(indent);
   out->clear();
-  out->reserve(4 + 3 * tabs + line_prefix_size + text.size() + 5);
+  out->reserve(4 + 3 * static_cast<size_t>(tabs) + line_prefix_size + text.size() + 5);
   out->assign("/**\n");
   append_block(tabs, out, {text});
   append_tabs(tabs, out);

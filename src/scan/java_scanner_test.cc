@@ -497,7 +497,7 @@ TEST(JavaScanner, SameAsReadingOneCharacterAtATime) {
       "  public void m(int a) throws E { if (a < b) { s = \"}\\\\\"; c = '\\''; }\n"
       "    /* } */ // }\n    x = a / b; }\n"
       "  { /** inside */ } static { }\n  A() {}\n}\n",
-      "interface I {{}} /**/ /***/ /*** a **/ /*/ x */ / $#7@\x80\xff\0]",
+      "interface I {{}} /**/ /***/ /*** a **/ /*/ x */ / $#7@\x80\xff\0]"s,
       "int a = /* x\n\n, b;\nvoid f() {\n /** y */ \"\\\n\" '\\\r\n' }\n",
       "abc\rdef ghi\r\r\njkl",
       "/** one */\n/** two */ int a; // tail",
