@@ -56,11 +56,12 @@ constexpr lex_byte_set_t finish(lex_byte_set_t set) {
   }
   if (members != 1)
     set.single = -1;
-  // The probes: the members, or else the non-members (the carriage
-  // return among them), when there are two to eight of them.
+  // The probes: the members when there are one to eight of them, or else
+  // the non-members (the carriage return among them) when there are two
+  // to eight.
   bool as_members = members >= 1 && members <= 8;
   int non_members = 256 - members;
-  if (as_members || (members != 1 && non_members >= 2 && non_members <= 8)) {
+  if (as_members || (non_members >= 2 && non_members <= 8)) {
     int n = 0;
     for (int c = 0; c < 256; ++c) {
       if ((set.kind[c] == lex_byte_set_t::member) == as_members) {
@@ -98,7 +99,10 @@ constexpr lex_byte_set_t lex_byte_set_except(std::string_view non_members) {
 
 // One Java source file held in memory for one file's pass. Offsets into the
 // text are the coordinates of the whole program: byte offsets counted from
-// 0, carriage returns included.
+// 0, carriage returns included. Besides get and unget, which take one
+// character at a time, get_next_of, get_next_of_nested and take_run pass
+// over whole runs of characters in one loop over the buffer and leave the
+// reader exactly as the same characters taken one at a time would.
 class lex_t {
  public:
   lex_t() = default;
