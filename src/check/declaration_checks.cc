@@ -1,6 +1,7 @@
 // The checks of one declaration against the javadoc comment captured in
-// front of it. Every check follows the same steps: an in-memory report and
-// a finding count; a present comment is copied out of the reader, parsed
+// front of it. Every check follows the same steps: an in-memory report (the
+// parser's report stream, emptied at the start of the check) and a finding
+// count; a present comment is copied out of the reader, parsed
 // (its problems are findings), compared, regenerated and queued as a
 // replacement from its opening "/" through its closing "/"; a missing one
 // is one finding and, when the declaration start is known, a new comment
@@ -18,7 +19,6 @@
 #include "parse/java_parser.h"
 
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -33,15 +33,17 @@ struct pending_edit_t {
 };
 
 // Prints the block of a declaration with findings and flushes.
-void print_block(const std::string& header, const std::ostringstream& report) {
-  std::cout << header << ":\n" << report.str() << "\n" << std::flush;
+void print_block(const std::string& header, const report_stream_t& report) {
+  std::cout << header << ":\n" << report.text() << "\n" << std::flush;
 }
 
-// The comment from "/**" through "*/", carriage returns left out.
-std::string comment_text(const java_parser_t& parser) {
-  const comment_range_t& range = parser.scanner.comment_range();
-  std::string text;
-  parser.scanner.copy_range(range.begin, range.end, &text);
+// The comment from "/**" through "*/", carriage returns left out, in the
+// parser's working string.
+const std::string& comment_text(java_parser_t* parser) {
+  const comment_range_t& range = parser->scanner.comment_range();
+  std::string& text = parser->check_comment;
+  text.clear();
+  parser->scanner.copy_range(range.begin, range.end, &text);
   return text;
 }
 
@@ -82,7 +84,8 @@ struct routine_t {
 };
 
 void check_routine(java_parser_t* parser, const routine_t& routine) {
-  std::ostringstream report;
+  report_stream_t& report = parser->check_report;
+  report.clear_text();
   param_write_map params;
   named_tag_set throws;
   javadoc_tag_t return_entry;
@@ -92,7 +95,7 @@ void check_routine(java_parser_t* parser, const routine_t& routine) {
 
   if (parser->scanner.comment_range().has_comment()) {
     javadoc_t doc;
-    findings += doc.parse(comment_text(*parser), report);
+    findings += doc.parse(comment_text(parser), report);
     findings += parser->check_params(routine.params, doc.param_tags(), &params, report);
     findings += parser->check_throws(routine.throws_list, doc.throws_tags(), &throws, report);
     if (routine.return_type != nullptr)
@@ -127,14 +130,15 @@ void check_routine(java_parser_t* parser, const routine_t& routine) {
 
 // The check of a class, interface or field; `header` names the block.
 void check_simple(java_parser_t* parser, const std::string& header) {
-  std::ostringstream report;
+  report_stream_t& report = parser->check_report;
+  report.clear_text();
   pending_edit_t pending;
   int findings = 0;
   const int indent = parser->nesting_depth;
 
   if (parser->scanner.comment_range().has_comment()) {
     javadoc_t doc;
-    findings += doc.parse(comment_text(*parser), report);
+    findings += doc.parse(comment_text(parser), report);
     if (!doc.stopped_early()) {
       // The named tags are compared with nothing here; they are handed on
       // as parsed, the parameter tags numbered in key order, so that the

@@ -10,8 +10,11 @@
 
 #include <cstring>
 #include <ostream>
+#include <string_view>
 
 namespace {
+
+using namespace std::string_view_literals;
 
 enum : uint8_t {
   byte_space = 1,  // blank, tab, line feed, vertical tab, form feed, CR
@@ -41,9 +44,16 @@ bool is_space_or_star(char c) {
   return byte_table.cls[static_cast<unsigned char>(c)] != 0;
 }
 
+// The index of the first line feed in text[from..to), or `to`.
+uint32_t find_line_end(const char* text, uint32_t from, uint32_t to) {
+  const void* feed = std::memchr(text + from, '\n', to - from);
+  return feed != nullptr ? static_cast<uint32_t>(static_cast<const char*>(feed) - text) : to;
+}
+
 bool is_standard_tag_name(const std::string& name) {
   for (const char* const* entry = standard_tag_names; *entry != nullptr; ++entry) {
-    if (name == *entry)
+    // The first byte first: most entries differ there.
+    if (!name.empty() && (*entry)[0] == name[0] && name == *entry)
       return true;
   }
   return false;
@@ -109,6 +119,15 @@ bool javadoc_t::next_char(char* c) {
 // stored), false when nothing is left.
 bool javadoc_t::read_text(std::string* out) {
   const char* text = source_->data();
+  // The text read here ends at the next "@" or at the end: found once,
+  // it bounds every line's search and makes room for all of it at once.
+  uint32_t text_end = end_;
+  if (pos_ + 1 < end_) {
+    const void* at = std::memchr(text + pos_ + 1, '@', end_ - pos_ - 1);
+    if (at != nullptr)
+      text_end = static_cast<uint32_t>(static_cast<const char*>(at) - text);
+    out->reserve(out->size() + (text_end - pos_));
+  }
   while (pos_ < end_) {
     ++pos_;
     if (pos_ >= end_)
@@ -118,30 +137,29 @@ bool javadoc_t::read_text(std::string* out) {
         continue;  // line-start white space or star
       at_line_start_ = false;
     }
-    uint32_t start = pos_;
-    for (;;) {
-      char ch = text[pos_];
-      if (ch == '@') {
-        out->append(text + start, pos_ - start);
-        return true;
-      }
-      if (ch == '\n') {
-        out->append(text + start, pos_ + 1 - start);  // with its line feed
-        at_line_start_ = true;
-        break;
-      }
-      if (pos_ + 1 >= end_) {
-        out->append(text + start, pos_ + 1 - start);
-        pos_ = end_;
-        return false;
-      }
-      ++pos_;
+    // The rest of the line up to an "@", its line feed or the end.
+    const uint32_t start = pos_;
+    uint32_t stop = find_line_end(text, pos_, text_end);
+    if (stop == end_) {
+      out->append(text + start, end_ - start);
+      pos_ = end_;
+      return false;
     }
+    pos_ = stop;
+    if (text[stop] == '@') {
+      out->append(text + start, stop - start);
+      return true;
+    }
+    out->append(text + start, stop + 1 - start);  // with its line feed
+    at_line_start_ = true;
   }
   return false;
 }
 
 void javadoc_t::read_tags() {
+  // Room for the tags of most comments at once, rather than growing one
+  // tag at a time.
+  other_tags_.reserve(8);
   std::string name;
   char c;
   while (next_char(&c)) {
@@ -174,15 +192,16 @@ void javadoc_t::sort_tags() {
   size_t kept = 0;
   for (size_t i = 0; i < other_tags_.size(); ++i) {
     javadoc_tag_t& tag = other_tags_[i];
-    const std::string& name = tag.name_;
-    if (name == "return") {
+    // Compared as views: the length first, then the bytes.
+    const std::string_view name = tag.name_;
+    if (name == "return"sv) {
       return_tag_ = std::move(tag);  // a later @return replaces an earlier one
-    } else if (name == "param") {
+    } else if (name == "param"sv) {
       split_named_tag(&tag, &param_tags_);
-    } else if (name == "throws" || name == "exception") {
+    } else if (name == "throws"sv || name == "exception"sv) {
       split_named_tag(&tag, &throws_tags_);
     } else {
-      if (!is_standard_tag_name(name)) {
+      if (!is_standard_tag_name(tag.name_)) {
         ++error_count_;
         write_message(name, ": is not a standard JavaDoc tag");
       }

@@ -80,6 +80,22 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
                          const javadoc_tag_t& return_tag, const named_tag_set& throws,
                          bool is_new) const {
   unsigned tabs = tab_count(indent);
+  // Room for the whole comment at once: every text, and per block its
+  // prefix, "@", two blanks, a full stop and a line feed. Only texts of
+  // several lines need more.
+  const size_t blocks = 1 + other_tags_.size() + params.size() + throws.size() + 1;
+  const size_t tab_bytes = tabs;
+  size_t room = 4 + description_.size() + blocks * (tab_bytes + line_prefix_size + 5) +
+                2 * tab_bytes + 3;
+  for (const javadoc_tag_t& tag : other_tags_)
+    room += tag.name().size() + tag.text().size();
+  for (const auto& [position, entry] : params)
+    room += entry.name().size() + entry.key().size() + entry.text().size();
+  room += return_tag.name().size() + return_tag.text().size();
+  for (const javadoc_named_tag_t& entry : throws)
+    room += entry.name().size() + entry.key().size() + entry.text().size();
+  out->clear();
+  out->reserve(room);
   out->assign("/**\n");
   append_block(tabs, out, {description_});
   for (const javadoc_tag_t& tag : other_tags_)
@@ -100,6 +116,8 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
 
 void generate_simple_comment(int indent, const std::string& text, std::string* out) {
   unsigned tabs = tab_count(indent);
+  out->clear();
+  out->reserve(4 + 3 * static_cast<size_t>(tabs) + line_prefix_size + text.size() + 5);
   out->assign("/**\n");
   append_block(tabs, out, {text});
   append_tabs(tabs, out);

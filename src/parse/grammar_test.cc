@@ -207,6 +207,9 @@ class token_feed_parser_t : private feed_parts_t, public java_parser_t {
       rows_[i] = grammar_rules[i];
       rows_[i].action = traced_actions()[i];
     }
+    // The engine reads the table it is handed, not rule(): hand it these
+    // rows in place of the grammar's own.
+    use_table(rows_.data(), grammar_row_count, grammar_cells, grammar_cell_count);
   }
 
   int run(std::vector<token_t> tokens) {

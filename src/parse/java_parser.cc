@@ -24,7 +24,10 @@ java_parser_t::java_parser_t(lex_t* reader, edit_queue_t* edits,
       missing_param_text(missing_param_text),
       missing_return_text(missing_return_text),
       missing_throws_text(missing_throws_text), fixme_text(fixme_text),
-      check_fixme(check_fixme) {}
+      check_fixme(check_fixme) {
+  // The rows and cells that rule and pattern serve, read directly.
+  use_table(grammar_rules, grammar_row_count, grammar_cells, grammar_cell_count);
+}
 
 java_parser_t::~java_parser_t() = default;
 

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "check/report_stream.h"
 #include "javadoc/javadoc.h"
 #include "parse/decl.h"
 #include "parse/rule_parser.h"
@@ -88,6 +89,11 @@ class java_parser_t : public rule_parser_t {
   bool check_fixme;
   int32_t nesting_depth = 0;                 // open class/interface bodies
   check_hook_t* check_hook = nullptr;        // tests only
+
+  // Working objects of the declaration checks, emptied by each check and
+  // kept from one to the next so that their storage is reused.
+  report_stream_t check_report;              // the running check's report
+  std::string check_comment;                 // its comment text
 };
 
 // The grammar actions, called by the rows of the rule table (grammar.cc).

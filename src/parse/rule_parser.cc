@@ -9,6 +9,10 @@
 // goes on matching against the same stack. Every group of rows ends in an
 // error row that matches anything.
 //
+// A derived class may hand its table to the engine once (use_table), which
+// then reads rows and cells directly instead of through the virtual rule
+// and pattern for every row it tries.
+//
 // The stacks are fixed arrays of stack_capacity entries inside the object,
 // so a parse allocates nothing. An input that would need one entry more
 // (deep nesting) is a parse error like any other, reported once through
@@ -71,16 +75,33 @@ bool rule_parser_t::shift(int32_t code, decl_t* value) {
   return true;
 }
 
+inline const grammar_rule_t* rule_parser_t::row_at(int32_t index) const {
+  if (table_rows_ == nullptr)
+    return rule(index);
+  if (index < 0 || index >= table_row_count_)
+    return nullptr;
+  return &table_rows_[index];
+}
+
+inline const int32_t* rule_parser_t::cells_at(int32_t index, int32_t length) const {
+  if (table_cells_ == nullptr)
+    return pattern(index);
+  if (index < 0 || index > table_cell_count_ - length)
+    return nullptr;
+  return &table_cells_[index];
+}
+
 bool rule_parser_t::matches(const grammar_rule_t& row) const {
   if (row.length < 0 || static_cast<uint32_t>(row.length) > stack_size)
     return false;
   if (row.length == 0)
     return true;
-  const int32_t* cells = pattern(row.pattern_index);
+  const int32_t* cells = cells_at(row.pattern_index, row.length);
   if (cells == nullptr)
     return false;
+  // From the top down: the top entry tells most rows apart.
   const int32_t* entries = symbols + (stack_size - row.length);
-  for (int32_t k = 0; k < row.length; ++k) {
+  for (int32_t k = row.length - 1; k >= 0; --k) {
     if (cells[k] != any_symbol_cell && cells[k] != entries[k])
       return false;
   }
@@ -88,20 +109,50 @@ bool rule_parser_t::matches(const grammar_rule_t& row) const {
 }
 
 bool rule_parser_t::match_rule(int32_t row) const {
-  const grammar_rule_t* r = rule(row);
+  const grammar_rule_t* r = row_at(row);
   return r != nullptr && matches(*r);
+}
+
+const grammar_rule_t* rule_parser_t::find_row(int32_t state) const {
+  if (table_rows_ == nullptr || table_cells_ == nullptr) {
+    for (int32_t index = state;; ++index) {
+      const grammar_rule_t* row = row_at(index);
+      if (row == nullptr || matches(*row))
+        return row;
+    }
+  }
+  // The same search over the table in hand, with the bounds and the stack
+  // kept in locals.
+  const grammar_rule_t* rows = table_rows_;
+  const int32_t row_count = table_row_count_;
+  const int32_t* cells = table_cells_;
+  const int64_t cell_count = table_cell_count_;
+  const uint32_t size = stack_size;
+  const int32_t* entries_end = symbols + size;
+  for (int32_t index = state; index >= 0 && index < row_count; ++index) {
+    const grammar_rule_t& row = rows[index];
+    const int32_t length = row.length;
+    if (length == 0)
+      return &row;
+    if (length < 0 || static_cast<uint32_t>(length) > size || row.pattern_index < 0 ||
+        static_cast<int64_t>(row.pattern_index) + length > cell_count)
+      continue;
+    const int32_t* pattern = cells + row.pattern_index;
+    const int32_t* entries = entries_end - length;
+    int32_t k = length - 1;  // from the top down: the top tells most rows apart
+    while (k >= 0 && (pattern[k] == any_symbol_cell || pattern[k] == entries[k]))
+      --k;
+    if (k < 0)
+      return &row;
+  }
+  return nullptr;
 }
 
 int32_t rule_parser_t::run_rules(int32_t state) {
   for (;;) {
     // A row the table does not have (a group without its closing error
     // row) ends the parse like an error row instead of reading past it.
-    const grammar_rule_t* row = nullptr;
-    for (int32_t index = state;; ++index) {
-      row = rule(index);
-      if (row == nullptr || matches(*row))
-        break;
-    }
+    const grammar_rule_t* row = find_row(state);
     if (row == nullptr || row->is_error != 0) {
       fail();
       return 0;

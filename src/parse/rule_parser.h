@@ -68,6 +68,19 @@ class rule_parser_t {
   int32_t pending_line = 0;
 
  protected:
+  // Hands the engine the derived class's rule table and pattern cells,
+  // constant data that must outlive the parser. The engine then reads rows
+  // and cells there directly, as rule and pattern would serve them (an
+  // index outside the table is no row, a pattern outside the cells matches
+  // nothing), instead of calling them for every row it tries.
+  void use_table(const grammar_rule_t* rows, int32_t row_count,
+                 const int32_t* cells, int32_t cell_count) {
+    table_rows_ = rows;
+    table_row_count_ = row_count;
+    table_cells_ = cells;
+    table_cell_count_ = cell_count;
+  }
+
   // Pushes an entry with the pending position; false (after reporting a
   // parse error) when the stack is full.
   bool shift(int32_t code, decl_t* value);
@@ -86,8 +99,22 @@ class rule_parser_t {
 
  private:
   bool matches(const grammar_rule_t& row) const;
+  // The first row from `state` on whose pattern matches the top entries;
+  // null when the table ends first.
+  const grammar_rule_t* find_row(int32_t state) const;
+  // Row `index`, from the table handed over by use_table or else from
+  // rule; null when there is none.
+  const grammar_rule_t* row_at(int32_t index) const;
+  // The `length` cells from `index`, from the table or else from pattern;
+  // null when there are none.
+  const int32_t* cells_at(int32_t index, int32_t length) const;
   // Sets error_state to -1 and reports the error; returns false.
   bool fail();
+
+  const grammar_rule_t* table_rows_ = nullptr;  // or null: use rule
+  int32_t table_row_count_ = 0;
+  const int32_t* table_cells_ = nullptr;        // or null: use pattern
+  int32_t table_cell_count_ = 0;
 };
 
 #endif  // FERRULE_PARSE_RULE_PARSER_H_

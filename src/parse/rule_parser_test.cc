@@ -49,16 +49,30 @@ class test_engine_t : public rule_parser_t {
     reported_tops.push_back(stack_size == 0 ? -100 : symbols[stack_size - 1]);
   }
   const grammar_rule_t* rule(int32_t index) const override {
+    ++table_calls;
     if (index < 0 || static_cast<size_t>(index) >= rows_.size())
       return nullptr;
     return &rows_[index];
   }
   const int32_t* pattern(int32_t index) const override {
+    ++table_calls;
     if (index < 0 || static_cast<size_t>(index) >= cells_.size())
       return nullptr;
     return &cells_[index];
   }
   int32_t end_symbol() const override { return end_sym; }
+
+  void use_table_for_test(const grammar_rule_t* rows, int32_t row_count,
+                          const int32_t* cells, int32_t cell_count) {
+    use_table(rows, row_count, cells, cell_count);
+  }
+
+  // Hands the rows built so far to the engine, which then reads them
+  // without calling rule and pattern. Add no row afterwards.
+  void hand_over_table() {
+    use_table(rows_.data(), static_cast<int32_t>(rows_.size()), cells_.data(),
+              static_cast<int32_t>(cells_.size()));
+  }
 
   int run(std::vector<int> codes) {
     tokens = std::move(codes);
@@ -74,6 +88,7 @@ class test_engine_t : public rule_parser_t {
   int token_calls = 0;
   std::vector<int32_t> reported_tops;
   std::vector<uint32_t> action_bases;  // filled by record_action
+  mutable int table_calls = 0;         // calls of rule and pattern
 
  private:
   std::vector<grammar_rule_t> rows_;
@@ -269,4 +284,76 @@ TEST(RuleParser, KeptLookAheadBeyondTheStackIsAParseError) {
   EXPECT_EQ(e.run(tokens), -1);
   EXPECT_EQ(e.stack_size, rule_parser_t::stack_capacity);
   EXPECT_EQ(e.reported_tops, std::vector<int32_t>{3});
+}
+
+// A table handed over with use_table is read directly and parses exactly
+// as the same table served through rule and pattern: the same results,
+// stacks, actions and reports, also for a group without its closing error
+// row and for a pattern whose cells lie beyond the table's end.
+TEST(RuleParser, HandedOverTableParsesAsTheVirtualOne) {
+  struct outcome_t {
+    int result;
+    std::string stack;
+    std::vector<uint32_t> bases;
+    std::vector<int32_t> reports;
+  };
+  auto build = [](test_engine_t* e, int table) {
+    switch (table) {
+      case 0:
+        build_accept_table(e);
+        break;
+      case 1:  // rows without read_next, and a state after the first group
+        e->add_row({2}, 1, 4, 3, false, record_action);
+        e->add_row({0}, 0, 0, 0, true);
+        e->add_error_row();
+        e->add_row({4}, 1, end_sym, 0, true, record_action);
+        e->add_error_row();
+        break;
+      case 2:  // no closing error row
+        e->add_row({2}, 0, 0, 0, true);
+        break;
+      case 3:  // a two-cell pattern that matches only below the top
+        e->add_row({3, any}, 2, 5, 0, true, record_action);
+        e->add_row({any, 3}, 0, 0, 0, true);
+        e->add_row({2}, 0, 0, 0, true);
+        e->add_error_row();
+        break;
+    }
+  };
+  const std::vector<int> inputs[] = {{}, {2}, {3}, {2, 3}, {3, 2}, {2, 3, 2, 0}, {3, 3, 2}};
+  for (int table = 0; table < 4; ++table) {
+    for (const std::vector<int>& input : inputs) {
+      outcome_t seen[2];
+      for (int direct = 0; direct < 2; ++direct) {
+        test_engine_t e;
+        build(&e, table);
+        if (direct != 0)
+          e.hand_over_table();
+        int r = e.run(input);
+        seen[direct] = {r, stack_of(e), e.action_bases, e.reported_tops};
+        if (direct != 0) {
+          EXPECT_EQ(e.table_calls, 0) << "table " << table;
+        } else {
+          EXPECT_GT(e.table_calls, 0) << "table " << table;
+        }
+      }
+      std::string what = "table " + std::to_string(table) + " input " +
+                         ::testing::PrintToString(input);
+      EXPECT_EQ(seen[1].result, seen[0].result) << what;
+      EXPECT_EQ(seen[1].stack, seen[0].stack) << what;
+      EXPECT_EQ(seen[1].bases, seen[0].bases) << what;
+      EXPECT_EQ(seen[1].reports, seen[0].reports) << what;
+    }
+  }
+
+  // Cells beyond the end of the table match nothing.
+  test_engine_t e;
+  e.add_row({2}, 0, 0, 0, true);
+  e.add_error_row();
+  grammar_rule_t rows[2] = {{nullptr, 0, 2, 1, 0, 0, 1, 0}, {nullptr, 0, 1, 1, 0, 0, 0, 1}};
+  const int32_t cells[2] = {2, any};  // row 0 would need cells 1 and 2
+  e.use_table_for_test(rows, 2, cells, 2);
+  EXPECT_EQ(e.run({2, 2}), -1);
+  EXPECT_EQ(e.reported_tops, std::vector<int32_t>{2});
+  EXPECT_EQ(e.table_calls, 0);
 }

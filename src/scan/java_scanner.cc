@@ -4,9 +4,14 @@
 // block ("{" up to its matching close) except the one "{" announced by
 // expect_body. Comments met between tokens are checked for "/**": the range
 // of the last such comment stays in comment_ until the parser clears it.
-// The first word after a reset fixes decl_start_. Characters are taken one
-// at a time from the lex_t; word_ keeps its capacity, so nothing is
-// allocated per character. Tested by scan/java_scanner_test.cc.
+// The first word after a reset fixes decl_start_. Runs of characters that
+// matter to no step (white space between tokens, the inside of comments,
+// literals, blocks and initializers, the letters of a word) are passed over
+// by the lex_t in one go, which leaves its line and offsets exactly as
+// reading them one at a time would; every character that matters is taken
+// and handled one at a time. word_ keeps its capacity, so nothing is
+// allocated per character. Tested by scan/java_scanner_test.cc, which also
+// compares every step with a character-at-a-time reading.
 
 #include "scan/java_scanner.h"
 
@@ -14,26 +19,60 @@
 
 #include "scan/char_class.h"
 
+namespace {
+
+// What each step stops at; every other character is passed over.
+// Between tokens: anything but white space.
+constexpr lex_byte_set_t token_stops = lex_byte_set_except(" \t\n\v\f");
+// Inside a word: the characters that continue it.
+constexpr lex_byte_set_t word_chars = lex_byte_set(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
+// Inside a skipped block: nesting, literals and comments.
+constexpr lex_byte_set_t block_stops = lex_byte_set("{}()\"'/");
+constexpr lex_byte_set_t block_openers = lex_byte_set("{(");
+constexpr lex_byte_set_t block_closers = lex_byte_set("})");
+// Inside an initializer: the same and its two ends.
+constexpr lex_byte_set_t initializer_stops = lex_byte_set(";,{}()\"'/");
+// Inside a block comment: a star, which may close it.
+constexpr lex_byte_set_t comment_stops = lex_byte_set("*");
+// Inside a line comment: its line feed.
+constexpr lex_byte_set_t line_end_stops = lex_byte_set("\n");
+// Inside a literal: its quote and the backslash.
+constexpr lex_byte_set_t string_stops = lex_byte_set("\"\\");
+constexpr lex_byte_set_t char_stops = lex_byte_set("'\\");
+
+}  // namespace
+
 java_scanner_t::java_scanner_t(lex_t* reader)
     : reader_(reader),
+      // Both lists in ascending order: each entry then goes in at the end
+      // of the tree without a search.
       keywords_{
-          {"package", tok_package},     {"import", tok_import},
-          {"class", tok_class},         {"interface", tok_interface},
-          {"extends", tok_extends},     {"implements", tok_implements},
+          {"class", tok_class},           {"extends", tok_extends},
+          {"implements", tok_implements}, {"import", tok_import},
+          {"interface", tok_interface},   {"package", tok_package},
           {"throws", tok_throws},
       },
-      modifiers_{"public",    "protected", "private",  "static",
-                 "abstract",  "final",     "native",   "synchronized",
-                 "transient", "volatile",  "strictfp"} {
+      modifiers_{"abstract", "final",    "native",       "private",
+                 "protected", "public",  "static",       "strictfp",
+                 "synchronized", "transient", "volatile"} {
   auto note = [this](const std::string& w) {
     if (w.size() < 16)
       reserved_lengths_[static_cast<uint8_t>(w[0])] |=
           static_cast<uint16_t>(1u << w.size());
   };
-  for (const auto& k : keywords_)
+  // 7 keywords and 11 modifiers fill the 18 entries exactly.
+  size_t n = 0;
+  for (const auto& k : keywords_) {
     note(k.first);
-  for (const auto& m : modifiers_)
+    if (n < reserved_words_.size())
+      reserved_words_[n++] = {k.first, k.second};
+  }
+  for (const auto& m : modifiers_) {
     note(m);
+    if (n < reserved_words_.size())
+      reserved_words_[n++] = {m, scan_skip_word};
+  }
 }
 
 java_scanner_t::~java_scanner_t() = default;
@@ -43,10 +82,8 @@ int java_scanner_t::open(const std::string& name) { return reader_->open(name); 
 int java_scanner_t::next_token() {
   for (;;) {
     char c;
-    if (reader_->get(&c) != 0)
-      return scan_end;
-    if (is_space(c))
-      continue;
+    if (reader_->get_next_of(token_stops, &c) != 0)
+      return scan_end;  // white space is passed over
     int r = skip_comment(c, /*capture=*/true);
     if (r == scan_comment)
       continue;
@@ -95,32 +132,24 @@ void java_scanner_t::mark_decl_start() {
 
 int java_scanner_t::read_word(char first) {
   word_.clear();
-  char c = first;
-  for (;;) {
-    word_ += c;
-    if (reader_->get(&c) != 0)
-      break;
-    if (!is_word_char(c)) {
-      reader_->unget();
-      break;
-    }
-  }
+  word_.push_back(first);
+  reader_->take_run(word_chars, &word_);
   // Every keyword and modifier is 5 to 12 bytes of lower-case letters: a
   // word whose first byte and length match none of them is an identifier.
   uint16_t lengths = reserved_lengths_[static_cast<uint8_t>(word_[0])];
   if (word_.size() >= 16 || (lengths & (1u << word_.size())) == 0)
     return tok_ident;
-  auto keyword = keywords_.find(word_);
-  if (keyword != keywords_.end())
-    return keyword->second;
-  if (modifiers_.count(word_) != 0)
-    return scan_skip_word;
+  // A keyword's code, scan_skip_word for a modifier: the same answers as
+  // keywords_ and modifiers_ give.
+  const std::string_view w = word_;
+  for (const reserved_word_t& r : reserved_words_) {
+    if (r.text.size() == w.size() && r.text[0] == w[0] && r.text == w)
+      return r.code;
+  }
   return tok_ident;
 }
 
-int java_scanner_t::skip_comment(char c, bool capture) {
-  if (c != '/')
-    return 0;
+int java_scanner_t::skip_comment_after_slash(bool capture) {
   uint32_t start = reader_->last_offset();
   char next;
   if (reader_->get(&next) != 0)
@@ -134,45 +163,42 @@ int java_scanner_t::skip_comment(char c, bool capture) {
 }
 
 int java_scanner_t::skip_block_comment(uint32_t start, bool capture) {
-  bool first = true;      // the character right after "/*"
-  bool captured = false;  // this comment began with "/**"
+  char c;
+  if (reader_->get(&c) != 0)
+    return unclosed_comment();
+  // A star right after "/*" makes a javadoc comment.
+  bool captured = c == '*' && capture;
+  if (captured)
+    comment_.begin = start;
   for (;;) {
-    char c;
-    if (reader_->get(&c) != 0)
-      break;
-    if (c == '*') {
-      if (first && capture) {
-        comment_.begin = start;
-        captured = true;
-      }
+    // A star followed by another character: that character is looked at
+    // next, as the star's follower or as the start of a run.
+    while (c == '*') {
       if (reader_->get(&c) != 0)
-        break;
+        return unclosed_comment();
       if (c == '/') {
         if (captured)
           comment_.end = reader_->last_offset();
         return scan_comment;
       }
-      reader_->unget();
     }
-    first = false;
+    if (reader_->get_next_of(comment_stops, &c) != 0)
+      return unclosed_comment();
   }
-  return report("Unclosed multiline comment", scan_error);
 }
 
 int java_scanner_t::skip_line_comment() {
   char c;
-  do {
-    if (reader_->get(&c) != 0)
-      return scan_end;
-  } while (c != '\n');
-  return scan_comment;
+  if (reader_->get_next_of(line_end_stops, &c) != 0)
+    return scan_end;
+  return scan_comment;  // at its line feed
 }
 
 int java_scanner_t::skip_initializer() {
   int level = 0;
   for (;;) {
     char c;
-    if (reader_->get(&c) != 0)
+    if (reader_->get_next_of(initializer_stops, &c) != 0)
       break;
     int r = skip_comment(c, /*capture=*/false);
     if (r != 0 && r != scan_comment)
@@ -207,13 +233,14 @@ int java_scanner_t::skip_initializer() {
 }
 
 void java_scanner_t::skip_quoted(char quote) {
+  const lex_byte_set_t& stops = quote == '"' ? string_stops : char_stops;
   char c;
   for (;;) {
-    if (reader_->get(&c) != 0)
+    if (reader_->get_next_of(stops, &c) != 0)
       return;
     if (c == quote)
       return;
-    if (c == '\\' && reader_->get(&c) != 0)  // the escaped character
+    if (reader_->get(&c) != 0)  // the character after a backslash
       return;
   }
 }
@@ -237,33 +264,26 @@ int java_scanner_t::read_block() {
     body_expected_ = false;
     return tok_body_open;
   }
+  // "{" and "(" add a level and "}" and ")" take one away, passed over by
+  // the reader until the one that closes the block.
   int level = 1;
   for (;;) {
     char c;
-    if (reader_->get(&c) != 0)
+    if (reader_->get_next_of_nested(block_stops, block_openers, block_closers, &level, &c) != 0)
       break;
+    if (level == 0)
+      return tok_block;
     int r = skip_comment(c, /*capture=*/false);
     if (r != 0 && r != scan_comment)
       break;
-    switch (c) {
-      case '{':
-      case '(':
-        ++level;
-        break;
-      case '}':
-      case ')':
-        if (--level == 0)
-          return tok_block;
-        break;
-      case '"':
-      case '\'':
-        skip_quoted(c);
-        break;
-      default:
-        break;
-    }
+    if (c == '"' || c == '\'')
+      skip_quoted(c);
   }
   return report("Unclosed block", scan_error);
+}
+
+int java_scanner_t::unclosed_comment() {
+  return report("Unclosed multiline comment", scan_error);
 }
 
 int java_scanner_t::report(const char* message, int code) {

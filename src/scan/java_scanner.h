@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "scan/lex.h"
 #include "scan/token.h"
@@ -67,7 +68,10 @@ class java_scanner_t {
   // back), scan_comment after skipping one, scan_end at the end of the
   // text, scan_error after reporting an unclosed comment. With `capture`
   // a javadoc comment's range goes into comment_.
-  int skip_comment(char c, bool capture);
+  int skip_comment(char c, bool capture) {
+    return c == '/' ? skip_comment_after_slash(capture) : 0;
+  }
+  int skip_comment_after_slash(bool capture);
   int skip_block_comment(uint32_t start, bool capture);
   int skip_line_comment();
   // After "=": tok_initializer with the ending "," or ";" put back, or
@@ -83,6 +87,8 @@ class java_scanner_t {
   // Writes the position prefix and `message` on standard error, flushed;
   // returns `code`.
   int report(const char* message, int code);
+  // report "Unclosed multiline comment" with scan_error.
+  int unclosed_comment();
   int unexpected_char(char c);
 
   lex_t* reader_;                         // not owned
@@ -92,6 +98,14 @@ class java_scanner_t {
   // Bit n of the entry for a first byte: some keyword or modifier of n
   // bytes begins with it. Lets most words skip the table look-ups.
   std::array<uint16_t, 256> reserved_lengths_{};
+  // The words of both tables, each with its keyword code or
+  // scan_skip_word, for one pass of exact comparisons in place of the
+  // tree look-ups. The texts are those of the tables' own entries.
+  struct reserved_word_t {
+    std::string_view text;
+    int code;
+  };
+  std::array<reserved_word_t, 18> reserved_words_{};
   bool body_expected_ = false;            // next "{" opens a body
   comment_range_t comment_;               // last captured javadoc comment
   uint32_t decl_start_ = UINT32_MAX;      // first word since the last reset

@@ -1,8 +1,11 @@
 #include "scan/java_scanner.h"
 
 #include <iostream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +245,273 @@ TEST(JavaScanner, UnclosedConstructs) {
         "T.java, 3 : Unclosed block\n"}},
   };
   run_cases(cases, std::size(cases));
+}
+
+// The scanner read one character at a time with get and unget, step for
+// step as the scanner is described, for comparison with the scanner that
+// passes over runs.
+class reference_scanner_t {
+ public:
+  explicit reference_scanner_t(lex_t* reader) : r_(reader) {}
+
+  int next_token() {
+    for (;;) {
+      char c;
+      if (r_->get(&c) != 0)
+        return scan_end;
+      if (std::string_view(" \t\n\v\f").find(c) != std::string_view::npos)
+        continue;
+      int k = skip_comment(c, true);
+      if (k == scan_comment)
+        continue;
+      if (k != 0)
+        return k;
+      switch (c) {
+        case '(': return tok_lparen;
+        case ')': return tok_rparen;
+        case '*': return tok_star;
+        case ',': return tok_comma;
+        case '.': return tok_dot;
+        case ';': return tok_semicolon;
+        case '}': return tok_rbrace;
+        case '=': return skip_initializer();
+        case '[': skip_brackets(); continue;
+        case '{': return read_block();
+        default: break;
+      }
+      if (!word_char(c) || (c >= '0' && c <= '9')) {
+        r_->print_position(std::cerr);
+        std::cerr << "Unexpected char: " << " (0x" << std::hex
+                  << static_cast<unsigned>(static_cast<uint8_t>(c)) << std::dec
+                  << ")\n" << std::flush;
+        return tok_bad_char;
+      }
+      if (!decl_start_set) {
+        decl_start = r_->last_offset();
+        decl_start_set = true;
+      }
+      word.clear();
+      for (;;) {
+        word += c;
+        if (r_->get(&c) != 0)
+          break;
+        if (!word_char(c)) {
+          r_->unget();
+          break;
+        }
+      }
+      static const std::map<std::string, int> keywords = {
+          {"package", 12}, {"import", 13}, {"class", 14}, {"interface", 15},
+          {"extends", 16}, {"implements", 17}, {"throws", 18}};
+      static const std::set<std::string> modifiers = {
+          "public", "protected", "private", "static", "abstract", "final",
+          "native", "synchronized", "transient", "volatile", "strictfp"};
+      auto k2 = keywords.find(word);
+      if (k2 != keywords.end())
+        return k2->second;
+      if (modifiers.count(word) == 0)
+        return tok_ident;
+    }
+  }
+
+  std::string word;
+  bool body_expected = false;
+  comment_range_t comment;
+  uint32_t decl_start = UINT32_MAX;
+  bool decl_start_set = false;
+
+ private:
+  static bool word_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c >= '0' && c <= '9') || c == '_';
+  }
+
+  int report(const char* message) {
+    r_->print_position(std::cerr);
+    std::cerr << message << '\n' << std::flush;
+    return scan_error;
+  }
+
+  int skip_comment(char c, bool capture) {
+    if (c != '/')
+      return 0;
+    uint32_t start = r_->last_offset();
+    char n;
+    if (r_->get(&n) != 0)
+      return scan_end;
+    if (n == '/') {
+      do {
+        if (r_->get(&n) != 0)
+          return scan_end;
+      } while (n != '\n');
+      return scan_comment;
+    }
+    if (n != '*') {
+      r_->unget();
+      return 0;
+    }
+    bool first = true, captured = false;
+    for (;;) {
+      if (r_->get(&n) != 0)
+        break;
+      if (n == '*') {
+        if (first && capture) {
+          comment.begin = start;
+          captured = true;
+        }
+        if (r_->get(&n) != 0)
+          break;
+        if (n == '/') {
+          if (captured)
+            comment.end = r_->last_offset();
+          return scan_comment;
+        }
+        r_->unget();
+      }
+      first = false;
+    }
+    return report("Unclosed multiline comment");
+  }
+
+  void skip_quoted(char quote) {
+    char c;
+    for (;;) {
+      if (r_->get(&c) != 0 || c == quote)
+        return;
+      if (c == '\\' && r_->get(&c) != 0)
+        return;
+    }
+  }
+
+  // Shared by initializers (level 0, ends at "," or ";") and blocks.
+  int skip_nested(bool initializer) {
+    int level = initializer ? 0 : 1;
+    char c;
+    for (;;) {
+      if (r_->get(&c) != 0)
+        break;
+      int k = skip_comment(c, false);
+      if (k != 0 && k != scan_comment)
+        break;
+      if (initializer && (c == ';' || c == ',') && level == 0) {
+        r_->unget();
+        return tok_initializer;
+      }
+      if (c == '{' || c == '(')
+        ++level;
+      if (c == '}' || c == ')') {
+        if (initializer && level > 0)
+          --level;
+        else if (!initializer && --level == 0)
+          return tok_block;
+      }
+      if (c == '"' || c == '\'')
+        skip_quoted(c);
+    }
+    return report(initializer ? "Unclosed variable initializer" : "Unclosed block");
+  }
+
+  int skip_initializer() { return skip_nested(true); }
+
+  int read_block() {
+    if (body_expected) {
+      body_expected = false;
+      return tok_body_open;
+    }
+    return skip_nested(false);
+  }
+
+  void skip_brackets() {
+    char c;
+    for (;;) {
+      if (r_->get(&c) != 0 || c == ']')
+        return;
+      if (std::string_view(" \t\n\v\f").find(c) == std::string_view::npos) {
+        r_->unget();
+        return;
+      }
+    }
+  }
+
+  lex_t* r_;
+};
+
+const comment_range_t& comment_of(const java_scanner_t& s) { return s.comment_range(); }
+const comment_range_t& comment_of(const reference_scanner_t& s) { return s.comment; }
+std::string word_of(const java_scanner_t& s) { return s.word(); }
+std::string word_of(const reference_scanner_t& s) { return s.word; }
+std::string start_of(const java_scanner_t& s) {
+  return s.has_decl_start() ? std::to_string(s.decl_start()) : "none";
+}
+std::string start_of(const reference_scanner_t& s) {
+  return s.decl_start_set ? std::to_string(s.decl_start) : "none";
+}
+void expect_body(java_scanner_t* s) { s->expect_body(); }
+void expect_body(reference_scanner_t* s) { s->body_expected = true; }
+
+// Every code with its word, the reader's line and last offset, the comment
+// range and the declaration start after it, and standard error, from a
+// scanner of type S over `input`.
+template <typename S>
+std::string trace(const std::string& input) {
+  lex_t lex;
+  lex.assign("T.java", input);
+  S scanner(&lex);
+  std::string out;
+  capture_cerr_t err;
+  int previous = 0;
+  for (;;) {
+    int code = scanner.next_token();
+    const comment_range_t& range = comment_of(scanner);
+    out += std::to_string(code) + "(" + (code == tok_ident ? word_of(scanner) : "") +
+           ") line " + std::to_string(lex.line()) + " last " +
+           std::to_string(lex.last_offset()) + " comment " +
+           std::to_string(range.begin) + ".." + std::to_string(range.end) +
+           " start " + start_of(scanner) + "\n";
+    if (code < 0)
+      break;
+    if (code == tok_ident && (previous == tok_class || previous == tok_interface))
+      expect_body(&scanner);
+    previous = code;
+  }
+  return out + err.text();
+}
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// Over a table of sources, each also with CR LF and with CR line ends and
+// cut after every byte (so that every construct is also left unclosed at
+// the end of the text), the scanner gives the same codes, words, lines,
+// offsets, comment ranges, declaration starts and messages as the
+// character-at-a-time reading.
+TEST(JavaScanner, SameAsReadingOneCharacterAtATime) {
+  static const std::string sources[] = {
+      "package a.b;\nimport c.*;\n/** The class. */\npublic class A extends B {\n"
+      "  /** A field. */ private static final int x = f(1, \"a;\\\"}\") / 2, y;\n"
+      "  int[] z [ ] = { 1, {2} };\n"
+      "  /**\n   * A method.\n   * @param a the a\n   */\n"
+      "  public void m(int a) throws E { if (a < b) { s = \"}\\\\\"; c = '\\''; }\n"
+      "    /* } */ // }\n    x = a / b; }\n"
+      "  { /** inside */ } static { }\n  A() {}\n}\n",
+      "interface I {{}} /**/ /***/ /*** a **/ /*/ x */ / $#7@\x80\xff\0]"s,
+      "int a = /* x\n\n, b;\nvoid f() {\n /** y */ \"\\\n\" '\\\r\n' }\n",
+      "abc\rdef ghi\r\r\njkl",
+      "/** one */\n/** two */ int a; // tail",
+  };
+  for (const std::string& source : sources) {
+    for (const std::string& text :
+         {source, replace_all(source, "\n", "\r\n"), replace_all(source, "\n", "\r")}) {
+      for (size_t n = 0; n <= text.size(); ++n) {
+        std::string cut = text.substr(0, n);
+        ASSERT_EQ(trace<java_scanner_t>(cut), trace<reference_scanner_t>(cut))
+            << "input: " << cut;
+      }
+    }
+  }
 }
 
 TEST(JavaScanner, ResetAndClearAreHonoured) {

@@ -1,5 +1,7 @@
 // lex_t: the whole file is read into one buffer with open/fstat/read, and
-// characters are then taken from memory (get/unget are inline in lex.h).
+// characters are then taken from memory (get/unget and the run-skipping
+// operations are inline in lex.h; the latter search 16 bytes at a time
+// with SSE2 where the target has it, and the byte table otherwise).
 // Only regular files are loaded; anything else is reported as a file that
 // cannot be opened, before any length is trusted. Offsets are 32 bits, so a
 // file of 4 GiB or more is refused before loading. A file that ends early

@@ -131,6 +131,200 @@ TEST(Lex, UngetAfterLineFeedStepsTheLineBack) {
   EXPECT_EQ(lex.last_offset(), 3u);
 }
 
+// The state of a reader as its users see it: the last result and
+// character, the line, the last offset, and every character still to come.
+std::string reader_state(lex_t* lex, int result, char c) {
+  std::string out = std::to_string(result);
+  if (result == 0)
+    out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  out += " line " + std::to_string(lex->line()) + " last " +
+         std::to_string(lex->last_offset()) + " rest ";
+  return out + drain(lex);
+}
+
+// Texts and sets for the run-skipping operations: carriage returns alone,
+// in CR LF and at the end, line feeds inside and outside the set, and the
+// end of the text inside a run.
+const std::string run_texts[] = {
+    "", "\r", "\r\r", "x\r", "*", "ab*cd", "a\r\nb\r\n*", "\r\r*\r",
+    "\n\n*\n", "ab\rc d", "a\rb\n\rc", "\r\n\r\n", "  \t\v\f x",
+    std::string("a\0b*", 4),
+    // Longer than the 16-byte steps of the search, with members, line
+    // feeds and carriage returns on both sides of every step boundary.
+    std::string(15, 'x') + "a" + std::string(16, ' ') + "\n" + std::string(14, 'y') +
+        "\r\n" + "b" + std::string(20, '\t') + "*\r" + std::string(17, 'z') + "\r",
+    std::string(40, ' ') + "\n\n \r\n\v\f" + std::string(30, '\n') + "q" + std::string(33, ' '),
+    std::string(47, 'x') + "\r\r\r",
+    // Nesting: openers and closers inside and across the steps.
+    "f(a, {b}) { x = (y); }\r\n\"s\" 'c' / z)",
+    std::string(13, ' ') + "(({\r\n{" + std::string(9, 'a') + "}}))" + std::string(17, '\n') +
+        ")})\"" + std::string(20, '(') + std::string(21, ')') + "}"};
+
+struct run_set_t {
+  const char* name;
+  lex_byte_set_t set;
+};
+
+const run_set_t run_sets[] = {
+    {"star", lex_byte_set("*")},
+    {"line feed", lex_byte_set("\n")},
+    {"letters a b", lex_byte_set("ab")},
+    {"line feed and a", lex_byte_set("\na")},
+    {"all but white space", lex_byte_set_except(" \t\n\v\f")},
+    {"carriage return asked for", lex_byte_set("\r*")},
+    {"nothing", lex_byte_set("")},
+    {"seven members", lex_byte_set("{}()\"'/")},
+    {"eight members with the line feed", lex_byte_set("abxyz*\n\t")},
+    {"nine members", lex_byte_set(";,{}()\"'/")},
+    {"all but two", lex_byte_set_except(" ")},
+    {"all but nine", lex_byte_set_except(" \t\n\v\fxyzq")},
+};
+
+TEST(Lex, ByteSetsNeverHoldTheCarriageReturn) {
+  EXPECT_TRUE(lex_byte_set("*\n").has('\n'));
+  EXPECT_TRUE(lex_byte_set("*").has('*'));
+  EXPECT_FALSE(lex_byte_set("*").has('\n'));
+  EXPECT_FALSE(lex_byte_set("\r").has('\r'));
+  EXPECT_FALSE(lex_byte_set_except(" ").has('\r'));
+  EXPECT_FALSE(lex_byte_set_except(" ").has(' '));
+  EXPECT_TRUE(lex_byte_set_except(" ").has('\xff'));
+  EXPECT_TRUE(lex_byte_set_except(" ").has('\0'));
+  // A set of one member knows it.
+  EXPECT_EQ(lex_byte_set("*").single, '*');
+  EXPECT_EQ(lex_byte_set("\r\n").single, '\n');
+  EXPECT_EQ(lex_byte_set("ab").single, -1);
+  EXPECT_EQ(lex_byte_set("").single, -1);
+  // One to eight members, or all bytes but two to eight (the carriage
+  // return among them), are also searched 16 bytes at a time.
+  EXPECT_EQ(lex_byte_set("ab").probe_count, 2);
+  EXPECT_TRUE(lex_byte_set("ab").probes_are_members);
+  EXPECT_EQ(lex_byte_set("abcdefgh").probe_count, 8);
+  EXPECT_EQ(lex_byte_set("abcdefghi").probe_count, 0);
+  EXPECT_EQ(lex_byte_set("*").probe_count, 1);
+  EXPECT_EQ(lex_byte_set_except(" \t\n\v\f").probe_count, 6);
+  EXPECT_FALSE(lex_byte_set_except(" \t\n\v\f").probes_are_members);
+  EXPECT_EQ(lex_byte_set_except("").probe_count, 0);  // all but the CR
+}
+
+// get_next_of leaves the reader exactly as repeated calls of get would,
+// from every starting point of every text.
+TEST(Lex, GetNextOfIsGetUntilAStop) {
+  for (const std::string& text : run_texts) {
+    for (const run_set_t& s : run_sets) {
+      for (size_t skip = 0; skip <= text.size(); ++skip) {
+        lex_t fast, slow;
+        fast.assign("T.java", text);
+        slow.assign("T.java", text);
+        char c = 0;
+        for (size_t i = 0; i < skip; ++i) {
+          fast.get(&c);
+          slow.get(&c);
+        }
+        char fast_c = '?';
+        int fast_r = fast.get_next_of(s.set, &fast_c);
+        char slow_c = '?';
+        int slow_r;
+        do {
+          slow_r = slow.get(&slow_c);
+        } while (slow_r == 0 && !s.set.has(slow_c));
+        EXPECT_EQ(reader_state(&fast, fast_r, fast_c),
+                  reader_state(&slow, slow_r, slow_c))
+            << s.name << " after " << skip << " gets of \"" << text << "\"";
+        if (fast_r != 0) {
+          EXPECT_EQ(fast_c, '?') << s.name << ": " << text;
+        }
+      }
+    }
+  }
+}
+
+// get_next_of_nested leaves the reader as get_next_of called until a stop
+// that is no opener and no closer, or a closer that takes the level to 0,
+// with the openers and closers counted on the way.
+TEST(Lex, GetNextOfNestedCountsWhatItPassesOver) {
+  struct nested_set_t {
+    const char* name;
+    lex_byte_set_t stops, openers, closers;
+  };
+  static const nested_set_t sets[] = {
+      {"a block", lex_byte_set("{}()\"'/"), lex_byte_set("{("), lex_byte_set("})")},
+      {"parentheses and x", lex_byte_set("()x"), lex_byte_set("("), lex_byte_set(")")},
+      {"braces and the line feed", lex_byte_set("{}\n"), lex_byte_set("{"), lex_byte_set("}")},
+  };
+  for (const std::string& text : run_texts) {
+    for (const nested_set_t& s : sets) {
+      for (int start_level : {1, 3}) {
+        for (size_t skip = 0; skip <= text.size(); ++skip) {
+          lex_t fast, slow;
+          fast.assign("T.java", text);
+          slow.assign("T.java", text);
+          char c = 0;
+          for (size_t i = 0; i < skip; ++i) {
+            fast.get(&c);
+            slow.get(&c);
+          }
+          int fast_level = start_level;
+          char fast_c = '?';
+          int fast_r = fast.get_next_of_nested(s.stops, s.openers, s.closers, &fast_level, &fast_c);
+          int slow_level = start_level;
+          char slow_c = '?';
+          int slow_r;
+          for (;;) {
+            slow_r = slow.get_next_of(s.stops, &slow_c);
+            if (slow_r != 0)
+              break;
+            if (s.openers.has(slow_c)) {
+              ++slow_level;
+              continue;
+            }
+            if (s.closers.has(slow_c) && --slow_level != 0)
+              continue;
+            break;
+          }
+          std::string what = std::string(s.name) + " from level " + std::to_string(start_level) +
+                             " after " + std::to_string(skip) + " gets of \"" + text + "\"";
+          EXPECT_EQ(fast_level, slow_level) << what;
+          EXPECT_EQ(reader_state(&fast, fast_r, fast_c), reader_state(&slow, slow_r, slow_c))
+              << what;
+        }
+      }
+    }
+  }
+}
+
+// take_run appends what get delivers while it belongs to the set, and
+// leaves the reader as get followed by unget leaves it at the first
+// character that does not.
+TEST(Lex, TakeRunIsGetThenUngetAtTheEnd) {
+  for (const std::string& text : run_texts) {
+    for (const run_set_t& s : run_sets) {
+      for (size_t skip = 0; skip <= text.size(); ++skip) {
+        lex_t fast, slow;
+        fast.assign("T.java", text);
+        slow.assign("T.java", text);
+        char c = 0;
+        for (size_t i = 0; i < skip; ++i) {
+          fast.get(&c);
+          slow.get(&c);
+        }
+        std::string fast_run = "<";
+        fast.take_run(s.set, &fast_run);
+        std::string slow_run = "<";
+        while (slow.get(&c) == 0) {
+          if (!s.set.has(c)) {
+            slow.unget();
+            break;
+          }
+          slow_run += c;
+        }
+        EXPECT_EQ(fast_run, slow_run) << s.name << ": " << text;
+        EXPECT_EQ(reader_state(&fast, 1, 0), reader_state(&slow, 1, 0))
+            << s.name << " after " << skip << " gets of \"" << text << "\"";
+      }
+    }
+  }
+}
+
 TEST(Lex, CopyRangeDropsCarriageReturnsOnly) {
   lex_t lex;
   lex.assign("T.java", std::string("/**\r\n * a\0b\r\n */\r\nx", 19));
