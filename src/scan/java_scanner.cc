@@ -166,10 +166,11 @@ int java_scanner_t::skip_block_comment(uint32_t start, bool capture) {
   char c;
   if (reader_->get(&c) != 0)
     return unclosed_comment();
-  // A star right after "/*" makes a javadoc comment.
+  // A star right after "/*" makes a javadoc comment. It replaces the one
+  // captured before only when it is long enough to count: a short one
+  // such as "/**/" inside a declaration must not hide the comment in front
+  // of it (which would then get a second comment on every rewrite).
   bool captured = c == '*' && capture;
-  if (captured)
-    comment_.begin = start;
   for (;;) {
     // A star followed by another character: that character is looked at
     // next, as the star's follower or as the start of a run.
@@ -177,8 +178,11 @@ int java_scanner_t::skip_block_comment(uint32_t start, bool capture) {
       if (reader_->get(&c) != 0)
         return unclosed_comment();
       if (c == '/') {
-        if (captured)
-          comment_.end = reader_->last_offset();
+        if (captured) {
+          comment_range_t found{start, reader_->last_offset()};
+          if (found.has_comment())
+            comment_ = found;
+        }
         return scan_comment;
       }
     }

@@ -184,10 +184,12 @@ TEST(JavaScanner, BracketsInitializersAndBlocks) {
 TEST(JavaScanner, Comments) {
   static const scan_case_t cases[] = {
       {"slash star star slash does not count", "/**/ int a;",
-       {"11(int) 11(a) 5 -1", "5", "0..3", ""}},
-      {"one blank inside does not count", "/** */", {"-1", "none", "0..5", ""}},
+       {"11(int) 11(a) 5 -1", "5", "0..0", ""}},
+      {"a comment too short to count leaves the one before", "/** doc */ int/**/ a;",
+       {"11(int) 11(a) 5 -1", "11", "0..9+", ""}},
+      {"one blank inside does not count", "/** */", {"-1", "none", "0..0", ""}},
       {"one more byte counts", "/** x*/", {"-1", "none", "0..6+", ""}},
-      {"with LF the line end is one byte", "/**\n*/", {"-1", "none", "0..5", ""}},
+      {"with LF the line end is one byte", "/**\n*/", {"-1", "none", "0..0", ""}},
       {"with CR LF the carriage return counts", "/**\r\n*/",
        {"-1", "none", "0..6+", ""}},
       {"stars inside", "  /*** a **/", {"-1", "none", "2..11+", ""}},
@@ -355,15 +357,15 @@ class reference_scanner_t {
       if (r_->get(&n) != 0)
         break;
       if (n == '*') {
-        if (first && capture) {
-          comment.begin = start;
+        if (first && capture)
           captured = true;
-        }
         if (r_->get(&n) != 0)
           break;
         if (n == '/') {
-          if (captured)
+          if (captured && r_->last_offset() - start > 5) {
+            comment.begin = start;
             comment.end = r_->last_offset();
+          }
           return scan_comment;
         }
         r_->unget();
@@ -535,7 +537,7 @@ TEST(JavaScanner, ResetAndClearAreHonoured) {
   EXPECT_FALSE(scanner.has_decl_start());
   EXPECT_EQ(scanner.next_token(), tok_ident);
   EXPECT_EQ(scanner.decl_start(), 23u);
-  EXPECT_EQ(scanner.comment_range().begin, 18u);
+  EXPECT_EQ(scanner.comment_range().begin, 0u);  // "/**/" captures nothing
   EXPECT_FALSE(scanner.comment_range().has_comment());
   EXPECT_EQ(scanner.next_token(), tok_ident);
   EXPECT_EQ(scanner.next_token(), tok_semicolon);

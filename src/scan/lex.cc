@@ -34,6 +34,32 @@ const lex_read_t system_reader = {system_read, nullptr};
 
 }  // namespace
 
+namespace {
+
+// Carriage returns that end a line on their own (a run of them not
+// followed by a line feed) become line feeds in the loaded text, at the
+// same offsets: every later step drops carriage returns, which would
+// otherwise join such lines, run a line comment over the code after it
+// and write the file back as one line. A run of carriage returns before a
+// line feed is an ordinary line end and stays as it is.
+void mark_lone_carriage_returns(char* text, uint32_t size) {
+  char* p = text;
+  char* end = text + size;
+  while (p < end) {
+    char* cr = static_cast<char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    if (cr == nullptr)
+      return;
+    char* run_end = cr;
+    while (run_end < end && *run_end == '\r')
+      ++run_end;
+    if (run_end == end || *run_end != '\n')
+      std::memset(cr, '\n', static_cast<size_t>(run_end - cr));
+    p = run_end;
+  }
+}
+
+}  // namespace
+
 int lex_t::open(const std::string& name) { return open(name, system_reader); }
 
 int lex_t::open(const std::string& name, const lex_read_t& how) {
@@ -77,6 +103,7 @@ int lex_t::open(const std::string& name, const lex_read_t& how) {
     got += static_cast<uint32_t>(n);
   }
   ::close(fd);
+  mark_lone_carriage_returns(text.get(), got);
   text_ = std::move(text);
   file_name_ = name;
   size_ = got;
@@ -90,6 +117,7 @@ void lex_t::assign(const std::string& name, std::string_view bytes) {
   text_.reset(new char[bytes.empty() ? 1 : bytes.size()]);
   if (!bytes.empty())
     std::memcpy(text_.get(), bytes.data(), bytes.size());
+  mark_lone_carriage_returns(text_.get(), static_cast<uint32_t>(bytes.size()));
   file_name_ = name;
   size_ = static_cast<uint32_t>(bytes.size());
   pos_ = 0;

@@ -90,10 +90,11 @@ TEST(Lex, DeliversEveryByteButCarriageReturns) {
     std::string expected;  // drain() of the whole text
   } cases[] = {
       {"empty", "", ""},
-      {"last byte a carriage return", "a\r", "a@0:1 "},
-      {"only carriage returns", "\r\r", ""},
+      {"last byte a carriage return: a line end", "a\r", "a@0:1 \\n@1:2 "},
+      {"only carriage returns: each a line end", "\r\r", "\\n@0:2 \\n@1:3 "},
+      {"carriage returns before a line feed are dropped", "a\r\r\nb", "a@0:1 \\n@3:2 b@4:2 "},
       {"CR LF line ends", "a\r\nb\r\n", "a@0:1 \\n@2:2 b@3:2 \\n@5:3 "},
-      {"a lone carriage return inside a line", "a\rb", "a@0:1 b@2:1 "},
+      {"a lone carriage return ends its line", "a\rb", "a@0:1 \\n@1:2 b@2:2 "},
       {"NUL and high bytes", std::string("\0\x80\xff", 3),
        std::string("\0@0:1 \x80@1:1 \xff@2:1 ", 18)},
   };
