@@ -1,23 +1,29 @@
-// Placeholder: the comment model is built in its own change.
+// The comment model: the tag types, the ordering of named tags and the
+// table of standard tag names. The parser is in javadoc_parser.cc, the
+// writer in javadoc_writer.cc; javadoc_test.cc covers the ordering.
 #include "javadoc/javadoc.h"
 
-#include <ostream>
+#include <cstring>
 
+// Order matters only for reading; the parser searches the whole table up to
+// the end entry.
 const char* const standard_tag_names[15] = {
     "author", "docRoot", "deprecated", "exception", "link", "param", "return",
     "see", "serial", "serialData", "serialField", "since", "throws", "version",
     nullptr};
-const char* const comment_line_prefix = "* ";
 
 javadoc_named_tag_t::~javadoc_named_tag_t() = default;
+
+// memcmp compares as unsigned bytes, so a key holding bytes from 0x80 up
+// sorts after every ASCII key; on a common prefix the shorter key is first.
 bool javadoc_named_tag_t::operator<(const javadoc_named_tag_t& other) const {
-  return key_ < other.key_;
+  size_t common = key_.size() < other.key_.size() ? key_.size() : other.key_.size();
+  int order = common == 0 ? 0 : std::memcmp(key_.data(), other.key_.data(), common);
+  if (order != 0)
+    return order < 0;
+  return key_.size() < other.key_.size();
 }
+
 javadoc_t::javadoc_t() = default;
+
 javadoc_t::javadoc_t(std::string description) : description_(std::move(description)) {}
-int32_t javadoc_t::parse(const std::string&, std::ostream&) { return 0; }
-void javadoc_t::generate(int, std::string* out, const param_write_map&,
-                         const javadoc_tag_t&, const named_tag_set&, bool) const {
-  out->clear();
-}
-void generate_simple_comment(int, const std::string&, std::string* out) { out->clear(); }

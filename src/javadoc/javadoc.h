@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // One tag as written: its name without the "@", and its text. An empty
@@ -19,6 +21,8 @@ class javadoc_tag_t {
   void set_text(std::string text) { text_ = std::move(text); }
 
  private:
+  friend class javadoc_t;  // the parser reads texts in place and moves them
+
   std::string name_;  // e.g. author or return, case kept
   std::string text_;  // may be empty
 };
@@ -32,6 +36,8 @@ class javadoc_named_tag_t {
       : name_(std::move(name)), key_(std::move(key)) {}
   javadoc_named_tag_t(const javadoc_named_tag_t&) = default;
   javadoc_named_tag_t& operator=(const javadoc_named_tag_t&) = default;
+  javadoc_named_tag_t(javadoc_named_tag_t&&) = default;
+  javadoc_named_tag_t& operator=(javadoc_named_tag_t&&) = default;
   virtual ~javadoc_named_tag_t();
 
   const std::string& name() const { return name_; }
@@ -58,19 +64,20 @@ extern const char* const standard_tag_names[15];
 // Written after the indent at the start of every comment line: "* ".
 extern const char* const comment_line_prefix;
 
-// Removes every white-space character from the end of *s; returns *s.
+// Removes every white-space character (blank, tab, line feed, vertical
+// tab, form feed, carriage return) from the end of s; returns s.
 std::string& trim_right(std::string& s);
 
 // Appends `count` tab characters to *out.
 void append_tabs(unsigned count, std::string* out);
 
-// Writes one text block as one or more comment lines, each beginning with
+// Appends one text block as one or more comment lines, each beginning with
 // the indent and "* ", a full stop after a last letter, digit or one of
-// "()[]<>", and a line feed.
+// "()[]<>", and a line feed. A negative indent counts as 0.
 void append_comment_block(int indent, std::string* out, const std::string& text);
 
 // Replaces *out with a comment holding `text` alone, laid out for insertion
-// before a declaration.
+// before a declaration: it ends with "*/", a line feed and the indent.
 void generate_simple_comment(int indent, const std::string& text, std::string* out);
 
 // One parsed javadoc comment.
@@ -84,13 +91,16 @@ class javadoc_t {
   named_tag_set& throws_tags() { return throws_tags_; }
 
   // Parses `source` (the whole comment from "/**" through "*/", without
-  // carriage returns), writing one line to `messages` per problem found.
-  // Returns the number of lines written. Call at most once.
+  // carriage returns), writing one flushed line to `messages` per problem
+  // found. Returns the number of lines written. Call at most once: the
+  // model is added to, never cleared. `source` and `messages` are used
+  // for the length of the call only.
   int32_t parse(const std::string& source, std::ostream& messages);
 
   // Replaces *out with the whole comment: description and general tags
   // from this object, parameters, return tag and throws entries from the
-  // arguments. With `is_new` the text ends in a line feed and the indent.
+  // arguments. With `is_new` the text ends in a line feed and the indent;
+  // without, it ends with "*/". A negative indent counts as 0.
   void generate(int indent, std::string* out, const param_write_map& params,
                 const javadoc_tag_t& return_tag, const named_tag_set& throws,
                 bool is_new) const;
@@ -100,26 +110,35 @@ class javadoc_t {
   bool stopped_early() const { return stopped_early_; }
 
  private:
-  bool next_char(char* c);
-  void read_tags();
-  void read_tag_text(const std::string& name);
-  void sort_tags();
-  void split_named_tag(const javadoc_tag_t& tag, named_tag_set* set);
-  void write_message(const std::string& line);
+  friend std::string dump_javadoc(const javadoc_t& doc);
 
-  std::string description_;              // text before the first "@"
+  bool next_char(char* c);
+  bool read_text(std::string* out);
+  void read_tags();
+  void read_tag_text(std::string&& name);
+  void sort_tags();
+  void split_named_tag(javadoc_tag_t* tag, named_tag_set* set);
+  void write_message(std::string_view a, std::string_view b = {},
+                     std::string_view c = {}, std::string_view d = {});
+
+  std::string description_;                // text before the first "@"
   std::vector<javadoc_tag_t> other_tags_;  // general tags in order
-  javadoc_tag_t return_tag_;             // the last @return, or empty
-  named_tag_set param_tags_;             // @param by key
-  named_tag_set throws_tags_;            // @throws and @exception by key
+  javadoc_tag_t return_tag_;               // the last @return, or empty
+  named_tag_set param_tags_;               // @param by key
+  named_tag_set throws_tags_;              // @throws and @exception by key
   // Parse state, set by parse before it reads a character.
-  uint32_t pos_ = 0;                     // index of the character last read
-  uint32_t end_ = 0;                     // index at which reading stops
-  const std::string* source_ = nullptr;  // the comment being parsed
-  bool at_line_start_ = true;            // skipping line-start blanks/stars
-  int32_t error_count_ = 0;              // messages written so far
-  std::ostream* messages_ = nullptr;     // where messages go
-  bool stopped_early_ = false;           // parse stopped at "@" + blank
+  uint32_t pos_ = 0;                       // index of the character last read
+  uint32_t end_ = 0;                       // index at which reading stops
+  const std::string* source_ = nullptr;    // the comment being parsed
+  bool at_line_start_ = true;              // skipping line-start blanks/stars
+  int32_t error_count_ = 0;                // messages written so far
+  std::ostream* messages_ = nullptr;       // where messages go
+  bool stopped_early_ = false;             // parse stopped at "@" + blank
 };
+
+// For tests (defined beside them, in the test binary): the whole model on
+// one line, "desc{D} tags[N{T} ...] return{T} params[N K{T} ...]
+// throws[N K{T} ...]", the return part only when the return tag has a name.
+std::string dump_javadoc(const javadoc_t& doc);
 
 #endif  // FERRULE_JAVADOC_JAVADOC_H_

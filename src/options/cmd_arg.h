@@ -11,6 +11,7 @@ class cmd_source_t;
 class cmd_arg_t {
  public:
   cmd_arg_t() = default;  // an option without a name
+  // Keeps a copy of `name`; a null name is an option without a name.
   explicit cmd_arg_t(const char* name);
   cmd_arg_t(const cmd_arg_t&) = delete;
   cmd_arg_t& operator=(const cmd_arg_t&) = delete;

@@ -1,15 +1,42 @@
 #ifndef FERRULE_OUTPUT_REWRITE_FILE_H_
 #define FERRULE_OUTPUT_REWRITE_FILE_H_
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 
 class edit_queue_t;
 class lex_t;
 
+// The file calls made by rewrite_file, so that tests can make any of them
+// fail. Each behaves like the POSIX call of the same name: -1 and errno on
+// failure.
+struct file_ops_t {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*write)(int fd, const void* data, size_t size);
+  int (*fchmod)(int fd, mode_t mode);
+  int (*close)(int fd);
+  int (*unlink)(const char* path);
+  int (*rename)(const char* from, const char* to);
+  int (*stat)(const char* path, struct stat* st);
+};
+
+// The POSIX calls themselves; lives for the whole run.
+const file_ops_t& posix_file_ops();
+
 // Writes the text of `source` with `edits` applied to NAME.new and puts it
-// in the place of NAME. Returns true when the file was rewritten or needed
-// no rewriting (empty queue: nothing is touched), false after printing the
-// reason on standard error; the source is then unchanged.
+// in the place of NAME with one rename. Returns true when the file was
+// rewritten or needed no rewriting (empty queue: nothing is touched), false
+// after printing the reason on standard error. After a failure NAME is
+// unchanged; NAME.new is left beside it, complete, only when NAME is
+// read-only (no write permission bit) or could not be examined, and is
+// removed in every other case. Appends the end edit to `edits`.
 bool rewrite_file(const std::string& name, const lex_t& source, edit_queue_t* edits);
+
+// The same through `ops` in place of the POSIX calls.
+bool rewrite_file(const std::string& name, const lex_t& source, edit_queue_t* edits,
+                  const file_ops_t& ops);
 
 #endif  // FERRULE_OUTPUT_REWRITE_FILE_H_

@@ -1,6 +1,7 @@
 #ifndef FERRULE_SCAN_JAVA_SCANNER_H_
 #define FERRULE_SCAN_JAVA_SCANNER_H_
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -62,21 +63,35 @@ class java_scanner_t {
   }
 
  private:
+  // After a "/": 0 when no comment starts here (the next character is put
+  // back), scan_comment after skipping one, scan_end at the end of the
+  // text, scan_error after reporting an unclosed comment. With `capture`
+  // a javadoc comment's range goes into comment_.
   int skip_comment(char c, bool capture);
   int skip_block_comment(uint32_t start, bool capture);
   int skip_line_comment();
+  // After "=": tok_initializer with the ending "," or ";" put back, or
+  // scan_error after reporting.
   int skip_initializer();
   void skip_quoted(char quote);
   void skip_brackets();
+  // After "{": tok_body_open, tok_block, or scan_error after reporting.
   int read_block();
+  // Returns a keyword's code, scan_skip_word for a modifier, else tok_ident.
   int read_word(char first);
   void mark_decl_start();
+  // Writes the position prefix and `message` on standard error, flushed;
+  // returns `code`.
   int report(const char* message, int code);
+  int unexpected_char(char c);
 
   lex_t* reader_;                         // not owned
   std::string word_;                      // the last word read
   std::map<std::string, int> keywords_;   // the seven keywords
   std::set<std::string> modifiers_;       // the eleven modifiers
+  // Bit n of the entry for a first byte: some keyword or modifier of n
+  // bytes begins with it. Lets most words skip the table look-ups.
+  std::array<uint16_t, 256> reserved_lengths_{};
   bool body_expected_ = false;            // next "{" opens a body
   comment_range_t comment_;               // last captured javadoc comment
   uint32_t decl_start_ = UINT32_MAX;      // first word since the last reset

@@ -1,7 +1,10 @@
 // lex_t: the whole file is read into one buffer with open/fstat/read, and
 // characters are then taken from memory (get/unget are inline in lex.h).
 // Only regular files are loaded; anything else is reported as a file that
-// cannot be opened. Tested by scan/lex_test.cc.
+// cannot be opened, before any length is trusted. Offsets are 32 bits, so a
+// file of 4 GiB or more is refused before loading. A file that ends early
+// keeps the bytes read; a read that fails refuses the file, which would
+// otherwise be rewritten from a truncated text. Tested by scan/lex_test.cc.
 
 #include "scan/lex.h"
 
@@ -12,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -20,9 +24,18 @@ int cannot_open(const std::string& name) {
   return -2;
 }
 
+long system_read(void*, int fd, char* buffer, uint32_t count) {
+  return static_cast<long>(::read(fd, buffer, count));
+}
+
+const lex_read_t system_reader = {system_read, nullptr};
+
 }  // namespace
 
-int lex_t::open(const std::string& name) {
+int lex_t::open(const std::string& name) { return open(name, system_reader); }
+
+int lex_t::open(const std::string& name, const lex_read_t& how) {
+  // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
     return cannot_open(name);
@@ -31,7 +44,6 @@ int lex_t::open(const std::string& name) {
     ::close(fd);
     return cannot_open(name);
   }
-  // Offsets are 32 bits wide: a file of 4 GiB or more cannot be addressed.
   if (static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
     ::close(fd);
     std::cerr << "lex_t: file \"" << name
@@ -39,16 +51,27 @@ int lex_t::open(const std::string& name) {
     return -2;
   }
   uint32_t length = static_cast<uint32_t>(st.st_size);
-  std::unique_ptr<char[]> text(new char[length == 0 ? 1 : length]);
-  // Read until the reported length or the end of the file; a file that
-  // shrank while being read keeps the bytes actually read.
+  std::unique_ptr<char[]> text(new (std::nothrow) char[length == 0 ? 1 : length]);
+  if (!text) {
+    ::close(fd);
+    std::cerr << "lex_t: not enough memory to load file \"" << name << "\""
+              << std::endl;
+    return -2;
+  }
   uint32_t got = 0;
   while (got < length) {
-    ssize_t n = ::read(fd, text.get() + got, length - got);
+    long n = how.read(how.context, fd, text.get() + got, length - got);
+    if (n == 0)
+      break;  // the file ended early: the bytes read are the text
     if (n < 0 && errno == EINTR)
       continue;
-    if (n <= 0)
-      break;
+    if (n < 0 || static_cast<unsigned long>(n) > length - got) {
+      int error = n < 0 ? errno : EIO;
+      ::close(fd);
+      std::cerr << "lex_t: cannot read file \"" << name
+                << "\": " << std::strerror(error) << std::endl;
+      return -2;
+    }
     got += static_cast<uint32_t>(n);
   }
   ::close(fd);
@@ -77,8 +100,10 @@ void lex_t::print_position(std::ostream& out) const {
 }
 
 void lex_t::copy_range(uint32_t from, uint32_t to, std::string* out) const {
-  if (from > to)
+  if (from > to || from >= size_)
     return;
+  if (to >= size_)
+    to = size_ - 1;
   const char* p = text_.get() + from;
   const char* end = text_.get() + to + 1;
   while (p < end) {

@@ -1,0 +1,326 @@
+#include "javadoc/javadoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const stop_line = "Space after @ in javadoc. Javadoc parsing stoped\n";
+
+struct parsed_t {
+  std::string model;     // dump_javadoc of the result
+  std::string messages;  // everything written to the message stream
+  int32_t result;
+  bool stopped_early;
+};
+
+parsed_t parse_comment(const std::string& comment) {
+  javadoc_t doc;
+  std::ostringstream messages;
+  int32_t result = doc.parse(comment, messages);
+  return {dump_javadoc(doc), messages.str(), result, doc.stopped_early()};
+}
+
+TEST(JavadocParser, WorkedExample) {
+  const std::string comment =
+      "/**\n"
+      " * Reads a block.\n"
+      " *\n"
+      " * @param in the stream\n"
+      " * @param in again\n"
+      " * @Return nothing\n"
+      " * @throws IOException when\n"
+      " *         the stream fails\n"
+      " * @param\n"
+      " */";
+  javadoc_t doc;
+  std::ostringstream messages;
+  EXPECT_EQ(doc.parse(comment, messages), 3);
+  EXPECT_EQ(dump_javadoc(doc),
+            "desc{Reads a block.} tags[Return{nothing}]"
+            " params[param in{the stream\nagain}]"
+            " throws[throws IOException{when\nthe stream fails}]");
+  EXPECT_EQ(messages.str(),
+            "repeatly defined tag: param in\n"
+            "Return: is not a standard JavaDoc tag\n"
+            "empty tag: param\n");
+  EXPECT_TRUE(doc.return_tag().name().empty());
+  EXPECT_TRUE(doc.return_tag().text().empty());
+  ASSERT_EQ(doc.param_tags().size(), 1u);
+  EXPECT_EQ(doc.param_tags().begin()->name(), "param");
+  ASSERT_EQ(doc.throws_tags().size(), 1u);
+  EXPECT_EQ(doc.throws_tags().begin()->key(), "IOException");
+  EXPECT_FALSE(doc.stopped_early());
+}
+
+struct parse_case_t {
+  const char* comment;
+  const char* model;
+  const char* messages;
+  int32_t result;
+};
+
+#define EMPTY_MODEL "desc{} tags[] params[] throws[]"
+
+// Comment texts as the scanner hands them over: "/**" through "*/", with the
+// file's carriage returns gone.
+const parse_case_t parse_cases[] = {
+    // Nothing, or nothing but white space and stars, between the delimiters;
+    // texts too short to have a body.
+    {"/***/", EMPTY_MODEL, "", 0},
+    {"/** */", EMPTY_MODEL, "", 0},
+    {"/**  \t\v\f */", EMPTY_MODEL, "", 0},
+    {"/**\n */", EMPTY_MODEL, "", 0},
+    {"/**\n *\n *   \n **  *\n */", EMPTY_MODEL, "", 0},
+    {"", EMPTY_MODEL, "", 0},
+    {"/", EMPTY_MODEL, "", 0},
+    {"/**/", EMPTY_MODEL, "", 0},
+
+    // Descriptions.
+    {"/** A sentence. */", "desc{A sentence.} tags[] params[] throws[]", "", 0},
+    {"/**\n * First line.\n *\n * Second line.\n */",
+     "desc{First line.\nSecond line.} tags[] params[] throws[]", "", 0},
+    {"/**\n * x\n */", "desc{x} tags[] params[] throws[]", "", 0},
+    {"/** x*/", "desc{x} tags[] params[] throws[]", "", 0},
+    {"/**   *** Lead. */", "desc{Lead.} tags[] params[] throws[]", "", 0},
+    {"/**\n ** * x\n\t*\t* y */", "desc{x\ny} tags[] params[] throws[]", "", 0},
+    {"/** a * b **/", "desc{a * b *} tags[] params[] throws[]", "", 0},
+    {"/**\n * <pre>\n *     code();\n * </pre>\n */",
+     "desc{<pre>\ncode();\n</pre>} tags[] params[] throws[]", "", 0},
+    {"/** text \t\n *  \n */", "desc{text} tags[] params[] throws[]", "", 0},
+    {"/** one  \n * two */", "desc{one  \ntwo} tags[] params[] throws[]", "", 0},
+    // Bytes from 0x80 up are ordinary characters, at a line start too.
+    {"/**\n \xc2\xa0x\xc2\xa0 */", "desc{\xc2\xa0x\xc2\xa0} tags[] params[] throws[]", "", 0},
+
+    // @param.
+    {"/**\n * @param a\n */", "desc{} tags[] params[param a{}] throws[]", "", 0},
+    {"/** @param */", EMPTY_MODEL, "empty tag: param\n", 1},
+    {"/**\n * @param\n */", EMPTY_MODEL, "empty tag: param\n", 1},
+    {"/** @param \t  */", EMPTY_MODEL, "empty tag: param\n", 1},
+    {"/**\n * @param a one\n * @param a two\n */",
+     "desc{} tags[] params[param a{one\ntwo}] throws[]", "repeatly defined tag: param a\n", 1},
+    {"/**\n * @param a first line\n *        second line\n */",
+     "desc{} tags[] params[param a{first line\nsecond line}] throws[]", "", 0},
+    {"/** @param \t a \t  the a  */", "desc{} tags[] params[param a{the a}] throws[]", "", 0},
+    {"/**\n * @param a\n *   the a\n */", "desc{} tags[] params[param a{the a}] throws[]", "", 0},
+    {"/** @param\va\fb */", "desc{} tags[] params[param a{b}] throws[]", "", 0},
+    {"/** caf\xc3\xa9 @param \xc3\xa9t\xc3\xa9\x85x y */",
+     "desc{caf\xc3\xa9} tags[] params[param \xc3\xa9t\xc3\xa9\x85x{y}] throws[]", "", 0},
+    {"/**\n * @param b B\n * @param B b\n * @param a a\n */",
+     "desc{} tags[] params[param B{b} param a{a} param b{B}] throws[]", "", 0},
+    // A repeat with an empty part: the merged text begins with a line feed.
+    {"/**\n * @param a\n * @param a x\n */", "desc{} tags[] params[param a{\nx}] throws[]",
+     "repeatly defined tag: param a\n", 1},
+
+    // @throws and @exception share one set; the later name wins.
+    {"/**\n * @throws E one\n * @exception E two\n */",
+     "desc{} tags[] params[] throws[exception E{one\ntwo}]",
+     "repeatly defined tag: exception E\n", 1},
+    {"/**\n * @exception E one\n * @throws E two\n * @throws D\n */",
+     "desc{} tags[] params[] throws[throws D{} throws E{one\ntwo}]",
+     "repeatly defined tag: throws E\n", 1},
+    {"/** @throws\n * @exception */", EMPTY_MODEL, "empty tag: throws\nempty tag: exception\n", 2},
+
+    // @return.
+    {"/** @Return nothing */", "desc{} tags[Return{nothing}] params[] throws[]",
+     "Return: is not a standard JavaDoc tag\n", 1},
+    {"/**\n * @return first\n * @return second\n */",
+     "desc{} tags[] return{second} params[] throws[]", "", 0},
+    {"/**\n * Gets.\n * @return\n *         the value\n */",
+     "desc{Gets.} tags[] return{the value} params[] throws[]", "", 0},
+    {"/** @return\tvalue */", "desc{} tags[] return{value} params[] throws[]", "", 0},
+    {"/** @return */", "desc{} tags[] return{} params[] throws[]", "", 0},
+
+    // "@" followed by white space stops the parse; the tags read before it
+    // are still sorted, and their messages follow the stop message.
+    {"/**\n * Text\n * @foo x\n * @ rest @param a b\n */",
+     "desc{Text} tags[foo{x}] params[] throws[]",
+     "Space after @ in javadoc. Javadoc parsing stoped\nfoo: is not a standard JavaDoc tag\n", 2},
+    {"/** Text @ */", "desc{Text} tags[] params[] throws[]", stop_line, 1},
+    {"/** Text @\n */", "desc{Text} tags[] params[] throws[]", stop_line, 1},
+    {"/** @ @param a */", EMPTY_MODEL, stop_line, 1},
+    {"/** @param a x @\tb */", "desc{} tags[] params[param a{x}] throws[]", stop_line, 1},
+
+    // Where tag names end.
+    {"/** Text @*/", "desc{Text} tags[] params[] throws[]", "", 0},
+    {"/** @since*/", "desc{} tags[since{}] params[] throws[]", "", 0},
+    {"/**\n * @since 1.2 @deprecated*/",
+     "desc{} tags[since{1.2} deprecated{}] params[] throws[]", "", 0},
+    {"/** Mail joe@example.com today. */",
+     "desc{Mail joe} tags[example.com{today.}] params[] throws[]",
+     "example.com: is not a standard JavaDoc tag\n", 1},
+    {"/** See {@link Foo} for more. */",
+     "desc{See {} tags[link{Foo} for more.}] params[] throws[]", "", 0},
+    {"/** @@foo bar */", "desc{} tags[@foo{bar}] params[] throws[]",
+     "@foo: is not a standard JavaDoc tag\n", 1},
+    {"/** @see   Foo */", "desc{} tags[see{  Foo}] params[] throws[]", "", 0},
+    {"/** @see  \n * Foo */", "desc{} tags[see{ \nFoo}] params[] throws[]", "", 0},
+    {"/** @a*b c */", "desc{} tags[a*b{c}] params[] throws[]",
+     "a*b: is not a standard JavaDoc tag\n", 1},
+
+    // General tags keep their order, repeats included; messages come in the
+    // order of the tags.
+    {"/**\n * @see A\n * @author me\n * @see B\n */",
+     "desc{} tags[see{A} author{me} see{B}] params[] throws[]", "", 0},
+    {"/**\n * @Foo x\n * @param\n * @param a 1\n * @param a 2\n * @throws\n * @bar\n */",
+     "desc{} tags[Foo{x} bar{}] params[param a{1\n2}] throws[]",
+     "Foo: is not a standard JavaDoc tag\n"
+     "empty tag: param\n"
+     "repeatly defined tag: param a\n"
+     "empty tag: throws\n"
+     "bar: is not a standard JavaDoc tag\n",
+     5},
+    {"/** @docRoot @serialData @serialField @serial @version @link */",
+     "desc{} tags[docRoot{} serialData{} serialField{} serial{} version{} link{}] params[] "
+     "throws[]",
+     "", 0},
+};
+
+TEST(JavadocParser, CommentTable) {
+  for (const parse_case_t& c : parse_cases) {
+    parsed_t parsed = parse_comment(c.comment);
+    EXPECT_EQ(parsed.model, c.model) << c.comment;
+    EXPECT_EQ(parsed.messages, c.messages) << c.comment;
+    EXPECT_EQ(parsed.result, c.result) << c.comment;
+    bool stopped = std::string(c.messages).find(stop_line) != std::string::npos;
+    EXPECT_EQ(parsed.stopped_early, stopped) << c.comment;
+  }
+}
+
+TEST(JavadocParser, EachMessageIsFlushedAsItIsWritten) {
+  // A stream buffer that records the text it holds at every flush.
+  struct recording_buf_t : std::stringbuf {
+    std::vector<std::string> at_sync;
+    int sync() override {
+      at_sync.push_back(str());
+      return 0;
+    }
+  } buf;
+  std::ostream messages(&buf);
+  javadoc_t doc;
+  EXPECT_EQ(doc.parse("/** @param @see\n * @ */", messages), 2);
+  EXPECT_EQ(buf.at_sync,
+            (std::vector<std::string>{std::string(stop_line),
+                                      std::string(stop_line) + "empty tag: param\n"}));
+}
+
+// Writes the model back the way the checks do for a comment they leave as
+// it is: its own entries, the parameters in the order of their keys.
+std::string rewrite(javadoc_t& doc, int indent) {
+  param_write_map params;
+  int32_t position = 0;
+  for (const javadoc_named_tag_t& entry : doc.param_tags())
+    params.emplace(position++, entry);
+  std::string out;
+  doc.generate(indent, &out, params, doc.return_tag(), doc.throws_tags(), /*is_new=*/false);
+  return out;
+}
+
+// A merged @param or @throws text whose parts leave an empty line, or whose
+// later part begins with a star, does not survive the next parse.
+bool merged_text_is_lossy(const named_tag_set& set) {
+  for (const javadoc_named_tag_t& entry : set) {
+    const std::string& text = entry.text();
+    if (!text.empty() && (text.front() == '\n' || text.back() == '\n'))
+      return true;
+    if (text.find("\n\n") != std::string::npos || text.find("\n*") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// Parses `comment`, writes it, parses the written text and writes it again:
+// the two written texts must be the same. Returns false when the comment
+// is one the property does not cover.
+bool check_fixed_point(const std::string& comment, int indent) {
+  javadoc_t first;
+  std::ostringstream ignored;
+  first.parse(comment, ignored);
+  if (merged_text_is_lossy(first.param_tags()) || merged_text_is_lossy(first.throws_tags()))
+    return false;
+  std::string written = rewrite(first, indent);
+  javadoc_t second;
+  second.parse(written, ignored);
+  EXPECT_FALSE(second.stopped_early()) << comment;
+  EXPECT_EQ(rewrite(second, indent), written) << comment;
+  return true;
+}
+
+TEST(JavadocParser, WrittenLayoutIsAFixedPointOverTheTable) {
+  int covered = 0;
+  for (const parse_case_t& c : parse_cases) {
+    for (int indent = 0; indent < 3; ++indent)
+      covered += check_fixed_point(c.comment, indent);
+  }
+  // Only the one table entry whose merge has an empty part is left out.
+  EXPECT_EQ(covered, 3 * (static_cast<int>(std::size(parse_cases)) - 1));
+}
+
+TEST(JavadocParser, WrittenLayoutIsAFixedPointOverGeneratedComments) {
+  static const char* const pieces[] = {
+      "word", "Word.", "f(x)", "List<T>", "a,", "why?", "so:", "\xc3\xa9",
+      " ", "  ", "\t", "\n * ", "\n", "\n   *   ", "\n**", "*", " * ",
+      "@param", "@param a", "@param b", "@param B", "@throws E", "@exception E",
+      "@throws IOException", "@return", "@Return", "@see", "@since", "@foo",
+      "@", "@@", "{@link X}", "x@y", "}",
+  };
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> count(0, 14);
+  int covered = 0;
+  const int total = 3000;
+  for (int i = 0; i < total; ++i) {
+    std::string comment = "/**";
+    for (int n = count(random); n > 0; --n)
+      comment += pieces[pick(random)];
+    comment += "*/";
+    covered += check_fixed_point(comment, i % 3);
+  }
+  // Most generated comments are covered; the rest merged a lossy text.
+  EXPECT_GT(covered, total * 3 / 4);
+}
+
+TEST(JavadocParser, MergedTextWithEmptyPartChangesOnTheNextRewrite) {
+  static const struct {
+    const char* comment;
+    const char* first;   // written from the parsed comment
+    const char* second;  // written again after parsing the first
+  } cases[] = {
+      // Empty first part: the merged text begins with a line feed, and the
+      // next parse takes the second part for the whole text.
+      {"/**\n * @param a\n * @param a x\n */",
+       "/**\n* \n* @param a \n* x.\n*/",
+       "/**\n* \n* @param a x.\n*/"},
+      // Empty second part: the trailing empty line vanishes, and the next
+      // write adds a full stop.
+      {"/**\n * @throws E x\n * @throws E\n */",
+       "/**\n* \n* @throws E x\n* \n*/",
+       "/**\n* \n* @throws E x.\n*/"},
+      // A second part that begins with a star loses it at the line start.
+      {"/**\n * @param a x\n * @param a *y\n */",
+       "/**\n* \n* @param a x\n* *y.\n*/",
+       "/**\n* \n* @param a x\n* y.\n*/"},
+  };
+  for (const auto& c : cases) {
+    javadoc_t first;
+    std::ostringstream messages;
+    EXPECT_EQ(first.parse(c.comment, messages), 1) << c.comment;
+    std::string written = rewrite(first, 0);
+    EXPECT_EQ(written, c.first) << c.comment;
+    javadoc_t second;
+    EXPECT_EQ(second.parse(written, messages), 0) << c.comment;
+    std::string again = rewrite(second, 0);
+    EXPECT_EQ(again, c.second) << c.comment;
+    // From there on the text is stable.
+    javadoc_t third;
+    third.parse(again, messages);
+    EXPECT_EQ(rewrite(third, 0), again) << c.comment;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The comment writer. Its layout is fixed: "/**" and a line feed, then one
+// block per section, every line of a block beginning with the indent in
+// tabs and "* ", a full stop added after a block whose last character is a
+// letter, a digit or one of "()[]<>", and "*/" after the indent at the end.
+// The sections come in a fixed order: description, general tags as
+// written, parameters by position, return, exceptions by key. Blocks are
+// appended piece by piece, without building the tag lines first. Tested by
+// javadoc_writer_test.cc, and together with the parser by javadoc_test.cc.
+#include "javadoc/javadoc.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr char line_prefix[] = "* ";
+constexpr size_t line_prefix_size = sizeof(line_prefix) - 1;
+
+struct full_stop_table_t {
+  bool after[256];
+};
+
+// Letters, digits and "()[]<>"; no byte from 0x80 up.
+constexpr full_stop_table_t make_full_stop_table() {
+  full_stop_table_t t{};
+  for (int c = 'A'; c <= 'Z'; ++c)
+    t.after[c] = true;
+  for (int c = 'a'; c <= 'z'; ++c)
+    t.after[c] = true;
+  for (int c = '0'; c <= '9'; ++c)
+    t.after[c] = true;
+  for (unsigned char c : {'(', ')', '[', ']', '<', '>'})
+    t.after[c] = true;
+  return t;
+}
+
+constexpr full_stop_table_t full_stop_table = make_full_stop_table();
+
+unsigned tab_count(int indent) { return indent > 0 ? static_cast<unsigned>(indent) : 0; }
+
+void start_line(unsigned tabs, std::string* out) {
+  append_tabs(tabs, out);
+  out->append(line_prefix, line_prefix_size);
+}
+
+// One block made of the given pieces in order: a comment line for every
+// line of their concatenation.
+void append_block(unsigned tabs, std::string* out,
+                  std::initializer_list<std::string_view> pieces) {
+  start_line(tabs, out);
+  for (std::string_view piece : pieces) {
+    size_t start = 0;
+    for (;;) {
+      size_t feed = piece.find('\n', start);
+      if (feed == std::string_view::npos) {
+        out->append(piece.data() + start, piece.size() - start);
+        break;
+      }
+      out->append(piece.data() + start, feed + 1 - start);
+      start_line(tabs, out);
+      start = feed + 1;
+    }
+  }
+  // Never empty: the prefix was appended.
+  if (full_stop_table.after[static_cast<unsigned char>(out->back())])
+    out->push_back('.');
+  out->push_back('\n');
+}
+
+}  // namespace
+
+const char* const comment_line_prefix = line_prefix;
+
+void append_tabs(unsigned count, std::string* out) { out->append(count, '\t'); }
+
+void append_comment_block(int indent, std::string* out, const std::string& text) {
+  append_block(tab_count(indent), out, {text});
+}
+
+void javadoc_t::generate(int indent, std::string* out, const param_write_map& params,
+                         const javadoc_tag_t& return_tag, const named_tag_set& throws,
+                         bool is_new) const {
+  unsigned tabs = tab_count(indent);
+  out->assign("/**\n");
+  append_block(tabs, out, {description_});
+  for (const javadoc_tag_t& tag : other_tags_)
+    append_block(tabs, out, {"@", tag.name(), " ", tag.text()});
+  for (const auto& [position, entry] : params)
+    append_block(tabs, out, {"@", entry.name(), " ", entry.key(), " ", entry.text()});
+  if (!return_tag.name().empty())
+    append_block(tabs, out, {"@", return_tag.name(), " ", return_tag.text()});
+  for (const javadoc_named_tag_t& entry : throws)
+    append_block(tabs, out, {"@", entry.name(), " ", entry.key(), " ", entry.text()});
+  append_tabs(tabs, out);
+  out->append("*/");
+  if (is_new) {
+    out->push_back('\n');
+    append_tabs(tabs, out);
+  }
+}
+
+void generate_simple_comment(int indent, const std::string& text, std::string* out) {
+  unsigned tabs = tab_count(indent);
+  out->assign("/**\n");
+  append_block(tabs, out, {text});
+  append_tabs(tabs, out);
+  out->append("*/\n");
+  append_tabs(tabs, out);
+}

@@ -1,0 +1,254 @@
+#include "output/rewrite_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "output/edit_queue.h"
+#include "scan/lex.h"
+
+namespace {
+
+const char kSource[] = "class A {\r\n  /** old */\r\n  void f() {}\r\n}\r\n";
+const char kEdited[] = "/** A */\nclass A {\n  /** new */\n  void f() {}\n}\n";
+
+class RewriteFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "ferrule_rewrite_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+    dir_ = pattern;
+    name_ = dir_ + "/A.java";
+    new_name_ = name_ + ".new";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  static void write_file(const std::string& path, const std::string& bytes, mode_t mode) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+  }
+  static std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  static bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+  }
+  static mode_t mode_of(const std::string& path) {
+    struct stat st;
+    EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode;
+  }
+
+  // Loads kSource as NAME and queues the two edits that make kEdited.
+  void load_source() {
+    source_.assign(name_, kSource);
+    edits_.append({0, 0, "/** A */\n"});
+    edits_.append({13, 22, "/** new */"});
+  }
+
+  // Rewrites NAME, returning what was written on standard error.
+  std::string rewrite(bool expected_result, const file_ops_t& ops = posix_file_ops()) {
+    testing::internal::CaptureStderr();
+    bool result = rewrite_file(name_, source_, &edits_, ops);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, expected_result) << err;
+    return err;
+  }
+
+  std::string dir_;
+  std::string name_;
+  std::string new_name_;
+  lex_t source_;
+  edit_queue_t edits_;
+};
+
+TEST_F(RewriteFile, ReplacesTheSourceWithTheEditedText) {
+  write_file(name_, kSource, 0751);
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/true), "");
+  EXPECT_EQ(read_file(name_), kEdited);
+  EXPECT_FALSE(exists(new_name_));
+  EXPECT_TRUE(S_ISREG(mode_of(name_)));
+  EXPECT_EQ(mode_of(name_) & 07777, 0751u);  // not narrowed by the umask
+}
+
+TEST_F(RewriteFile, EmptyQueueLeavesTheFileUntouched) {
+  write_file(name_, kSource, 0644);
+  const struct timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, name_.c_str(), old_times, 0), 0);
+  source_.assign(name_, kSource);
+  EXPECT_EQ(rewrite(/*expected_result=*/true), "");
+  EXPECT_EQ(edits_.size(), 0u);
+  EXPECT_EQ(read_file(name_), kSource);
+  EXPECT_FALSE(exists(new_name_));
+  struct stat st;
+  ASSERT_EQ(stat(name_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+}
+
+TEST_F(RewriteFile, LeftoverNewFileIsReplaced) {
+  write_file(name_, kSource, 0644);
+  write_file(new_name_, std::string(1000, 'x'), 0444);
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/true), "");
+  EXPECT_EQ(read_file(name_), kEdited);
+  EXPECT_EQ(mode_of(name_) & 07777, 0644u);
+  EXPECT_FALSE(exists(new_name_));
+}
+
+TEST_F(RewriteFile, LeftoverSymbolicLinkIsRemovedNotWrittenThrough) {
+  write_file(name_, kSource, 0644);
+  const std::string other = dir_ + "/other.txt";
+  write_file(other, "keep me\n", 0644);
+  ASSERT_EQ(symlink(other.c_str(), new_name_.c_str()), 0);
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/true), "");
+  EXPECT_EQ(read_file(name_), kEdited);
+  EXPECT_EQ(read_file(other), "keep me\n");
+  EXPECT_TRUE(S_ISREG(mode_of(other)));
+  EXPECT_FALSE(exists(new_name_));
+}
+
+TEST_F(RewriteFile, LeftoverSymbolicLinkToTheSourceItself) {
+  // Writing through this link would truncate the source before reading it.
+  write_file(name_, kSource, 0644);
+  ASSERT_EQ(symlink("A.java", new_name_.c_str()), 0);
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/true), "");
+  EXPECT_EQ(read_file(name_), kEdited);
+  EXPECT_TRUE(S_ISREG(mode_of(name_)));
+  EXPECT_FALSE(exists(new_name_));
+}
+
+TEST_F(RewriteFile, LeftoverDirectoryFailsTheFile) {
+  write_file(name_, kSource, 0644);
+  ASSERT_EQ(mkdir(new_name_.c_str(), 0755), 0);
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/false), new_name_ + ": " + std::strerror(EISDIR) + "\n");
+  EXPECT_EQ(read_file(name_), kSource);
+  EXPECT_TRUE(S_ISDIR(mode_of(new_name_)));
+}
+
+TEST_F(RewriteFile, ReadOnlySourceKeepsItsTextAndTheNewFileBesideIt) {
+  write_file(name_, kSource, 0444);
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/false),
+            "cannot erase " + name_ + ": Permission denied\n");
+  EXPECT_EQ(read_file(name_), kSource);
+  EXPECT_EQ(read_file(new_name_), kEdited);
+  EXPECT_EQ(mode_of(new_name_) & 07777, 0444u);
+}
+
+TEST_F(RewriteFile, VanishedSourceKeepsTheNewFile) {
+  // The file was loaded, then removed by someone else: the new file holds
+  // the only copy of the text and stays.
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/false),
+            "cannot erase " + name_ + ": " + std::strerror(ENOENT) + "\n");
+  EXPECT_FALSE(exists(name_));
+  EXPECT_EQ(read_file(new_name_), kEdited);
+}
+
+TEST_F(RewriteFile, ShortWritesStillWriteEverything) {
+  // More than one buffer's worth, in stretches short and long, through a
+  // write that takes at most 1000 bytes at a time.
+  std::string text;
+  for (int i = 0; i < 20000; ++i)
+    text += "line " + std::to_string(i) + "\r\n";
+  write_file(name_, text, 0644);
+  source_.assign(name_, text);
+  edits_.append({0, 0, std::string(200000, 'a')});
+  edits_.append({100, 100, "b"});
+  edits_.append({5000, 5010, std::string(70000, 'c')});
+  edits_.append({200000, 200000, "d"});
+  edit_queue_t copy = edits_;
+  std::ostringstream expected;
+  write_edited_text(expected, source_, &copy);
+
+  file_ops_t ops = posix_file_ops();
+  ops.write = [](int fd, const void* data, size_t size) -> ssize_t {
+    return write(fd, data, size < 1000 ? size : 1000);
+  };
+  EXPECT_EQ(rewrite(/*expected_result=*/true, ops), "");
+  EXPECT_EQ(read_file(name_), expected.str());
+  EXPECT_FALSE(exists(new_name_));
+}
+
+TEST_F(RewriteFile, FailedCallLeavesTheSourceAndNoNewFile) {
+  file_ops_t fail_open = posix_file_ops();
+  fail_open.open = [](const char*, int, mode_t) -> int {
+    errno = EACCES;
+    return -1;
+  };
+  file_ops_t fail_unlink = posix_file_ops();  // the leftover cannot go
+  fail_unlink.unlink = [](const char*) -> int {
+    errno = EPERM;
+    return -1;
+  };
+  file_ops_t fail_fchmod = posix_file_ops();
+  fail_fchmod.fchmod = [](int, mode_t) -> int {
+    errno = EPERM;
+    return -1;
+  };
+  file_ops_t fail_write = posix_file_ops();
+  fail_write.write = [](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  };
+  file_ops_t stuck_write = posix_file_ops();
+  stuck_write.write = [](int, const void*, size_t) -> ssize_t { return 0; };
+  file_ops_t fail_close = posix_file_ops();
+  fail_close.close = [](int fd) -> int {
+    close(fd);
+    errno = EIO;
+    return -1;
+  };
+  file_ops_t fail_rename = posix_file_ops();
+  fail_rename.rename = [](const char*, const char*) -> int {
+    errno = EXDEV;
+    return -1;
+  };
+  const struct {
+    const char* what;
+    const file_ops_t* ops;
+    int error;
+    bool in_rename;
+  } cases[] = {
+      {"open", &fail_open, EACCES, false},
+      {"unlink", &fail_unlink, EPERM, false},
+      {"fchmod", &fail_fchmod, EPERM, false},
+      {"write", &fail_write, ENOSPC, false},
+      {"write without progress", &stuck_write, EIO, false},
+      {"close", &fail_close, EIO, false},
+      {"rename", &fail_rename, EXDEV, true},
+  };
+  for (const auto& c : cases) {
+    write_file(name_, kSource, 0644);
+    edits_.clear();
+    load_source();
+    std::string expected = c.in_rename ? "cannot rename " + new_name_ + " to " + name_ + ": "
+                                       : new_name_ + ": ";
+    expected += std::strerror(c.error);
+    expected += "\n";
+    EXPECT_EQ(rewrite(/*expected_result=*/false, *c.ops), expected) << c.what;
+    EXPECT_EQ(read_file(name_), kSource) << c.what;
+    EXPECT_EQ(mode_of(name_) & 07777, 0644u) << c.what;
+    EXPECT_FALSE(exists(new_name_)) << c.what;
+  }
+}
+
+}  // namespace
