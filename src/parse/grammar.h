@@ -35,6 +35,13 @@ enum nonterminal_code : int32_t {
   nt_ctor_head = 43,
 };
 
+// Symbols 0 to 20 are the tokens, 21 to 43 the nonterminals.
+constexpr int32_t grammar_symbol_count = 44;
+
+// The name of every symbol, indexed by its code; for tests and dumps.
+// Order must match token_code and nonterminal_code.
+extern const char* const symbol_names[grammar_symbol_count];
+
 constexpr int32_t grammar_row_count = 174;
 constexpr int32_t grammar_cell_count = 362;
 

@@ -28,6 +28,8 @@ struct grammar_rule_t {
 class rule_parser_t {
  public:
   static constexpr uint32_t stack_capacity = 512;
+  // The pattern cell that matches every symbol.
+  static constexpr int32_t any_symbol_cell = 1;
 
   rule_parser_t();
   rule_parser_t(const rule_parser_t&) = delete;
@@ -44,7 +46,9 @@ class rule_parser_t {
   virtual int32_t end_symbol() const;
 
   // Runs a whole parse: 0 when the input was accepted, -1 after a reported
-  // parse error, or the negative code with which next_token stopped.
+  // parse error, or the negative code with which next_token stopped. An
+  // input that would need more than stack_capacity entries is a reported
+  // parse error; nothing is written past the stacks.
   int parse();
 
   // Position given to the next entry pushed or reduced.
@@ -64,13 +68,26 @@ class rule_parser_t {
   int32_t pending_line = 0;
 
  protected:
-  // Pushes an entry; false (after reporting a parse error) when the stack
-  // is full.
+  // Pushes an entry with the pending position; false (after reporting a
+  // parse error) when the stack is full.
   bool shift(int32_t code, decl_t* value);
+  // Applies rows from `state` on until one reads the next token; returns
+  // the state for that token, or 0 with error_state set after an error.
   int32_t run_rules(int32_t state);
+  // True when row `row` exists and its pattern matches the top entries.
   bool match_rule(int32_t row) const;
+  // Replaces the matched entries of `row` by its result with `value` (and
+  // for mode 2 the former top entry above it); false (after reporting a
+  // parse error) when the kept entry would not fit.
   bool reduce(const grammar_rule_t& row, decl_t* value);
+  // At end of input: 0 when one or two entries are left with the end
+  // symbol at the bottom, else -1 after reporting a parse error.
   int accept();
+
+ private:
+  bool matches(const grammar_rule_t& row) const;
+  // Sets error_state to -1 and reports the error; returns false.
+  bool fail();
 };
 
 #endif  // FERRULE_PARSE_RULE_PARSER_H_

@@ -1,0 +1,409 @@
+#include "parse/java_parser.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/check_settings.h"
+#include "driver/program.h"
+#include "output/edit_queue.h"
+#include "parse/decl.h"
+#include "scan/lex.h"
+
+namespace {
+
+// Sends a standard stream into a string while it lives.
+class capture_t {
+ public:
+  explicit capture_t(std::ostream& stream)
+      : stream_(stream), saved_(stream.rdbuf(text_.rdbuf())) {}
+  ~capture_t() { stream_.rdbuf(saved_); }
+  std::string text() const { return text_.str(); }
+
+ private:
+  std::ostream& stream_;
+  std::ostringstream text_;
+  std::streambuf* saved_;
+};
+
+std::string join(const name_list_t* names) {
+  std::string s;
+  for (size_t i = 0; i < names->size(); ++i)
+    s += (i ? ", " : "") + names->at(i)->text();
+  return s;
+}
+
+std::string params_of(const param_list_t* params) {
+  std::string s = "(";
+  for (size_t i = 0; i < params->size(); ++i) {
+    s += i ? ", " : "";
+    s += params->at(i)->type()->text() + " " + params->at(i)->name()->text();
+  }
+  return s + ")";
+}
+
+std::string throws_of(const name_list_t* throws_list) {
+  return throws_list == nullptr ? "" : " throws " + join(throws_list);
+}
+
+// Records every check call: the record it receives, and the parser's
+// state at that moment (the nesting depth, the captured comment's text and
+// the declaration start).
+class recording_hook_t : public check_hook_t {
+ public:
+  struct call_t {
+    std::string record;   // e.g. "method void run(int n) throws E"
+    int32_t depth;
+    std::string comment;  // the captured comment, "-" when none
+    std::string start;    // the declaration start, "-" when none
+  };
+
+  void on_check_type(const java_parser_t& p, const name_t* name) override {
+    note(p, "type " + name->text());
+  }
+  void on_check_field(const java_parser_t& p, const name_list_t* names) override {
+    note(p, "field " + join(names));
+  }
+  void on_check_method(const java_parser_t& p, const method_t* m) override {
+    note(p, "method " + m->return_type()->text() + " " + m->name()->text() +
+                params_of(m->params()) + throws_of(m->throws_list()));
+  }
+  void on_check_constructor(const java_parser_t& p, const constructor_t* c) override {
+    note(p, "ctor " + c->name()->text() + params_of(c->params()) + throws_of(c->throws_list()));
+  }
+
+  std::vector<std::string> records() const {
+    std::vector<std::string> r;
+    for (const call_t& c : calls)
+      r.push_back(c.record);
+    return r;
+  }
+
+  std::vector<call_t> calls;
+
+ private:
+  void note(const java_parser_t& p, std::string record) {
+    call_t call{std::move(record), p.nesting_depth, "-", "-"};
+    const comment_range_t& range = p.scanner.comment_range();
+    if (range.has_comment()) {
+      call.comment.clear();
+      p.scanner.copy_range(range.begin, range.end, &call.comment);
+    }
+    if (p.scanner.has_decl_start())
+      call.start = std::to_string(p.scanner.decl_start());
+    calls.push_back(std::move(call));
+  }
+};
+
+// One parse of an in-memory file "T.java" with a recording hook.
+struct parse_run_t {
+  int result = 0;
+  std::string out;  // standard output
+  std::string err;  // standard error
+  recording_hook_t hook;
+  int32_t depth_after = 0;
+  size_t records_made = 0;  // registry size right after the parse
+};
+
+void parse_text(const std::string& text, parse_run_t* run) {
+  free_all_decls();
+  check_settings_t settings;
+  lex_t source;
+  source.assign("T.java", text);
+  edit_queue_t edits;
+  {
+    java_parser_t parser(&source, &edits, &settings.missing_javadoc_text,
+                         &settings.missing_param_text,
+                         &settings.missing_return_text,
+                         &settings.missing_throws_text, &settings.fixme_text,
+                         settings.check_fixme);
+    parser.check_hook = &run->hook;
+    capture_t out(std::cout);
+    capture_t err(std::cerr);
+    run->result = parser.parse();
+    run->out = out.text();
+    run->err = err.text();
+    run->depth_after = parser.nesting_depth;
+  }
+  run->records_made = decl_registry.size();
+  free_all_decls();
+}
+
+// The "process class "/"process interface " lines of an output, in order.
+std::string process_lines(const std::string& out) {
+  std::istringstream in(out);
+  std::string line, lines;
+  while (std::getline(in, line)) {
+    if (line.rfind("process ", 0) == 0)
+      lines += line + "\n";
+  }
+  return lines;
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i)
+    r += s;
+  return r;
+}
+
+}  // namespace
+
+TEST(JavaParser, AcceptedFilesAndParseErrors) {
+  static const struct {
+    std::string source;
+    const char* err;  // standard error; empty when accepted
+  } cases[] = {
+      {"", ""},
+      {"/* a comment */\n// a line\n/** a javadoc comment */\n", ""},
+      {";", "T.java:1: Parse error before 5\n"},
+      {"package a.b;\nimport c.d.E;\nimport f.*;\nclass A {}\n", ""},
+      {"class A {}\npackage p;\nimport q;\n", ""},
+      {"package p.*;", "T.java:1: Parse error before 4\n"},
+      {"class A extends B implements C, D.E {}", ""},
+      {"class A implements B extends C {}", "T.java:1: Parse error before 16\n"},
+      {"interface I extends J {}", ""},
+      {"interface I extends J, K {}", "T.java:1: Parse error before 3\n"},
+      // A ";" after a type nested in a class, or at top level, is taken;
+      // after an interface nested in an interface the body cannot close.
+      {"class A { interface J {}; class K {}; };\ninterface I {};\n", ""},
+      {"interface I {\n  interface J {};\n}\n", "T.java:3: Parse error before 7\n"},
+      {"interface I {\n  void m() {}\n}\n", "T.java:3: Parse error before 7\n"},
+      {"interface I { A(); }", "T.java:1: Parse error before 5\n"},
+      {"interface I { class C {} }", "T.java:1: Parse error before 14\n"},
+      {"interface I { int X = 1; void m() throws E; ; interface J { } }", ""},
+      {"class A {\n  int[] a = {1, 2}, b[] = {{3}};\n}\n", ""},
+      {"class A {\n  int $x;\n}\n",
+       "T.java, 2 : Unexpected char:  (0x24)\nT.java:2: Parse error before 10\n"},
+      {"class A {\n  void a() {}\n  void b() {}\n  c d e;\n}\n",
+       "T.java:4: Parse error before 11\n"},
+      {"class A { A() throws E, F.G {} static {} {} ; void m(int a, b.C c) {} }", ""},
+      {"class A { void m(int a,) {} }", "T.java:1: Parse error before 9\n"},
+      {"class A { int f }", "T.java:1: Parse error before 7\n"},
+      {"class A {", "T.java:1: Parse error before 0\n"},
+      {"class A {}}", "T.java:1: Parse error before 7\n"},
+      {"import a.b", "T.java:1: Parse error before 0\n"},
+      // 511 nested bodies fit the stack of 512 entries; the name of the
+      // 512th class would be the 513th entry.
+      {repeat("class A{", 511) + repeat("}", 511), ""},
+      {repeat("class A{\n", 512) + repeat("}", 512),
+       "T.java:512: Parse error before 14\n"},
+      {repeat("class A{", 700) + repeat("}", 700), "T.java:1: Parse error before 14\n"},
+  };
+  for (const auto& c : cases) {
+    parse_run_t run;
+    parse_text(c.source, &run);
+    std::string input = c.source.substr(0, 80);
+    EXPECT_EQ(run.err, c.err) << input;
+    EXPECT_EQ(run.result, *c.err == '\0' ? 0 : -1) << input;
+  }
+}
+
+TEST(JavaParser, ScannerErrorStopsWithoutParseError) {
+  parse_run_t run;
+  parse_text("class A {\n  void m() {\n", &run);
+  EXPECT_EQ(run.result, -2);
+  EXPECT_EQ(run.err, "T.java, 3 : Unclosed block\n");
+}
+
+TEST(JavaParser, FileThatCannotBeOpened) {
+  free_all_decls();
+  check_settings_t settings;
+  lex_t source;
+  edit_queue_t edits;
+  java_parser_t parser(&source, &edits, &settings.missing_javadoc_text,
+                       &settings.missing_param_text,
+                       &settings.missing_return_text,
+                       &settings.missing_throws_text, &settings.fixme_text,
+                       settings.check_fixme);
+  capture_t err(std::cerr);
+  EXPECT_EQ(parser.parse_file("/nonexistent/dir/X.java"), -2);
+  EXPECT_NE(err.text(), "");
+  EXPECT_EQ(err.text().find("Parse error"), std::string::npos);
+}
+
+TEST(JavaParser, ChecksReceiveTheRecordsInSourceOrder) {
+  const std::string source =
+      "package p;\n"
+      "import java.util.List;\n"
+      "/** class doc */\n"
+      "public class A extends B implements C, D {\n"
+      "  /** fields */\n"
+      "  private int a, b = f(1, 2), c;\n"
+      "  /** m */\n"
+      "  public java.lang.String m(int x, p.Q y)\n"
+      "      throws java.io.IOException, p.E { return null; }\n"
+      "  void n() {}\n"
+      "  abstract void o();\n"
+      "  A(int[] x) throws E {}\n"
+      "  A() {}\n"
+      "  /** before init */\n"
+      "  static { }\n"
+      "  int z;\n"
+      "  interface I {\n"
+      "    java.util.Map q() throws X;\n"
+      "  }\n"
+      "  /** trailing */\n"
+      "}\n"
+      "class B {}\n";
+  parse_run_t run;
+  parse_text(source, &run);
+  ASSERT_EQ(run.result, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(process_lines(run.out),
+            "process class A...\nprocess interface I...\nprocess class B...\n");
+  auto at = [&](const char* text) { return std::to_string(source.find(text)); };
+  static const char* const none = "-";
+  const struct {
+    std::string record;
+    int32_t depth;
+    std::string comment;
+    std::string start;
+  } expected[] = {
+      {"type A", 0, "/** class doc */", at("public class")},
+      {"field a, b, c", 1, "/** fields */", at("private")},
+      {"method java.lang.String m(int x, p.Q y) throws java.io.IOException, p.E", 1,
+       "/** m */", at("public java")},
+      {"method void n()", 1, none, at("void n")},
+      {"method void o()", 1, none, at("abstract")},
+      {"ctor A(int x) throws E", 1, none, at("A(int")},
+      {"ctor A()", 1, none, at("A()")},
+      // The comment in front of the initializer block serves the next member.
+      {"field z", 1, "/** before init */", at("int z")},
+      {"type I", 1, none, at("interface I")},
+      {"method java.util.Map q() throws X", 2, none, at("java.util.Map")},
+      // The comment after the last member outlives the closing "}".
+      {"type B", 0, "/** trailing */", at("class B")},
+  };
+  ASSERT_EQ(run.hook.calls.size(), std::size(expected)) << ::testing::PrintToString(run.hook.records());
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const auto& call = run.hook.calls[i];
+    EXPECT_EQ(call.record, expected[i].record);
+    EXPECT_EQ(call.depth, expected[i].depth) << expected[i].record;
+    EXPECT_EQ(call.comment, expected[i].comment) << expected[i].record;
+    EXPECT_EQ(call.start, expected[i].start) << expected[i].record;
+  }
+  EXPECT_EQ(run.depth_after, 0);
+}
+
+TEST(JavaParser, EachCommentServesOneDeclaration) {
+  parse_run_t run;
+  parse_text("/** The class. */\nclass A {\n  int x;\n  /** m */\n  void m() {}\n  void n() {}\n}\n", &run);
+  ASSERT_EQ(run.result, 0) << run.err;
+  std::vector<std::string> seen;
+  for (const auto& call : run.hook.calls)
+    seen.push_back(call.record + " " + call.comment);
+  EXPECT_EQ(seen, (std::vector<std::string>{"type A /** The class. */", "field x -",
+                                            "method void m() /** m */", "method void n() -"}));
+  parse_run_t empty;
+  parse_text("", &empty);
+  EXPECT_EQ(empty.result, 0);
+  EXPECT_TRUE(empty.hook.calls.empty());
+  EXPECT_EQ(empty.out, "");
+}
+
+TEST(JavaParser, PackageAndImportCommentsReachNoDeclaration) {
+  const std::string source =
+      "/** package doc */\npackage p;\n/** import doc */ import q.*;\nclass A {}\n";
+  parse_run_t run;
+  parse_text(source, &run);
+  ASSERT_EQ(run.result, 0) << run.err;
+  ASSERT_EQ(run.hook.calls.size(), 1u);
+  EXPECT_EQ(run.hook.calls[0].record, "type A");
+  EXPECT_EQ(run.hook.calls[0].comment, "-");
+  EXPECT_EQ(run.hook.calls[0].start, std::to_string(source.find("class A")));
+}
+
+TEST(JavaParser, NestedInterfaceReturnsToTheEnclosingDepth) {
+  parse_run_t run;
+  parse_text(
+      "interface I {\n"
+      "  interface J {\n"
+      "    interface K { int k; }\n"
+      "    int j;\n"
+      "  }\n"
+      "  int i;\n"
+      "}\n"
+      "class C { class D { int d; } int c; }\n",
+      &run);
+  ASSERT_EQ(run.result, 0) << run.err;
+  std::vector<std::string> seen;
+  for (const auto& call : run.hook.calls)
+    seen.push_back(call.record + " @" + std::to_string(call.depth));
+  EXPECT_EQ(seen, (std::vector<std::string>{"type I @0", "type J @1", "type K @2",
+                                            "field k @3", "field j @2", "field i @1",
+                                            "type C @0", "type D @1", "field d @2",
+                                            "field c @1"}));
+  EXPECT_EQ(run.depth_after, 0);
+}
+
+TEST(JavaParser, ChecksBeforeAParseErrorHaveRun) {
+  parse_run_t run;
+  parse_text("class A {\n  void a() {}\n  void b(int x) {}\n  c d e;\n}\n", &run);
+  EXPECT_EQ(run.result, -1);
+  EXPECT_EQ(run.hook.records(),
+            (std::vector<std::string>{"type A", "method void a()", "method void b(int x)"}));
+  EXPECT_EQ(run.err, "T.java:4: Parse error before 11\n");
+}
+
+TEST(JavaParser, EveryIdentifierMakesARecord) {
+  parse_run_t run;
+  parse_text("package a.b.c;", &run);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.records_made, 3u);
+  parse_text("class A { int x, y; }", &run);
+  // Four names, and the list of the field's names.
+  EXPECT_EQ(run.records_made, 5u);
+}
+
+namespace {
+
+// A file in a fresh directory, removed with it.
+class temp_file_t {
+ public:
+  explicit temp_file_t(const std::string& text) {
+    char dir[] = "/tmp/ferrule_parse_XXXXXX";
+    dir_ = mkdtemp(dir);
+    path_ = dir_ + "/T.java";
+    std::ofstream(path_, std::ios::binary) << text;
+  }
+  ~temp_file_t() {
+    std::remove(path_.c_str());
+    rmdir(dir_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string dir_;
+  std::string path_;
+};
+
+}  // namespace
+
+TEST(JavaParser, FilePassLeavesAnEmptyRegistry) {
+  static const struct {
+    const char* source;
+    bool passes;
+  } cases[] = {
+      {"package p; class A { int x; void m(int a) throws E {} }", true},
+      {"package p; class A { int x; void m(int a) throws E {} ;; int", false},
+      {"class A { void m() { ", false},
+  };
+  for (const auto& c : cases) {
+    free_all_decls();
+    temp_file_t file(c.source);
+    check_settings_t settings;
+    settings.check_only = true;
+    capture_t out(std::cout);
+    capture_t err(std::cerr);
+    EXPECT_EQ(process_file(file.path(), settings), c.passes) << c.source;
+    EXPECT_TRUE(decl_registry.empty()) << c.source;
+    EXPECT_EQ(out.text().rfind(file.path() + ":\nprocess class A...\n", 0), 0u) << out.text();
+  }
+}

@@ -1,0 +1,272 @@
+#include "parse/rule_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parse/decl.h"
+
+namespace {
+
+constexpr int32_t any = rule_parser_t::any_symbol_cell;
+constexpr int32_t end_sym = 9;  // the end symbol of the test tables
+
+// An engine over a table built in the test and a fixed list of token
+// codes. Token i is read at line i + 1 of file "F"; a token may carry a
+// value. Counts the reported errors and remembers the top symbol each saw.
+class test_engine_t : public rule_parser_t {
+ public:
+  // Appends a row; its cells follow those of the rows before it.
+  void add_row(std::vector<int32_t> cells, int32_t mode, int32_t result,
+               int32_t next, bool read_next, rule_action_t action = nullptr) {
+    grammar_rule_t row{action,
+                       next,
+                       static_cast<int32_t>(cells.size()),
+                       static_cast<int32_t>(cells_.size()),
+                       result,
+                       mode,
+                       read_next ? 1 : 0,
+                       0};
+    rows_.push_back(row);
+    cells_.insert(cells_.end(), cells.begin(), cells.end());
+  }
+  void add_error_row() {
+    rows_.push_back({nullptr, 0, 1, static_cast<int32_t>(cells_.size()), 0, 0, 0, 1});
+    cells_.push_back(any);
+  }
+
+  int next_token(decl_t** value) override {
+    ++token_calls;
+    if (next_ == tokens.size())
+      return stop_code;
+    if (next_ < token_values.size() && token_values[next_] != nullptr)
+      *value = token_values[next_];
+    set_position("F", static_cast<int32_t>(next_ + 1));
+    return tokens[next_++];
+  }
+  void report_error() override {
+    reported_tops.push_back(stack_size == 0 ? -100 : symbols[stack_size - 1]);
+  }
+  const grammar_rule_t* rule(int32_t index) const override {
+    if (index < 0 || static_cast<size_t>(index) >= rows_.size())
+      return nullptr;
+    return &rows_[index];
+  }
+  const int32_t* pattern(int32_t index) const override {
+    if (index < 0 || static_cast<size_t>(index) >= cells_.size())
+      return nullptr;
+    return &cells_[index];
+  }
+  int32_t end_symbol() const override { return end_sym; }
+
+  int run(std::vector<int> codes) {
+    tokens = std::move(codes);
+    next_ = 0;
+    reported_tops.clear();
+    token_calls = 0;
+    return parse();
+  }
+
+  std::vector<int> tokens;
+  std::vector<decl_t*> token_values;
+  int stop_code = 0;             // returned once the tokens are used up
+  int token_calls = 0;
+  std::vector<int32_t> reported_tops;
+  std::vector<uint32_t> action_bases;  // filled by record_action
+
+ private:
+  std::vector<grammar_rule_t> rows_;
+  std::vector<int32_t> cells_;
+  size_t next_ = 0;
+};
+
+decl_t* record_action(rule_parser_t* parser, uint32_t base) {
+  auto* engine = static_cast<test_engine_t*>(parser);
+  engine->action_bases.push_back(base);
+  return nullptr;
+}
+
+std::string stack_of(const rule_parser_t& p) {
+  std::string s;
+  for (uint32_t i = 0; i < p.stack_size; ++i) {
+    if (i != 0)
+      s += ' ';
+    s += std::to_string(p.symbols[i]);
+  }
+  return s;
+}
+
+// State 0 takes 2 and 3 and reduces a single 2 to the end symbol. The end
+// of input (0) is recorded by an action in a row of its own and left on
+// the stack.
+void build_accept_table(test_engine_t* e) {
+  e->add_row({0}, 0, 0, 0, true, record_action);
+  e->add_row({2}, 1, end_sym, 0, true);
+  e->add_row({3}, 0, 0, 0, true);
+  e->add_error_row();
+}
+
+}  // namespace
+
+TEST(RuleParser, EndOfInputIsShiftedAndRulesRunBeforeAccept) {
+  static const struct {
+    std::vector<int> tokens;
+    int result;
+    const char* stack;
+  } cases[] = {
+      {{2}, 0, "9 0"},          // end symbol and one more entry: accepted
+      {{2, 3}, -1, "9 3 0"},    // three entries: not accepted
+      {{3}, -1, "3 0"},         // no end symbol at the bottom
+  };
+  for (const auto& c : cases) {
+    test_engine_t e;
+    build_accept_table(&e);
+    int r = e.run(c.tokens);
+    std::string input = ::testing::PrintToString(c.tokens);
+    EXPECT_EQ(r, c.result) << input;
+    EXPECT_EQ(stack_of(e), c.stack) << input;
+    // The row that matched the end of input ran before accept.
+    EXPECT_EQ(e.action_bases.size(), 1u) << input;
+    EXPECT_EQ(e.reported_tops.size(), c.result == 0 ? 0u : 1u) << input;
+    EXPECT_EQ(e.error_state, c.result) << input;
+  }
+}
+
+TEST(RuleParser, OneEntryWithTheEndSymbolIsAccepted) {
+  test_engine_t e;
+  e.add_row({2, 0}, 1, end_sym, 0, true);
+  e.add_row({2}, 0, 0, 0, true);
+  e.add_error_row();
+  EXPECT_EQ(e.run({2}), 0);
+  EXPECT_EQ(stack_of(e), "9");
+}
+
+TEST(RuleParser, ErrorRowOnTheFirstTokenReportsOnce) {
+  test_engine_t e;
+  e.add_error_row();
+  EXPECT_EQ(e.run({5, 6, 7}), -1);
+  EXPECT_EQ(e.reported_tops, std::vector<int32_t>{5});
+  EXPECT_EQ(e.token_calls, 1);
+  // The same object parses again from a clean start.
+  e.add_row({5}, 0, 0, 0, true);  // never reached: the error row comes first
+  EXPECT_EQ(e.run({5}), -1);
+  EXPECT_EQ(e.reported_tops.size(), 1u);
+  EXPECT_EQ(stack_of(e), "5");
+}
+
+TEST(RuleParser, NegativeTokenCodeEndsTheParseWithoutReport) {
+  test_engine_t e;
+  e.add_row({2}, 0, 0, 0, true);
+  e.add_error_row();
+  e.stop_code = -2;
+  EXPECT_EQ(e.run({}), -2);
+  EXPECT_EQ(e.run({2, 2}), -2);
+  EXPECT_EQ(stack_of(e), "2 2");
+  EXPECT_TRUE(e.reported_tops.empty());
+}
+
+TEST(RuleParser, KeepLastReductionOfFourEntries) {
+  free_all_decls();
+  test_engine_t e;
+  e.add_row({2, 2, 2, 3}, 2, 7, 0, true, [](rule_parser_t* p, uint32_t base) -> decl_t* {
+    static_cast<test_engine_t*>(p)->action_bases.push_back(base);
+    return new name_t("result");
+  });
+  e.add_row({2}, 0, 0, 0, true);
+  e.add_error_row();
+  auto* kept = new name_t("kept");
+  e.token_values = {nullptr, nullptr, nullptr, nullptr, nullptr, kept};
+  e.stop_code = -7;  // stop before the end of input, leaving the stack
+  EXPECT_EQ(e.run({2, 2, 2, 2, 2, 3}), -7);
+  // Six entries before the reduction, four after: the result at index 2,
+  // where the matched entries began, and the former top above it.
+  EXPECT_EQ(e.action_bases, std::vector<uint32_t>{2});
+  EXPECT_EQ(stack_of(e), "2 2 7 3");
+  ASSERT_NE(e.values[2], nullptr);
+  EXPECT_EQ(static_cast<name_t*>(e.values[2])->text(), "result");
+  EXPECT_EQ(e.pos_files[2], nullptr);  // reduced entries carry no position
+  EXPECT_EQ(e.pos_lines[2], 0);
+  EXPECT_EQ(e.values[3], kept);
+  EXPECT_STREQ(e.pos_files[3], "F");
+  EXPECT_EQ(e.pos_lines[3], 6);
+  EXPECT_EQ(e.pos_lines[1], 2);  // entries below keep their own
+  free_all_decls();
+}
+
+TEST(RuleParser, ActionCanStopTheParse) {
+  test_engine_t e;
+  e.add_row({2}, 1, 4, 0, true, [](rule_parser_t* p, uint32_t) -> decl_t* {
+    p->error_state = -1;
+    return nullptr;
+  });
+  e.add_error_row();
+  EXPECT_EQ(e.run({2, 2}), -1);
+  EXPECT_EQ(stack_of(e), "2");  // no reduction after the action stopped
+  EXPECT_EQ(e.token_calls, 1);
+  EXPECT_TRUE(e.reported_tops.empty());
+}
+
+TEST(RuleParser, RowsWithoutReadNextGoOnWithTheSameStack) {
+  test_engine_t e;
+  // State 0: a 2 becomes 4 and matching goes on at state 3 with the same
+  // stack, where 4 becomes the end symbol.
+  e.add_row({2}, 1, 4, 3, false, record_action);
+  e.add_row({0}, 0, 0, 0, true);
+  e.add_error_row();
+  e.add_row({4}, 1, end_sym, 0, true, record_action);  // state 3
+  e.add_error_row();
+  EXPECT_EQ(e.run({2}), 0);
+  EXPECT_EQ(e.action_bases, (std::vector<uint32_t>{0, 0}));
+  EXPECT_EQ(e.token_calls, 2);
+}
+
+TEST(RuleParser, TableWithoutClosingErrorRowIsAParseError) {
+  test_engine_t e;
+  e.add_row({2}, 0, 0, 0, true);
+  EXPECT_EQ(e.run({3}), -1);
+  EXPECT_EQ(e.reported_tops, std::vector<int32_t>{3});
+}
+
+TEST(RuleParser, ShiftBeyondTheStackIsAParseError) {
+  free_all_decls();
+  test_engine_t e;
+  e.add_row({2}, 0, 0, 0, true);
+  e.add_error_row();
+  auto* first = new name_t("first");
+  e.token_values = {first};
+  std::vector<int> tokens(rule_parser_t::stack_capacity, 2);
+  tokens.push_back(3);  // the 513th entry
+  tokens.push_back(2);
+  EXPECT_EQ(e.run(tokens), -1);
+  EXPECT_EQ(e.stack_size, rule_parser_t::stack_capacity);
+  EXPECT_EQ(e.reported_tops, std::vector<int32_t>{2});
+  EXPECT_EQ(e.token_calls, 513);  // nothing read after the error
+  EXPECT_EQ(e.values[0], first);
+  EXPECT_EQ(e.symbols[rule_parser_t::stack_capacity - 1], 2);
+  // A full stack that the next token would not overflow parses on.
+  tokens.resize(rule_parser_t::stack_capacity);
+  e.stop_code = -5;
+  EXPECT_EQ(e.run(tokens), -5);
+  EXPECT_EQ(e.stack_size, rule_parser_t::stack_capacity);
+  free_all_decls();
+}
+
+TEST(RuleParser, KeptLookAheadBeyondTheStackIsAParseError) {
+  test_engine_t e;
+  // A 3 on top is reduced to 4 with the 3 kept above it: one entry more.
+  e.add_row({3}, 2, 4, 0, true);
+  e.add_row({2}, 0, 0, 0, true);
+  e.add_error_row();
+  std::vector<int> tokens(rule_parser_t::stack_capacity - 2, 2);
+  tokens.push_back(3);  // grows the stack from 511 to 512 entries
+  e.stop_code = -5;
+  EXPECT_EQ(e.run(tokens), -5);
+  EXPECT_EQ(e.stack_size, rule_parser_t::stack_capacity);
+  EXPECT_EQ(e.symbols[rule_parser_t::stack_capacity - 2], 4);
+  tokens.back() = 2;
+  tokens.push_back(3);  // 512 entries, and the kept 3 would be the 513th
+  EXPECT_EQ(e.run(tokens), -1);
+  EXPECT_EQ(e.stack_size, rule_parser_t::stack_capacity);
+  EXPECT_EQ(e.reported_tops, std::vector<int32_t>{3});
+}
