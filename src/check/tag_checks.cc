@@ -1,0 +1,139 @@
+// The comparisons of a method or constructor with its parsed comment, and
+// the fills of a new comment. Each comparison writes one report line per
+// mismatch and leaves behind exactly the entries the writer puts into the
+// rewritten comment: one @param entry per parameter (in parameter order,
+// repeated names included), one @throws entry per distinct exception of
+// the throws clause (in key order), and the @return entry that suits the
+// return type. Entries are always named "param", "throws" and "return",
+// whatever the comment's tag was called. Tags that match nothing are
+// reported and get no entry. Tested by check/tag_checks_test.cc.
+
+#include "parse/java_parser.h"
+
+#include <ostream>
+#include <string>
+#include <utility>
+
+namespace {
+
+const char* const void_type = "void";
+
+// The return type compares with "void" as a whole, case-sensitive text;
+// a missing one (never made by the parser) counts as void.
+bool is_void(const name_t* return_type) {
+  return return_type == nullptr || return_type->text() == void_type;
+}
+
+size_t count_of(const param_list_t* params) {
+  return params == nullptr ? 0 : params->size();
+}
+
+size_t count_of(const name_list_t* names) {
+  return names == nullptr ? 0 : names->size();
+}
+
+}  // namespace
+
+int java_parser_t::check_params(const param_list_t* params,
+                                const named_tag_set& tags,
+                                param_write_map* out, std::ostream& report) {
+  named_tag_set seen;  // parameter names, for the tags that name nothing
+  int findings = 0;
+  size_t n = count_of(params);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string& name = params->at(i)->name()->text();
+    javadoc_named_tag_t entry("param", name);
+    auto found = tags.find(entry);
+    if (found == tags.end()) {
+      ++findings;
+      entry.set_text(*missing_param_text);
+      report << '\t' << name << ": parameter not defined in javadoc\n";
+    } else {
+      entry.set_text(found->text());
+    }
+    seen.insert(entry);
+    out->insert_or_assign(static_cast<int32_t>(i), std::move(entry));
+  }
+  for (const javadoc_named_tag_t& tag : tags) {
+    if (seen.count(tag) != 0)
+      continue;
+    ++findings;
+    report << '\t' << tag.key()
+           << ": parameter defined in javadoc but not exists in Java\n";
+  }
+  return findings;
+}
+
+int java_parser_t::check_throws(const name_list_t* throws_list,
+                                const named_tag_set& tags, named_tag_set* out,
+                                std::ostream& report) {
+  int findings = 0;
+  size_t n = count_of(throws_list);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string& name = throws_list->at(i)->text();
+    javadoc_named_tag_t entry("throws", name);
+    auto found = tags.find(entry);
+    if (found == tags.end()) {
+      // Reported at each occurrence, even when the clause repeats it.
+      ++findings;
+      entry.set_text(*missing_throws_text);
+      report << '\t' << name << ": throws not defined in javadoc\n";
+    } else {
+      entry.set_text(found->text());
+    }
+    out->insert(std::move(entry));  // a repeated name keeps the first entry
+  }
+  for (const javadoc_named_tag_t& tag : tags) {
+    if (out->count(tag) != 0)
+      continue;
+    ++findings;
+    report << '\t' << tag.key()
+           << ": throws defined in javadoc but not exists in Java\n";
+  }
+  return findings;
+}
+
+int java_parser_t::check_return(const name_t* return_type,
+                                const javadoc_tag_t& tag, javadoc_tag_t* out,
+                                std::ostream& report) {
+  bool has_tag = !tag.name().empty();
+  if (!is_void(return_type)) {
+    if (has_tag) {
+      *out = tag;
+      return 0;
+    }
+    report << "\tjavadoc not define return value\n";
+    fill_return(return_type, out);
+    return 1;
+  }
+  if (has_tag) {
+    report << "\tjavadoc defined return value for void-method\n";
+    return 1;
+  }
+  return 0;
+}
+
+void java_parser_t::fill_params(const param_list_t* params, param_write_map* out) {
+  size_t n = count_of(params);
+  for (size_t i = 0; i < n; ++i) {
+    javadoc_named_tag_t entry("param", params->at(i)->name()->text());
+    entry.set_text(*missing_param_text);
+    out->insert_or_assign(static_cast<int32_t>(i), std::move(entry));
+  }
+}
+
+void java_parser_t::fill_throws(const name_list_t* throws_list, named_tag_set* out) {
+  size_t n = count_of(throws_list);
+  for (size_t i = 0; i < n; ++i) {
+    javadoc_named_tag_t entry("throws", throws_list->at(i)->text());
+    entry.set_text(*missing_throws_text);
+    out->insert(std::move(entry));
+  }
+}
+
+void java_parser_t::fill_return(const name_t* return_type, javadoc_tag_t* out) {
+  if (is_void(return_type))
+    return;
+  *out = javadoc_tag_t("return");
+  out->set_text(*missing_return_text);
+}

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "output/edit_queue.h"
+#include "parse/decl.h"
+#include "parse/java_parser.h"
+#include "scan/lex.h"
+
+namespace {
+
+// A parser over an empty reader and queue, with settings that tests may
+// change before calling the checks.
+struct checker_t {
+  lex_t source;
+  edit_queue_t edits;
+  std::string javadoc_text = "FIX ME: missing javadoc";
+  std::string param_text = "FIX ME: param";
+  std::string return_text = "FIX ME: return";
+  std::string throws_text = "FIX ME: throws";
+  std::string fixme_text = "FIX ME";
+  java_parser_t parser{&source, &edits, &javadoc_text, &param_text,
+                       &return_text, &throws_text, &fixme_text,
+                       /*check_fixme=*/true};
+  ~checker_t() { free_all_decls(); }
+};
+
+// Parameters from "type name" pairs: {"int", "count", "byte", "buf"}.
+param_list_t* make_params(const std::vector<std::string>& words) {
+  auto* list = new param_list_t;
+  for (size_t i = 0; i + 1 < words.size(); i += 2)
+    list->add(new param_t(new name_t(words[i]), new name_t(words[i + 1])));
+  return list;
+}
+
+name_list_t* make_names(const std::vector<std::string>& names) {
+  auto* list = new name_list_t;
+  for (const std::string& name : names)
+    list->add(new name_t(name));
+  return list;
+}
+
+struct tag_spec_t {
+  const char* name;
+  const char* key;
+  const char* text;
+};
+
+named_tag_set make_tags(const std::vector<tag_spec_t>& specs) {
+  named_tag_set set;
+  for (const tag_spec_t& spec : specs) {
+    javadoc_named_tag_t tag(spec.name, spec.key);
+    tag.set_text(spec.text);
+    set.insert(tag);
+  }
+  return set;
+}
+
+std::string dump(const javadoc_named_tag_t& tag) {
+  return tag.name() + "[" + tag.key() + "]{" + tag.text() + "}";
+}
+
+std::string dump(const param_write_map& map) {
+  std::string out;
+  for (const auto& [position, tag] : map) {
+    if (!out.empty())
+      out += ' ';
+    out += std::to_string(position);
+    out += ':';
+    out += dump(tag);
+  }
+  return out;
+}
+
+std::string dump(const named_tag_set& set) {
+  std::string out;
+  for (const javadoc_named_tag_t& tag : set) {
+    if (!out.empty())
+      out += ' ';
+    out += dump(tag);
+  }
+  return out;
+}
+
+std::string dump(const javadoc_tag_t& tag) {
+  return tag.name() + "{" + tag.text() + "}";
+}
+
+}  // namespace
+
+TEST(CheckParams, ComparesBothDirections) {
+  static const struct {
+    std::vector<std::string> params;
+    std::vector<tag_spec_t> tags;
+    const char* report;
+    const char* written;
+  } cases[] = {
+      {{"int", "count", "byte", "buf"},
+       {{"param", "count", "number of bytes"}, {"param", "extra", "not used"}},
+       "\tbuf: parameter not defined in javadoc\n"
+       "\textra: parameter defined in javadoc but not exists in Java\n",
+       "0:param[count]{number of bytes} 1:param[buf]{FIX ME: param}"},
+      // Keys differing in case, or with a comma attached, name nothing.
+      {{"int", "count"},
+       {{"param", "Count", "c"}},
+       "\tcount: parameter not defined in javadoc\n"
+       "\tCount: parameter defined in javadoc but not exists in Java\n",
+       "0:param[count]{FIX ME: param}"},
+      {{"int", "count"},
+       {{"param", "count,", "c"}},
+       "\tcount: parameter not defined in javadoc\n"
+       "\tcount,: parameter defined in javadoc but not exists in Java\n",
+       "0:param[count]{FIX ME: param}"},
+      // Every parameter gets its entry, a repeated name included.
+      {{"int", "a", "long", "a"},
+       {{"param", "a", "the a"}},
+       "",
+       "0:param[a]{the a} 1:param[a]{the a}"},
+      // Parameters without tag in parameter order, then tags in key order.
+      {{"int", "z", "int", "a", "int", "m"},
+       {{"param", "y", ""}, {"param", "m", "em"}, {"param", "b", ""}},
+       "\tz: parameter not defined in javadoc\n"
+       "\ta: parameter not defined in javadoc\n"
+       "\tb: parameter defined in javadoc but not exists in Java\n"
+       "\ty: parameter defined in javadoc but not exists in Java\n",
+       "0:param[z]{FIX ME: param} 1:param[a]{FIX ME: param} 2:param[m]{em}"},
+      // No parameters: every tag is reported and none is written.
+      {{},
+       {{"param", "b", "x"}, {"param", "a", "y"}},
+       "\ta: parameter defined in javadoc but not exists in Java\n"
+       "\tb: parameter defined in javadoc but not exists in Java\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    checker_t t;
+    std::ostringstream report;
+    param_write_map written;
+    int n = t.parser.check_params(make_params(c.params), make_tags(c.tags),
+                                  &written, report);
+    EXPECT_EQ(report.str(), c.report) << c.report;
+    EXPECT_EQ(dump(written), c.written) << c.report;
+    int lines = 0;
+    for (char ch : report.str())
+      lines += ch == '\n';
+    EXPECT_EQ(n, lines) << c.report;
+  }
+}
+
+TEST(CheckParams, RepeatedParameterNameWithoutTagIsReportedTwice) {
+  checker_t t;
+  std::ostringstream report;
+  param_write_map written;
+  int n = t.parser.check_params(make_params({"int", "a", "long", "a"}),
+                                named_tag_set(), &written, report);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(report.str(),
+            "\ta: parameter not defined in javadoc\n"
+            "\ta: parameter not defined in javadoc\n");
+  EXPECT_EQ(dump(written), "0:param[a]{FIX ME: param} 1:param[a]{FIX ME: param}");
+}
+
+TEST(CheckParams, MissingListMeansNoParameters) {
+  checker_t t;
+  std::ostringstream report;
+  param_write_map written;
+  int n = t.parser.check_params(nullptr, make_tags({{"param", "a", ""}}),
+                                &written, report);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(report.str(), "\ta: parameter defined in javadoc but not exists in Java\n");
+  EXPECT_TRUE(written.empty());
+}
+
+TEST(CheckThrows, ComparesBothDirections) {
+  static const struct {
+    std::vector<std::string> clause;  // empty: no throws clause at all
+    std::vector<tag_spec_t> tags;
+    const char* report;
+    const char* written;
+  } cases[] = {
+      // @exception is written back as @throws; entries in key order.
+      {{"IOException", "EOFException"},
+       {{"exception", "IOException", "when reading fails"},
+        {"throws", "ParseError", "never"}},
+       "\tEOFException: throws not defined in javadoc\n"
+       "\tParseError: throws defined in javadoc but not exists in Java\n",
+       "throws[EOFException]{FIX ME: throws} throws[IOException]{when reading fails}"},
+      // A qualified and a simple name are two names.
+      {{"java.io.IOException"},
+       {{"throws", "IOException", "on error"}},
+       "\tjava.io.IOException: throws not defined in javadoc\n"
+       "\tIOException: throws defined in javadoc but not exists in Java\n",
+       "throws[java.io.IOException]{FIX ME: throws}"},
+      // A name repeated in the clause: reported at each occurrence, one entry.
+      {{"E", "E"},
+       {},
+       "\tE: throws not defined in javadoc\n"
+       "\tE: throws not defined in javadoc\n",
+       "throws[E]{FIX ME: throws}"},
+      {{},
+       {{"throws", "E", "x"}, {"exception", "D", ""}},
+       "\tD: throws defined in javadoc but not exists in Java\n"
+       "\tE: throws defined in javadoc but not exists in Java\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    checker_t t;
+    std::ostringstream report;
+    named_tag_set written;
+    name_list_t* clause = c.clause.empty() ? nullptr : make_names(c.clause);
+    int n = t.parser.check_throws(clause, make_tags(c.tags), &written, report);
+    EXPECT_EQ(report.str(), c.report) << c.report;
+    EXPECT_EQ(dump(written), c.written) << c.report;
+    int lines = 0;
+    for (char ch : report.str())
+      lines += ch == '\n';
+    EXPECT_EQ(n, lines) << c.report;
+  }
+}
+
+TEST(CheckReturn, ComparesWithVoidAsWholeText) {
+  static const struct {
+    const char* type;
+    const char* tag_name;  // "" for no @return tag
+    const char* tag_text;
+    int result;
+    const char* report;
+    const char* written;
+  } cases[] = {
+      {"int", "", "", 1, "\tjavadoc not define return value\n", "return{FIX ME: return}"},
+      {"int", "return", "", 0, "", "return{}"},
+      {"java.lang.String", "return", "the name", 0, "", "return{the name}"},
+      {"void", "return", "nothing", 1, "\tjavadoc defined return value for void-method\n", "{}"},
+      {"void", "", "", 0, "", "{}"},
+      {"Void", "", "", 1, "\tjavadoc not define return value\n", "return{FIX ME: return}"},
+      {"voids", "return", "x", 0, "", "return{x}"},
+  };
+  for (const auto& c : cases) {
+    checker_t t;
+    std::ostringstream report;
+    javadoc_tag_t tag(c.tag_name);
+    tag.set_text(c.tag_text);
+    javadoc_tag_t written;
+    EXPECT_EQ(t.parser.check_return(new name_t(c.type), tag, &written, report), c.result)
+        << c.type << " " << c.tag_name;
+    EXPECT_EQ(report.str(), c.report) << c.type << " " << c.tag_name;
+    EXPECT_EQ(dump(written), c.written) << c.type << " " << c.tag_name;
+  }
+}
+
+TEST(FillTags, UsesThePlaceholderTexts) {
+  checker_t t;
+  t.param_text = "";  // an empty placeholder stays empty
+  t.throws_text = "on failure";
+  t.return_text = "the value";
+  param_write_map params;
+  t.parser.fill_params(make_params({"int", "b", "int", "a", "int", "b"}), &params);
+  EXPECT_EQ(dump(params), "0:param[b]{} 1:param[a]{} 2:param[b]{}");
+  named_tag_set throws;
+  t.parser.fill_throws(make_names({"IOException", "EOFException", "IOException"}), &throws);
+  EXPECT_EQ(dump(throws), "throws[EOFException]{on failure} throws[IOException]{on failure}");
+  named_tag_set none;
+  t.parser.fill_throws(nullptr, &none);
+  EXPECT_TRUE(none.empty());
+  static const struct {
+    const char* type;
+    const char* written;
+  } returns[] = {{"void", "{}"}, {"Void", "return{the value}"}, {"int", "return{the value}"}};
+  for (const auto& r : returns) {
+    javadoc_tag_t written;
+    t.parser.fill_return(new name_t(r.type), &written);
+    EXPECT_EQ(dump(written), r.written) << r.type;
+  }
+}
