@@ -106,10 +106,12 @@ void check_edited_text(std::string_view source, const std::string& edited,
 }  // namespace
 
 void silence_standard_streams() {
-  static null_buffer_t null_buffer;
-  std::cout.rdbuf(&null_buffer);
-  std::cerr.rdbuf(&null_buffer);
-  std::clog.rdbuf(&null_buffer);
+  // Never destroyed: the standard streams flush at exit, after the
+  // destructors of static objects have run.
+  static null_buffer_t* const null_buffer = new null_buffer_t;
+  std::cout.rdbuf(null_buffer);
+  std::cerr.rdbuf(null_buffer);
+  std::clog.rdbuf(null_buffer);
 }
 
 void fuzz_require(bool ok, const char* what) {
