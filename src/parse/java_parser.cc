@@ -14,16 +14,17 @@
 
 #include "parse/grammar.h"
 
-java_parser_t::java_parser_t(lex_t* reader, edit_queue_t* edits_,
-                             const std::string* javadoc_text,
-                             const std::string* param_text,
-                             const std::string* return_text,
-                             const std::string* throws_text,
-                             const std::string* search_text, bool fixme)
-    : scanner(reader), edits(edits_), missing_javadoc_text(javadoc_text),
-      missing_param_text(param_text), missing_return_text(return_text),
-      missing_throws_text(throws_text), fixme_text(search_text),
-      check_fixme(fixme) {}
+java_parser_t::java_parser_t(lex_t* reader, edit_queue_t* edits,
+                             const std::string* missing_javadoc_text,
+                             const std::string* missing_param_text,
+                             const std::string* missing_return_text,
+                             const std::string* missing_throws_text,
+                             const std::string* fixme_text, bool check_fixme)
+    : scanner(reader), edits(edits), missing_javadoc_text(missing_javadoc_text),
+      missing_param_text(missing_param_text),
+      missing_return_text(missing_return_text),
+      missing_throws_text(missing_throws_text), fixme_text(fixme_text),
+      check_fixme(check_fixme) {}
 
 java_parser_t::~java_parser_t() = default;
 

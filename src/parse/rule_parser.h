@@ -60,10 +60,10 @@ class rule_parser_t {
   // The stack. Actions read values[base + k] and symbols[base + k].
   int32_t error_state = 0;                 // 0, or -1 after a parse error
   uint32_t stack_size = 0;                 // entries on the stack
-  int32_t symbols[stack_capacity];         // symbol of each entry
-  decl_t* values[stack_capacity];          // value of each entry, or null
-  const char* pos_files[stack_capacity];   // file name of each position
-  int32_t pos_lines[stack_capacity];       // line of each position
+  int32_t symbols[stack_capacity]{};       // symbol of each entry
+  decl_t* values[stack_capacity]{};        // value of each entry, or null
+  const char* pos_files[stack_capacity]{}; // file name of each position
+  int32_t pos_lines[stack_capacity]{};     // line of each position
   const char* pending_file = nullptr;
   int32_t pending_line = 0;
 

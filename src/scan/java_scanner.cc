@@ -14,16 +14,17 @@
 
 #include "scan/char_class.h"
 
-java_scanner_t::java_scanner_t(lex_t* reader) : reader_(reader) {
-  keywords_ = {
-      {"package", tok_package},     {"import", tok_import},
-      {"class", tok_class},         {"interface", tok_interface},
-      {"extends", tok_extends},     {"implements", tok_implements},
-      {"throws", tok_throws},
-  };
-  modifiers_ = {"public",   "protected", "private",      "static",
-                "abstract", "final",     "native",       "synchronized",
-                "transient", "volatile", "strictfp"};
+java_scanner_t::java_scanner_t(lex_t* reader)
+    : reader_(reader),
+      keywords_{
+          {"package", tok_package},     {"import", tok_import},
+          {"class", tok_class},         {"interface", tok_interface},
+          {"extends", tok_extends},     {"implements", tok_implements},
+          {"throws", tok_throws},
+      },
+      modifiers_{"public",    "protected", "private",  "static",
+                 "abstract",  "final",     "native",   "synchronized",
+                 "transient", "volatile",  "strictfp"} {
   auto note = [this](const std::string& w) {
     if (w.size() < 16)
       reserved_lengths_[static_cast<uint8_t>(w[0])] |=

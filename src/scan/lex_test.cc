@@ -168,7 +168,8 @@ TEST(Lex, PrintPositionWritesNameAndLine) {
 TEST(Lex, OpenLoadsTheWholeFile) {
   temp_dir_t dir;
   ASSERT_FALSE(dir.path().empty());
-  std::string bytes("class A {\r\n}\0\xff", 15);
+  // NUL bytes inside and at the very end: all 15 bytes are loaded.
+  std::string bytes("class A {\r\n}\0\xff\0", 15);
   std::string path = dir.file("A.java", bytes);
   lex_t lex;
   capture_cerr_t err;

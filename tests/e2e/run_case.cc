@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +98,16 @@ std::vector<std::string> split_words(const std::string& s) {
   while (in >> w)
     words.push_back(w);
   return words;
+}
+
+// DIR/NAME, built in one string.
+std::string in_dir(const std::string& dir, const std::string& name) {
+  std::string path;
+  path.reserve(dir.size() + 1 + name.size());
+  path += dir;
+  path += '/';
+  path += name;
+  return path;
 }
 
 bool read_file(const std::string& path, std::string* out) {
@@ -241,7 +252,7 @@ bool remove_tree(const std::string& path) {
       while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
         if (n != "." && n != "..")
-          remove_tree(path + "/" + n);
+          remove_tree(in_dir(path, n));
       }
       closedir(d);
     }
@@ -261,7 +272,7 @@ void chown_tree(const std::string& path, uid_t uid, gid_t gid) {
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;
     if (n != "." && n != "..")
-      chown_tree(path + "/" + n, uid, gid);
+      chown_tree(in_dir(path, n), uid, gid);
   }
   closedir(d);
 }
@@ -278,6 +289,10 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
   run_result_t r;
   std::string out_path = dir + "/../stdout", err_path = dir + "/../stderr";
   pid_t pid = fork();
+  if (pid < 0) {
+    r.failure = std::string("could not be started: ") + std::strerror(errno);
+    return r;
+  }
   if (pid == 0) {
     int in = open("/dev/null", O_RDONLY);
     int o = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -368,17 +383,20 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
     } else if (k == "file" || k == "file+") {
       if (!need(1)) continue;
       std::string& content = inputs[s.words[0]];
-      content = k == "file" ? s.body : content + s.body;
-      if (!write_file(dir + "/" + s.words[0], content))
+      if (k == "file")
+        content = s.body;
+      else
+        content += s.body;
+      if (!write_file(in_dir(dir, s.words[0]), content))
         problems << "  line " << s.line << ": cannot create " << s.words[0] << "\n";
     } else if (k == "dir") {
-      if (need(1)) mkdir((dir + "/" + s.words[0]).c_str(), 0755);
+      if (need(1)) mkdir(in_dir(dir, s.words[0]).c_str(), 0755);
     } else if (k == "symlink") {
-      if (need(2)) symlink(s.words[1].c_str(), (dir + "/" + s.words[0]).c_str());
+      if (need(2)) symlink(s.words[1].c_str(), in_dir(dir, s.words[0]).c_str());
     } else if (k == "fifo") {
-      if (need(1)) mkfifo((dir + "/" + s.words[0]).c_str(), 0644);
+      if (need(1)) mkfifo(in_dir(dir, s.words[0]).c_str(), 0644);
     } else if (k == "chmod") {
-      if (need(2)) chmod((dir + "/" + s.words[1]).c_str(), std::strtol(s.words[0].c_str(), nullptr, 8));
+      if (need(2)) chmod(in_dir(dir, s.words[1]).c_str(), std::strtol(s.words[0].c_str(), nullptr, 8));
     } else if (k == "as-nobody") {
       as_nobody = true;
     } else if (k == "stdout") {
@@ -407,13 +425,13 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
   }
   // Old modification times on everything created, so that a rewrite shows.
   for (const auto& [name, bytes] : inputs)
-    set_old_mtime(dir + "/" + name);
+    set_old_mtime(in_dir(dir, name));
   if (as_nobody && geteuid() == 0) {
     if (struct passwd* pw = getpwnam("nobody")) {
       chmod(root.c_str(), 0755);
       chown_tree(dir, pw->pw_uid, pw->pw_gid);
       for (const auto& [name, bytes] : inputs)
-        set_old_mtime(dir + "/" + name);
+        set_old_mtime(in_dir(dir, name));
     }
   }
 
@@ -429,7 +447,7 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
       problems << show_diff("standard error", expected_err, r.err);
     for (const auto& [name, bytes] : expected_files) {
       std::string actual;
-      if (!read_file(dir + "/" + name, &actual))
+      if (!read_file(in_dir(dir, name), &actual))
         problems << "  " << name << " is missing\n";
       else if (actual != bytes)
         problems << show_diff(name, bytes, actual);
@@ -437,16 +455,16 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
     for (const std::string& name : unchanged) {
       std::string actual;
       struct stat st;
-      if (!read_file(dir + "/" + name, &actual))
+      if (!read_file(in_dir(dir, name), &actual))
         problems << "  " << name << " is missing\n";
       else if (actual != inputs[name])
         problems << show_diff(name + " (must be unchanged)", inputs[name], actual);
-      else if (lstat((dir + "/" + name).c_str(), &st) == 0 && st.st_mtime != old_mtime)
+      else if (lstat(in_dir(dir, name).c_str(), &st) == 0 && st.st_mtime != old_mtime)
         problems << "  " << name << " has a new modification time\n";
     }
     for (const std::string& name : absent) {
       struct stat st;
-      if (lstat((dir + "/" + name).c_str(), &st) == 0)
+      if (lstat(in_dir(dir, name).c_str(), &st) == 0)
         problems << "  " << name << " exists but must not\n";
     }
     if (rerun && problems.str().empty()) {
@@ -455,7 +473,7 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
         problems << "  second run: the program " << again.failure << "\n";
       for (const auto& [name, bytes] : expected_files) {
         std::string actual;
-        read_file(dir + "/" + name, &actual);
+        read_file(in_dir(dir, name), &actual);
         if (actual != bytes)
           problems << show_diff(name + " after a second run", bytes, actual);
       }
