@@ -3,7 +3,9 @@
 // crash or leak, every declaration record must be gone after
 // free_all_decls, and the edited text must keep every byte of the source
 // but its carriage returns and the whole javadoc comments that edits
-// replaced (run_file_pass checks all of it).
+// replaced (run_file_pass checks all of it). The edited text must parse
+// again, and rewriting it must change nothing when the source meets the
+// conditions of check_rewrite_twice.
 
 #include <cstdint>
 #include <string>
@@ -24,8 +26,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > max_input)
     return 0;
-  std::string edited;
-  run_file_pass(std::string_view(reinterpret_cast<const char*>(data), size),
-                /*hook=*/nullptr, &edited);
+  check_rewrite_twice(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

@@ -7,12 +7,14 @@
 #include "fuzz/fuzz_support.h"
 
 #include <cstdio>
+#include <set>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <streambuf>
 
 #include "driver/check_settings.h"
+#include "javadoc/javadoc.h"
 #include "output/edit_queue.h"
 #include "parse/decl.h"
 #include "parse/java_parser.h"
@@ -103,6 +105,49 @@ void check_edited_text(std::string_view source, const std::string& edited,
   fuzz_require(cursor == edited.size(), "the edited text holds more than the source and the edits");
 }
 
+// Watches the first pass for what the property needs: distinct parameter
+// names, and no repeated named-tag key in any checked comment.
+class precondition_hook_t : public check_hook_t {
+ public:
+  bool holds = true;
+
+  void on_check_type(const java_parser_t& parser, const name_t*) override { look_at_comment(parser); }
+  void on_check_field(const java_parser_t& parser, const name_list_t*) override {
+    look_at_comment(parser);
+  }
+  void on_check_method(const java_parser_t& parser, const method_t* method) override {
+    look_at_comment(parser);
+    look_at_params(method->params());
+  }
+  void on_check_constructor(const java_parser_t& parser, const constructor_t* ctor) override {
+    look_at_comment(parser);
+    look_at_params(ctor->params());
+  }
+
+ private:
+  void look_at_comment(const java_parser_t& parser) {
+    const comment_range_t& range = parser.scanner.comment_range();
+    if (!range.has_comment())
+      return;
+    std::string text;
+    parser.scanner.copy_range(range.begin, range.end, &text);
+    javadoc_t doc;
+    std::ostringstream messages;
+    doc.parse(text, messages);
+    if (messages.str().find("repeatly defined tag: ") != std::string::npos)
+      holds = false;
+  }
+  void look_at_params(const param_list_t* params) {
+    if (params == nullptr)
+      return;
+    std::set<std::string> names;
+    for (const param_t* p : params->items()) {
+      if (!names.insert(p->name()->text()).second)
+        holds = false;
+    }
+  }
+};
+
 }  // namespace
 
 void silence_standard_streams() {
@@ -160,5 +205,19 @@ int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edite
   }
   free_all_decls();
   fuzz_require(decl_registry.empty(), "declaration records left after free_all_decls");
+  return result;
+}
+
+int check_rewrite_twice(std::string_view bytes) {
+  precondition_hook_t hook;
+  std::string once;
+  int result = run_file_pass(bytes, &hook, &once);
+  if (result != 0)
+    return result;
+  std::string twice;
+  fuzz_require(run_file_pass(once, /*hook=*/nullptr, &twice) == 0,
+               "the rewritten text does not parse");
+  if (hook.holds)
+    fuzz_require(twice == once, "rewriting the rewritten text changes it");
   return result;
 }

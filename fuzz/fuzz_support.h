@@ -32,4 +32,12 @@ std::string drop_carriage_returns(std::string_view bytes);
 // Returns the parse result (0 when the file was accepted).
 int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edited);
 
+// Runs run_file_pass over `bytes` and, when the parse succeeds, over the
+// edited text again, which must parse too. When every method and
+// constructor of the first pass had distinct parameter names and no
+// comment that a check read repeated a @param, @throws or @exception key
+// (seen through the check hook), the second edited text must equal the
+// first: rewriting is stable. Returns the first parse result.
+int check_rewrite_twice(std::string_view bytes);
+
 #endif  // FERRULE_FUZZ_FUZZ_SUPPORT_H_

@@ -10,23 +10,17 @@
 // Every byte drives one choice; when the bytes run out every choice takes
 // its first, simplest option, so the source always ends.
 //
-// Property: for a source whose methods and constructors have distinct
-// parameter names and whose checked comments repeat no @param, @throws or
-// @exception key (verified through the check hook, since raw bytes may
-// break what the builder intended), rewriting the rewritten text changes
-// nothing, and it still parses. Both passes also get the checks of
-// run_file_pass.
+// Properties: those of check_rewrite_twice. The builder gives methods and
+// constructors distinct parameter names and repeats no @param, @throws or
+// @exception key in a comment, so that most sources it builds meet the
+// condition under which rewriting twice must equal rewriting once.
 
 #include <cstdint>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "javadoc/javadoc.h"
-#include "parse/decl.h"
-#include "parse/java_parser.h"
 
 namespace {
 
@@ -474,49 +468,6 @@ class java_builder_t {
   int types_ = 0;
 };
 
-// Watches the first pass for what the property needs: distinct parameter
-// names, and no repeated named-tag key in any checked comment.
-class precondition_hook_t : public check_hook_t {
- public:
-  bool holds = true;
-
-  void on_check_type(const java_parser_t& parser, const name_t*) override { look_at_comment(parser); }
-  void on_check_field(const java_parser_t& parser, const name_list_t*) override {
-    look_at_comment(parser);
-  }
-  void on_check_method(const java_parser_t& parser, const method_t* method) override {
-    look_at_comment(parser);
-    look_at_params(method->params());
-  }
-  void on_check_constructor(const java_parser_t& parser, const constructor_t* ctor) override {
-    look_at_comment(parser);
-    look_at_params(ctor->params());
-  }
-
- private:
-  void look_at_comment(const java_parser_t& parser) {
-    const comment_range_t& range = parser.scanner.comment_range();
-    if (!range.has_comment())
-      return;
-    std::string text;
-    parser.scanner.copy_range(range.begin, range.end, &text);
-    javadoc_t doc;
-    std::ostringstream messages;
-    doc.parse(text, messages);
-    if (messages.str().find("repeatly defined tag: ") != std::string::npos)
-      holds = false;
-  }
-  void look_at_params(const param_list_t* params) {
-    if (params == nullptr)
-      return;
-    std::set<std::string> names;
-    for (const param_t* p : params->items()) {
-      if (!names.insert(p->name()->text()).second)
-        holds = false;
-    }
-  }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -530,13 +481,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   byte_reader_t in(data, size);
   std::string source = java_builder_t(&in).build();
 
-  precondition_hook_t hook;
-  std::string once;
-  if (run_file_pass(source, &hook, &once) != 0 || !hook.holds)
-    return 0;
-  std::string twice;
-  fuzz_require(run_file_pass(once, /*hook=*/nullptr, &twice) == 0,
-               "the rewritten text does not parse");
-  fuzz_require(twice == once, "rewriting the rewritten text changes it");
+  check_rewrite_twice(source);
   return 0;
 }

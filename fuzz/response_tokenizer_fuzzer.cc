@@ -29,7 +29,8 @@ class inspected_t : public base_t {
  public:
   using base_t::base_t;
   bool holds(const char* token) const {
-    return token == this->buf_ && this->len_ < this->capacity_ && this->buf_[this->len_] == '\0';
+    return token != nullptr && token == this->buf_ && this->len_ < this->capacity_ &&
+           this->buf_[this->len_] == '\0';
   }
   size_t length() const { return this->len_; }
 };
