@@ -31,3 +31,12 @@ install: build
 
 clean:
 	rm -rf build
+
+# `make bench`: the release binary, a generated corpus in a temporary
+# directory and the whole measurement (bench/README.md). Options of
+# bench/run_bench.py go in BENCH_ARGS, e.g. BENCH_ARGS='--runs 9 --profile'.
+.PHONY: bench
+bench: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target ferrule ferrule_corpus ferrule_measure ferrule_rewrite_floor
+	python3 bench/run_bench.py --build build/release $(BENCH_ARGS)

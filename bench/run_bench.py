@@ -1,0 +1,392 @@
+#!/usr/bin/env python3
+"""The whole-program benchmark of ferrule (bench/README.md).
+
+Generates the corpus at each scale (1x = about 3000 files and 30 MB) into a
+temporary directory, with one response file that names every file, and
+measures in one run, on the same files:
+
+  floor      cat FILES > /dev/null, all files in one process
+  check      ferrule -checkonly -checkfixme @LIST   (stdout to a file)
+  rewrite    ferrule -checkfixme @LIST on a fresh copy of the corpus, so
+             that every file is rewritten (the copy is not measured)
+
+and, as a reference for the rewrite, "replace": every file read, written
+to NAME.new and renamed over NAME by bench/rewrite_floor_main.cc, on a
+fresh copy too: the filesystem's price of replacing files, which no
+parsing or checking adds to.
+
+Each step runs once to warm up and check the result (exit code 0, nothing
+on standard error), then --runs times, the three steps interleaved so that
+they share the machine's moods. Wall time, peak resident memory and CPU
+times come from the small wrapper bench/measure_main.cc (fork, exec,
+wait4). The report ends with a Markdown table ready for the README.
+"""
+
+import argparse
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+MB = 1e6  # throughput and sizes in decimal megabytes, as "30 MB" is meant
+
+
+class step_result:
+    def __init__(self, seconds, max_rss_kb, user, system, code):
+        self.seconds = seconds
+        self.max_rss_kb = max_rss_kb
+        self.user = user
+        self.system = system
+        self.code = code
+
+
+def run_measured(measure, argv, cwd, stdout_path, stderr_path):
+    """Runs argv once under ferrule_measure; returns its step_result."""
+    done = subprocess.run([measure, cwd, stdout_path, stderr_path] + argv,
+                          stdout=subprocess.PIPE, check=True)
+    seconds, rss, user, system, code = done.stdout.split()
+    return step_result(float(seconds), int(rss), float(user), float(system), int(code))
+
+
+def read_list(list_path):
+    """The paths of a response file made of lines -f "PATH"."""
+    paths = []
+    with open(list_path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith('-f "') and line.endswith('"'):
+                paths.append(line[4:-1])
+    return paths
+
+
+class corpus:
+    def __init__(self, scale, root, list_path, paths):
+        self.scale = scale
+        self.root = root
+        self.list_path = list_path
+        self.paths = paths
+        sizes = [os.path.getsize(os.path.join(root, p)) for p in paths]
+        self.bytes = sum(sizes)
+        self.largest = max(sizes) if sizes else 0
+        self.crlf = 0
+        self.no_final_eol = 0
+        for p in paths:
+            with open(os.path.join(root, p), "rb") as f:
+                data = f.read()
+            self.crlf += b"\r\n" in data
+            self.no_final_eol += not data.endswith(b"\n")
+
+
+def generate(tool, seed, scale, work):
+    root = os.path.join(work, "corpus-%gx" % scale)
+    list_path = os.path.join(work, "list-%gx.txt" % scale)
+    subprocess.run([tool, "-out", root, "-list", list_path, "-seed", str(seed),
+                    "-scale", str(scale)], check=True, stdout=subprocess.DEVNULL)
+    return corpus(scale, root, list_path, read_list(list_path))
+
+
+def fresh_copy(source, target):
+    if os.path.exists(target):
+        shutil.rmtree(target)
+    subprocess.run(["cp", "-R", source, target], check=True)
+    # Let the copy reach the disk now, not while the rewrite is measured.
+    subprocess.run(["sync"], check=True)
+
+
+def tail(path, lines=5):
+    with open(path, "rb") as f:
+        text = f.read().decode("utf-8", "replace").splitlines()
+    return "\n".join(text[:lines])
+
+
+class bench:
+    def __init__(self, args, work):
+        self.args = args
+        self.work = work
+        self.failures = []
+
+    def steps(self, c):
+        """(name, argv, cwd, needs fresh copy) of the three steps."""
+        ferrule = os.path.abspath(self.args.ferrule)
+        copy = os.path.join(self.work, "copy")
+        return [
+            ("floor", ["cat"] + c.paths, c.root, False),
+            ("check", [ferrule, "-checkonly", "-checkfixme", "@" + c.list_path], c.root, False),
+            ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
+            ("rewrite", [ferrule, "-checkfixme", "@" + c.list_path], copy, True),
+        ]
+
+    def run_step(self, c, name, argv, cwd, needs_copy, label):
+        if needs_copy:
+            fresh_copy(c.root, cwd)
+        out = os.path.join(self.work, "%s.out" % name) if name in ("check", "rewrite") \
+            else os.devnull
+        err = os.path.join(self.work, "%s.err" % name)
+        r = run_measured(self.args.measure_tool, argv, cwd, out, err)
+        if needs_copy:
+            # Write back what the step wrote before the next step runs.
+            subprocess.run(["sync"], check=True)
+        problem = None
+        if r.code != 0:
+            problem = "exit code %d" % r.code
+        elif os.path.getsize(err) > 0:
+            problem = "output on standard error"
+        if problem:
+            self.failures.append("%gx %s (%s): %s\n%s" % (c.scale, name, label, problem,
+                                                           tail(err)))
+        return r
+
+    def verify_rewrite(self, c):
+        """A second pass over rewritten files must change no byte."""
+        copy = os.path.join(self.work, "copy")
+        fresh_copy(c.root, copy)
+        ferrule = os.path.abspath(self.args.ferrule)
+        list_arg = "@" + c.list_path
+        subprocess.run([ferrule, "-checkfixme", list_arg], cwd=copy,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        changed_first = 0
+        first = {}
+        for p in c.paths:
+            with open(os.path.join(copy, p), "rb") as f:
+                first[p] = f.read()
+            with open(os.path.join(c.root, p), "rb") as f:
+                changed_first += f.read() != first[p]
+        subprocess.run([ferrule, "-checkfixme", list_arg], cwd=copy,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        changed_second = 0
+        for p in c.paths:
+            with open(os.path.join(copy, p), "rb") as f:
+                changed_second += f.read() != first[p]
+        return changed_first, changed_second
+
+    def measure(self, c):
+        steps = self.steps(c)
+        samples = {name: [] for name, _, _, _ in steps}
+        for name, argv, cwd, needs_copy in steps:
+            self.run_step(c, name, argv, cwd, needs_copy, "warm-up")
+        report = {}
+        for path in ("check.out", "rewrite.out"):
+            report[path] = os.path.getsize(os.path.join(self.work, path))
+        for i in range(self.args.runs):
+            for name, argv, cwd, needs_copy in steps:
+                samples[name].append(self.run_step(c, name, argv, cwd, needs_copy,
+                                                   "run %d" % (i + 1)))
+        return samples, report
+
+
+def javac_check(c, sample, work):
+    """javac's parser over every n-th file; returns a line for the report."""
+    if sample <= 0:
+        return "javac syntax check: skipped"
+    if shutil.which("java") is None:
+        return "javac syntax check: skipped (no java)"
+    step = max(1, len(c.paths) // sample)
+    files = [os.path.join(c.root, p) for p in c.paths[::step]]
+    here = os.path.dirname(os.path.abspath(__file__))
+    done = subprocess.run(["java", os.path.join(here, "SyntaxCheck.java")] + files,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=work)
+    lines = done.stdout.decode("utf-8", "replace").strip().splitlines()
+    verdict = "passed" if done.returncode == 0 else "FAILED"
+    return "javac syntax check of %d files: %s (%s)" % (len(files), verdict,
+                                                       "; ".join(lines[-4:]))
+
+
+def fmt_ms(seconds):
+    return "%.1f" % (seconds * 1000)
+
+
+def machine_line(args):
+    model = platform.processor() or "unknown CPU"
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    version = "unknown"
+    here = os.path.dirname(os.path.abspath(__file__))
+    try:
+        version = subprocess.run(["git", "-C", here, "describe", "--always", "--dirty"],
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                 check=True).stdout.decode().strip()
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    return ("%d cores (%s), Linux %s, ferrule %s, seed %d, %d runs after a warm-up"
+            % (os.cpu_count(), model, platform.release(), version, args.seed, args.runs))
+
+
+def profile(c, args, work):
+    """perf over one check-only and one rewriting run of the 1x corpus."""
+    if shutil.which("perf") is None:
+        print("profile: no perf; try valgrind --tool=callgrind by hand")
+        return
+    ferrule = os.path.abspath(args.ferrule)
+    copy = os.path.join(work, "copy")
+    for name, argv, cwd in (
+            ("check", [ferrule, "-checkonly", "-checkfixme", "@" + c.list_path], c.root),
+            ("rewrite", [ferrule, "-checkfixme", "@" + c.list_path], copy)):
+        if name == "rewrite":
+            fresh_copy(c.root, copy)
+        data = os.path.join(work, "perf-%s.data" % name)
+        recorded = subprocess.run(["perf", "record", "-q", "-F", "4999", "-g", "-o", data,
+                                   "--"] + argv, cwd=cwd, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.PIPE)
+        if recorded.returncode != 0:
+            print("profile %s: perf record failed: %s" % (
+                name, recorded.stderr.decode("utf-8", "replace").strip()[:300]))
+            continue
+        shown = subprocess.run(["perf", "report", "-i", data, "--stdio", "--no-children",
+                                "--sort", "symbol", "--percent-limit", "1", "-g", "none"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        lines = [l for l in shown.stdout.decode("utf-8", "replace").splitlines()
+                 if l.strip() and not l.startswith("#")]
+        print("\nProfile of %s at %gx (perf, self time, >= 1%%):" % (name, c.scale))
+        for line in lines[:25]:
+            words = line.split()
+            while words and words[-1] == "-":
+                words.pop()
+            print("  " + " ".join(words))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(here, "..", "build", "release"),
+                        help="the build directory that holds the programs")
+    parser.add_argument("--ferrule", help="default: BUILD/ferrule")
+    parser.add_argument("--corpus-tool", help="default: BUILD/bench/ferrule_corpus")
+    parser.add_argument("--measure-tool", help="default: BUILD/bench/ferrule_measure")
+    parser.add_argument("--rewrite-floor-tool",
+                        help="default: BUILD/bench/ferrule_rewrite_floor")
+    parser.add_argument("--scales", default="1,2,4",
+                        help="corpus sizes as multiples of 3000 files (default 1,2,4)")
+    parser.add_argument("--runs", type=int, default=5, help="measured runs per step")
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--javac-sample", type=int, default=300,
+                        help="files of the first corpus checked with javac's parser (0: none)")
+    parser.add_argument("--work", help="directory to use instead of a temporary one (kept)")
+    parser.add_argument("--keep", action="store_true", help="keep the temporary directory")
+    parser.add_argument("--profile", action="store_true",
+                        help="also show a perf profile of one run of each ferrule step")
+    args = parser.parse_args()
+    if args.runs < 1:
+        parser.error("--runs must be at least 1")
+    scales = [float(s) for s in args.scales.split(",") if s]
+    args.ferrule = os.path.abspath(args.ferrule or os.path.join(args.build, "ferrule"))
+    args.corpus_tool = os.path.abspath(
+        args.corpus_tool or os.path.join(args.build, "bench", "ferrule_corpus"))
+    args.measure_tool = os.path.abspath(
+        args.measure_tool or os.path.join(args.build, "bench", "ferrule_measure"))
+    args.rewrite_floor_tool = os.path.abspath(
+        args.rewrite_floor_tool or os.path.join(args.build, "bench", "ferrule_rewrite_floor"))
+    for tool in (args.ferrule, args.corpus_tool, args.measure_tool, args.rewrite_floor_tool):
+        if not os.access(tool, os.X_OK):
+            parser.error("%s is missing: build it first (make bench does)" % tool)
+
+    work = args.work or tempfile.mkdtemp(prefix="ferrule-bench-")
+    os.makedirs(work, exist_ok=True)
+    keep = args.keep or args.work is not None
+    b = bench(args, work)
+    results = []
+    try:
+        print("machine: " + machine_line(args))
+        print("work directory: " + work)
+        for n, scale in enumerate(scales):
+            t = time.perf_counter()
+            c = generate(args.corpus_tool, args.seed, scale, work)
+            print("corpus %gx: %d files, %.1f MB, largest %.0f kB, %d with CR LF, "
+                  "%d without final line end (generated in %.1f s)"
+                  % (scale, len(c.paths), c.bytes / MB, c.largest / 1e3, c.crlf,
+                     c.no_final_eol, time.perf_counter() - t))
+            if n == 0:
+                print(javac_check(c, args.javac_sample, work))
+                first, second = b.verify_rewrite(c)
+                print("rewrite changed %d of %d files; a second pass changed %d"
+                      % (first, len(c.paths), second))
+            samples, report = b.measure(c)
+            print("  report on stdout: %.1f MB check-only, %.1f MB rewriting"
+                  % (report["check.out"] / MB, report["rewrite.out"] / MB))
+            for name, runs in samples.items():
+                times = [r.seconds for r in runs]
+                print("  %-8s median %8s ms  min %8s  max %8s  user %.3f s  sys %.3f s  "
+                      "peak RSS %.1f MiB" % (
+                          name, fmt_ms(statistics.median(times)), fmt_ms(min(times)),
+                          fmt_ms(max(times)), statistics.median(r.user for r in runs),
+                          statistics.median(r.system for r in runs),
+                          max(r.max_rss_kb for r in runs) / 1024))
+            results.append((c, samples))
+            sys.stdout.flush()
+        if args.profile and results:
+            profile(results[0][0], args, work)
+    finally:
+        if keep:
+            print("kept " + work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+
+    print_table(args, results)
+    if b.failures:
+        print("\nFAILURES (%d):" % len(b.failures))
+        for f in b.failures[:10]:
+            print(f)
+        return 1
+    return 0
+
+
+def print_table(args, results):
+    print("\n" + "Machine: " + machine_line(args) + ". Times are medians, spread min-max;"
+          " MB = 10^6 bytes; peak RSS (MiB) from wait4.\n")
+    print("| corpus | step | time ms | spread ms | MB/s | files/s | peak RSS MiB | x floor |")
+    print("|---|---|---:|---:|---:|---:|---:|---:|")
+    medians = {}
+    labels = {"floor": "cat (floor)", "check": "-checkonly",
+              "replace": "replace only (reference)", "rewrite": "rewrite"}
+    for c, samples in results:
+        floor = statistics.median(r.seconds for r in samples["floor"])
+        for name, runs in samples.items():
+            times = [r.seconds for r in runs]
+            med = statistics.median(times)
+            medians[(c.scale, name)] = med
+            rss = max(r.max_rss_kb for r in runs) / 1024
+            print("| %gx: %d files, %.1f MB | %s | %s | %s-%s | %.0f | %.0f | %.1f | %.2f |" % (
+                c.scale, len(c.paths), c.bytes / MB, labels[name], fmt_ms(med),
+                fmt_ms(min(times)), fmt_ms(max(times)), c.bytes / MB / med,
+                len(c.paths) / med, rss, med / floor))
+
+    print("\n| target | " + " | ".join("%gx" % c.scale for c, _ in results) + " | limit |")
+    print("|---|" + "---:|" * len(results) + "---|")
+
+    def row(label, values, limit):
+        print("| %s | %s | %s |" % (label, " | ".join(values), limit))
+
+    row("-checkonly / floor",
+        ["%.2f" % (medians[(c.scale, "check")] / medians[(c.scale, "floor")]) for c, _ in results],
+        "at most 2")
+    row("rewrite / floor",
+        ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "floor")]) for c, _ in results],
+        "at most 5")
+    row("rewrite / replace only (reference)",
+        ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "replace")])
+         for c, _ in results], "-")
+    mem = []
+    for c, samples in results:
+        rss = max(r.max_rss_kb for name in ("check", "rewrite") for r in samples[name]) / 1024
+        limit = 3 * c.largest / 1048576 + 16
+        mem.append("%.1f of %.1f" % (rss, limit))
+    row("peak RSS MiB of limit (3 x largest file + 16 MiB)", mem, "within the limit")
+    base = results[0][0]
+    for name in ("floor", "check", "replace", "rewrite"):
+        row("growth of %s time vs %gx" % (labels[name], base.scale),
+            ["%.2f (files x%.1f)" % (medians[(c.scale, name)] / medians[(base.scale, name)],
+                                     len(c.paths) / len(base.paths)) for c, _ in results],
+            "4x corpus: at most 4.4")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
