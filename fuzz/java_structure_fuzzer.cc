@@ -133,12 +133,18 @@ class java_builder_t {
 
   // White space, a comment or a stray byte between two tokens.
   void gap() {
-    switch (in_->pick(16)) {
+    switch (in_->pick(20)) {
       case 1: newline(); break;
       case 2: out_ += "\t"; break;
       case 3: out_ += " /* gap */ "; break;
       case 4: out_ += "  "; break;
       case 5: out_ += in_->raw(); break;
+      case 6: out_ += " /** inside */ "; break;
+      case 7: out_ += in_->pick(2) ? "/**/" : "/***/"; break;
+      case 8:
+        out_ += " // gap";
+        newline();
+        break;
       default: out_ += " "; break;
     }
   }
@@ -377,7 +383,7 @@ class java_builder_t {
       out_ += "void";
     else
       type_name();
-    out_ += ' ';
+    gap();
     out_ += choose(in_, member_names);
     gap();
     parameter_list(plan.params);
@@ -401,6 +407,8 @@ class java_builder_t {
     saved.swap(out_);
     modifiers_list();
     out_ += class_name;
+    if (in_->one_in(3))
+      gap();
     parameter_list(plan.params);
     plan.exceptions = throws_clause();
     std::string head;
