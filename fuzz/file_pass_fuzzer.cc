@@ -1,0 +1,31 @@
+// Fuzz target: the whole pass over one file, on arbitrary bytes in memory.
+// Scanning, parsing, the checks and the writing of the edited text must not
+// crash or leak, every declaration record must be gone after
+// free_all_decls, and the edited text must keep every byte of the source
+// but its carriage returns and the whole javadoc comments that edits
+// replaced (run_file_pass checks all of it). The edited text must parse
+// again, and rewriting it must change nothing when the source meets the
+// conditions of check_rewrite_twice.
+
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+constexpr size_t max_input = 1 << 17;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  silence_standard_streams();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > max_input)
+    return 0;
+  check_rewrite_twice(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}

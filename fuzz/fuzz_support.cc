@@ -1,0 +1,239 @@
+// What the fuzz targets share: silencing the program's streams, the
+// property check that aborts, and one whole file pass over bytes in memory
+// with the check that the edited text loses nothing of the source. The
+// pass runs the parser engine over a lex_t that was given the bytes with
+// assign, which is what parse_file does after loading a file.
+
+#include "fuzz/fuzz_support.h"
+
+#include <cstdio>
+#include <set>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <streambuf>
+
+#include "driver/check_settings.h"
+#include "javadoc/javadoc.h"
+#include "output/edit_queue.h"
+#include "parse/decl.h"
+#include "parse/java_parser.h"
+#include "scan/lex.h"
+
+namespace {
+
+// A stream buffer that accepts and forgets every character.
+class null_buffer_t : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// The bytes from..to (both included) must be one whole javadoc comment as
+// the scanner sees it (carriage returns are invisible to it): "/**" at the
+// start, and the first "*/" after the opening "/*" closes it at `to`.
+void require_whole_comment(std::string_view source, uint32_t from, uint32_t to) {
+  fuzz_require(to < source.size(), "a replaced range ends beyond the text");
+  fuzz_require(source[from] == '/' && source[to] == '/',
+               "a replaced range does not run from a \"/\" to a \"/\"");
+  std::string text = drop_carriage_returns(source.substr(from, to - from + 1));
+  fuzz_require(starts_with(text, "/**"), "a replaced range does not start with \"/**\"");
+  fuzz_require(text.size() >= 4 && ends_with(text, "*/"),
+               "a replaced range does not end with \"*/\"");
+  fuzz_require(text.find("*/", 2) == text.size() - 2,
+               "a replaced range holds more than one comment");
+}
+
+// An edit's text is one whole comment: "/**", no "*/" before its end, and
+// after the "*/" at most a line feed and tabs.
+void require_comment_text(const std::string& text) {
+  fuzz_require(starts_with(text, "/**"), "an edit's text does not start with \"/**\"");
+  size_t close = text.find("*/", 2);
+  fuzz_require(close != std::string::npos, "an edit's text has no \"*/\"");
+  std::string_view tail = std::string_view(text).substr(close + 2);
+  if (!tail.empty()) {
+    fuzz_require(tail[0] == '\n', "an edit's text goes on after its \"*/\"");
+    fuzz_require(tail.substr(1).find_first_not_of('\t') == std::string_view::npos,
+                 "an edit's text goes on after its \"*/\"");
+  }
+}
+
+// Walks the edits as the writer applies them and checks that `edited` is
+// exactly the source without carriage returns, with each edit's text in
+// its place and nothing but whole replaced comments left out.
+void check_edited_text(std::string_view source, const std::string& edited,
+                       const edit_queue_t& edits) {
+  const uint32_t size = static_cast<uint32_t>(source.size());
+  fuzz_require(edited.find('\r') == std::string::npos,
+               "the edited text holds a carriage return");
+  size_t cursor = 0;  // in `edited`
+  uint32_t next = 0;  // the next source byte not yet accounted for
+  bool saw_end = false;
+  for (const text_edit_t& e : edits) {
+    fuzz_require(!saw_end, "an edit follows the end edit");
+    fuzz_require(e.from >= next, "edits out of order or overlapping");
+    fuzz_require(e.from <= size, "an edit beyond the end of the text");
+    std::string kept = drop_carriage_returns(source.substr(next, e.from - next));
+    fuzz_require(edited.compare(cursor, kept.size(), kept) == 0,
+                 "an unchanged stretch of the source is not in the edited text");
+    cursor += kept.size();
+    next = e.from;
+    if (e.from == size) {
+      fuzz_require(e.to <= e.from && e.text.empty(), "an edit at the end of the text");
+      saw_end = true;
+      continue;
+    }
+    require_comment_text(e.text);
+    fuzz_require(edited.compare(cursor, e.text.size(), e.text) == 0,
+                 "an edit's text is not in the edited text");
+    cursor += e.text.size();
+    if (e.from < e.to) {
+      require_whole_comment(source, e.from, e.to);
+      next = e.to + 1;
+    }
+  }
+  fuzz_require(saw_end, "the writer appended no end edit");
+  fuzz_require(next == size, "the tail of the source was not accounted for");
+  fuzz_require(cursor == edited.size(), "the edited text holds more than the source and the edits");
+}
+
+// Watches the first pass for what the property needs: distinct parameter
+// names, and no repeated named-tag key in any checked comment.
+class precondition_hook_t : public check_hook_t {
+ public:
+  bool holds = true;
+
+  void on_check_type(const java_parser_t& parser, const name_t*) override { look_at_comment(parser); }
+  void on_check_field(const java_parser_t& parser, const name_list_t*) override {
+    look_at_comment(parser);
+  }
+  void on_check_method(const java_parser_t& parser, const method_t* method) override {
+    look_at_comment(parser);
+    look_at_params(method->params());
+  }
+  void on_check_constructor(const java_parser_t& parser, const constructor_t* ctor) override {
+    look_at_comment(parser);
+    look_at_params(ctor->params());
+  }
+
+ private:
+  void look_at_comment(const java_parser_t& parser) {
+    const comment_range_t& range = parser.scanner.comment_range();
+    if (!range.has_comment())
+      return;
+    std::string text;
+    parser.scanner.copy_range(range.begin, range.end, &text);
+    javadoc_t doc;
+    std::ostringstream messages;
+    doc.parse(text, messages);
+    if (messages.str().find("repeatly defined tag: ") != std::string::npos)
+      holds = false;
+  }
+  void look_at_params(const param_list_t* params) {
+    if (params == nullptr)
+      return;
+    std::set<std::string> names;
+    for (const param_t* p : params->items()) {
+      if (!names.insert(p->name()->text()).second)
+        holds = false;
+    }
+  }
+};
+
+}  // namespace
+
+void silence_standard_streams() {
+  // Never destroyed: the standard streams flush at exit, after the
+  // destructors of static objects have run.
+  static null_buffer_t* const null_buffer = new null_buffer_t;
+  std::cout.rdbuf(null_buffer);
+  std::cerr.rdbuf(null_buffer);
+  std::clog.rdbuf(null_buffer);
+}
+
+void fuzz_require(bool ok, const char* what) {
+  if (ok)
+    return;
+  std::fprintf(stderr, "fuzz property failed: %s\n", what);
+  std::fflush(stderr);
+  std::abort();
+}
+
+std::string drop_carriage_returns(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    if (c != '\r')
+      out += c;
+  }
+  return out;
+}
+
+int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edited) {
+  static const check_settings_t settings = [] {
+    check_settings_t s;
+    s.check_fixme = true;
+    return s;
+  }();
+  int result;
+  {
+    lex_t lex;
+    edit_queue_t edits;
+    lex.assign("Fuzz.java", bytes);
+    java_parser_t parser(&lex, &edits, &settings.missing_javadoc_text,
+                         &settings.missing_param_text, &settings.missing_return_text,
+                         &settings.missing_throws_text, &settings.fixme_text,
+                         settings.check_fixme);
+    parser.check_hook = hook;
+    result = parser.parse();
+    fuzz_require(result == 0 || result == -1 || result == -2,
+                 "the parse returned an unknown code");
+    if (result == 0) {
+      std::ostringstream out;
+      write_edited_text(out, lex, &edits);
+      *edited = out.str();
+      check_edited_text(bytes, *edited, edits);
+    }
+  }
+  free_all_decls();
+  fuzz_require(decl_registry.empty(), "declaration records left after free_all_decls");
+  return result;
+}
+
+// Open finding (fuzz/findings/short_javadoc_capture.case): a javadoc
+// comment too short to count ("/**/", "/***/", "/**x*/") that the scanner
+// meets after a declaration's comment takes its place, so the declaration
+// gets a new comment on every run. Until that is fixed, sources that may
+// hold one (judged without carriage returns, which only lengthen a comment)
+// are not held to the stability property; everything else still applies.
+bool may_hold_short_javadoc(std::string_view bytes) {
+  std::string text = drop_carriage_returns(bytes);
+  for (size_t open = text.find("/**"); open != std::string::npos; open = text.find("/**", open + 1)) {
+    size_t close = text.find("*/", open + 2);
+    if (close != std::string::npos && close + 1 - open <= 5)
+      return true;
+  }
+  return false;
+}
+
+int check_rewrite_twice(std::string_view bytes) {
+  precondition_hook_t hook;
+  std::string once;
+  int result = run_file_pass(bytes, &hook, &once);
+  if (result != 0)
+    return result;
+  std::string twice;
+  fuzz_require(run_file_pass(once, /*hook=*/nullptr, &twice) == 0,
+               "the rewritten text does not parse");
+  if (hook.holds && !may_hold_short_javadoc(bytes))
+    fuzz_require(twice == once, "rewriting the rewritten text changes it");
+  return result;
+}

@@ -1,0 +1,43 @@
+#ifndef FERRULE_FUZZ_FUZZ_SUPPORT_H_
+#define FERRULE_FUZZ_FUZZ_SUPPORT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct check_hook_t;
+
+// Helpers shared by the fuzz targets. A target reports a broken property
+// with fuzz_require, which prints what failed and aborts, so that libFuzzer
+// (or the regression runner) stops on that input.
+
+// Sends everything the library writes to std::cout, std::cerr and
+// std::clog into a buffer that discards it. Idempotent.
+void silence_standard_streams();
+
+// Aborts with `what` on the real standard error when `ok` is false.
+void fuzz_require(bool ok, const char* what);
+
+// `bytes` without its carriage returns.
+std::string drop_carriage_returns(std::string_view bytes);
+
+// One file pass over `bytes` held in memory, as the driver runs it for a
+// file on disk, with the default texts and the search enabled: the text is
+// assigned to a lex_t, parsed and checked with the edits queued, and, when
+// the parse succeeds, the edited text is written to *edited. `hook`, when
+// not null, observes every check. Checks on the way that decl_registry is
+// empty after free_all_decls, and, after a successful parse, that the
+// edited text keeps every byte of the source (see check_edited_text).
+// Returns the parse result (0 when the file was accepted).
+int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edited);
+
+// Runs run_file_pass over `bytes` and, when the parse succeeds, over the
+// edited text again, which must parse too. When every method and
+// constructor of the first pass had distinct parameter names and no
+// comment that a check read repeated a @param, @throws or @exception key
+// (seen through the check hook), the second edited text must equal the
+// first: rewriting is stable. Returns the first parse result.
+int check_rewrite_twice(std::string_view bytes);
+
+#endif  // FERRULE_FUZZ_FUZZ_SUPPORT_H_

@@ -1,0 +1,494 @@
+// Fuzz target that builds Java-like sources from the fuzzer's bytes, so
+// that the parser sees deep, mostly well-formed declarations: packages and
+// imports, classes and interfaces nested in each other, fields with
+// initializers, methods and constructors with parameters and throws
+// clauses, initializer blocks, bodies that hide braces in strings and
+// comments, javadoc comments of every shape with matching and stray tags,
+// plain and line comments, and LF, CR LF, mixed or CR-only line ends. Now
+// and then a raw byte from the input is put between two tokens.
+//
+// Every byte drives one choice; when the bytes run out every choice takes
+// its first, simplest option, so the source always ends.
+//
+// Properties: those of check_rewrite_twice. The builder gives methods and
+// constructors distinct parameter names and repeats no @param, @throws or
+// @exception key in a comment, so that most sources it builds meet the
+// condition under which rewriting twice must equal rewriting once.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+constexpr size_t max_input = 1 << 13;
+
+class byte_reader_t {
+ public:
+  byte_reader_t(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  // A choice among `count` options; 0 once the bytes are used up.
+  unsigned pick(unsigned count) {
+    if (count <= 1 || pos_ >= size_)
+      return 0;
+    return data_[pos_++] % count;
+  }
+  // True with a chance of one in `in`, false once the bytes are used up.
+  bool one_in(unsigned in) { return pos_ < size_ && pick(in) == in - 1; }
+  bool empty() const { return pos_ >= size_; }
+  char raw() { return pos_ < size_ ? static_cast<char>(data_[pos_++]) : ' '; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+template <size_t n>
+const char* choose(byte_reader_t* in, const char* const (&options)[n]) {
+  return options[in->pick(n)];
+}
+
+const char* const type_names[] = {
+    "int", "String", "Foo", "java.util.List", "boolean", "Map.Entry", "long", "Object",
+    "Bar", "byte", "T", "List<String>",
+};
+const char* const member_names[] = {
+    "value", "get", "x", "setName", "run", "count", "toString", "_id", "main", "f1",
+    "next", "m\xc3\xa9thod",
+};
+const char* const param_names[] = {
+    "a", "b", "name", "count", "value", "other", "x1", "in", "out", "args",
+};
+const char* const exception_names[] = {
+    "IOException", "java.io.IOException", "Exception", "RuntimeException",
+    "IllegalStateException", "E",
+};
+const char* const class_names[] = {"A", "Inner", "Outer", "Node", "Impl", "Z9"};
+const char* const modifiers[] = {
+    "public", "protected", "private", "static", "abstract", "final", "native",
+    "synchronized", "transient", "volatile", "strictfp",
+};
+const char* const words[] = {
+    "Returns", "the", "value", "of", "this", "a", "FIX ME", "FIX ME: later", "see",
+    "(x)", "<b>bold</b>", "array[]", "done.", "why?", "list:", "{@link Foo}", "me@example.org",
+    "*", "**", "/", "\xe2\x82\xac", "@@x", "tab\there", "FIX", "ME",
+};
+const char* const initializers[] = {
+    "0", "new int[] { 1, 2 }", "\"a,b;c\"", "f(a, b)", "'\\''", "(a + b) * c",
+    "x /* , ; */ + 1", "y // ;\n + 2", "\"\\\"}\"", "{ {1}, {2, 3} }", "a / b", "null",
+};
+const char* const statements[] = {
+    "return x;", "if (a) { b(); }", "String s = \"}{\";", "char c = '}';", "// comment }\n",
+    "/* } */", "x = a / b;", "{ int y; }", "for (;;) { break; }", "/** inner doc */ y++;",
+    "s = \"//\";", "c = '\\\\';", "new Object() { void f() {} };",
+};
+
+struct comment_plan_t {
+  std::vector<std::string> params;      // names a @param may use
+  std::vector<std::string> exceptions;  // names a @throws may use
+  bool has_return = false;
+};
+
+class java_builder_t {
+ public:
+  explicit java_builder_t(byte_reader_t* in) : in_(in) {
+    eol_style_ = in_->pick(8);  // 0-4 LF, 5 CR LF, 6 mixed, 7 CR only
+  }
+
+  std::string build() {
+    if (in_->pick(3) == 1)
+      comment(comment_plan_t());
+    if (in_->pick(2) == 1) {
+      out_ += "package com.example.app;";
+      newline();
+    }
+    for (unsigned i = 0, n = in_->pick(3); i < n; ++i) {
+      out_ += in_->pick(2) ? "import java.util.*;" : "import java.io.IOException;";
+      newline();
+    }
+    type_declaration();
+    while (!in_->empty() && types_ < 4 && in_->pick(3) == 1)
+      type_declaration();
+    if (in_->pick(4) == 1)
+      out_ += in_->pick(2) ? "// trailing" : "/** trailing */";
+    return out_;
+  }
+
+ private:
+  void newline() {
+    unsigned style = eol_style_;
+    if (style == 6)
+      style = in_->pick(2) ? 5 : 0;
+    out_ += style == 5 ? "\r\n" : style == 7 ? "\r" : "\n";
+    indent();
+  }
+
+  void indent() {
+    for (int i = 0; i < depth_; ++i)
+      out_ += in_->one_in(8) ? "    " : "\t";
+  }
+
+  // White space, a comment or a stray byte between two tokens.
+  void gap() {
+    switch (in_->pick(20)) {
+      case 1: newline(); break;
+      case 2: out_ += "\t"; break;
+      case 3: out_ += " /* gap */ "; break;
+      case 4: out_ += "  "; break;
+      case 5: out_ += in_->raw(); break;
+      case 6: out_ += " /** inside */ "; break;
+      case 7: out_ += in_->pick(2) ? "/**/" : "/***/"; break;
+      case 8:
+        out_ += " // gap";
+        newline();
+        break;
+      default: out_ += " "; break;
+    }
+  }
+
+  void modifiers_list() {
+    for (unsigned n = in_->pick(4); n > 0; --n) {
+      out_ += choose(in_, modifiers);
+      out_ += ' ';
+    }
+  }
+
+  void type_name() {
+    out_ += choose(in_, type_names);
+    if (in_->one_in(4))
+      out_ += in_->pick(2) ? "[]" : "[ ]";
+  }
+
+  void comment_line(const std::string& text) {
+    switch (line_style_) {
+      case 0: out_ += " * "; break;
+      case 1: out_ += "   "; break;
+      case 2: out_ += "** "; break;
+      default: out_ += "  *   "; break;
+    }
+    out_ += text;
+    newline();
+  }
+
+  // Some words of text after `prefix`.
+  std::string description(const char* prefix = "") {
+    std::string text = prefix;
+    for (unsigned n = 1 + in_->pick(5), first = n; n > 0; --n) {
+      if (n != first)
+        text += ' ';
+      text += choose(in_, words);
+    }
+    return text;
+  }
+
+  // Tags for a javadoc comment; no @param or @throws/@exception key twice.
+  std::vector<std::string> tags(const comment_plan_t& plan) {
+    std::vector<std::string> out;
+    std::set<std::string> param_keys;
+    std::set<std::string> throws_keys;
+    for (unsigned n = in_->pick(7); n > 0; --n) {
+      std::string tag;
+      switch (in_->pick(14)) {
+        case 0:
+        case 1: {
+          std::string key = plan.params.empty() || in_->one_in(4)
+                                ? std::string(choose(in_, param_names))
+                                : plan.params[in_->pick(static_cast<unsigned>(plan.params.size()))];
+          if (!param_keys.insert(key).second)
+            continue;
+          tag = "@param ";
+          tag += key;
+          if (in_->pick(3))
+            tag += description(" ");
+          break;
+        }
+        case 2:
+          tag = "@return";
+          if (in_->pick(3))
+            tag += description(" ");
+          break;
+        case 3:
+        case 4: {
+          std::string key = plan.exceptions.empty() || in_->one_in(4)
+                                ? std::string(choose(in_, exception_names))
+                                : plan.exceptions[in_->pick(static_cast<unsigned>(plan.exceptions.size()))];
+          if (!throws_keys.insert(key).second)
+            continue;
+          tag = (in_->pick(2) ? "@throws " : "@exception ") + key;
+          if (in_->pick(2))
+            tag += description(" ");
+          break;
+        }
+        case 5: tag = "@author Someone"; break;
+        case 6: tag = "@see Foo#bar()"; break;
+        case 7: tag = description("@deprecated use "); break;
+        case 8: tag = "@since 1.2"; break;
+        case 9: tag = "@Return nothing"; break;
+        case 10: tag = "@foo"; break;
+        case 11: tag = in_->pick(4) ? "@param" : "@ stop here"; break;
+        case 12: tag = "@version"; break;
+        default: tag = description("@serial "); break;
+      }
+      if (in_->one_in(3))
+        tag += description("\n");  // a continuation line
+      out.push_back(tag);
+    }
+    return out;
+  }
+
+  void comment(const comment_plan_t& plan) {
+    switch (in_->pick(10)) {
+      case 0:
+        return;
+      case 1:
+        out_ += description("/* plain ");
+        out_ += " */";
+        break;
+      case 2:
+        out_ += description("// line ");
+        newline();
+        return;
+      case 3: {
+        static const char* const odd[] = {"/**/", "/***/", "/** */", "/**  */", "/***x*/",
+                                          "/*****/", "/**\n*/", "/** a*/", "/**a */"};
+        out_ += choose(in_, odd);
+        break;
+      }
+      case 4: {
+        out_ += description("/** ");
+        for (const std::string& t : tags(plan)) {
+          out_ += ' ';
+          out_ += t;
+        }
+        out_ += in_->pick(2) ? " */" : "*/";
+        break;
+      }
+      default: {
+        line_style_ = in_->pick(4);
+        out_ += in_->one_in(4) ? "/*****" : "/**";
+        if (in_->one_in(4))
+          out_ += description(" ");
+        newline();
+        if (in_->pick(4))
+          comment_line(description());
+        if (in_->one_in(3))
+          comment_line("");
+        for (const std::string& t : tags(plan)) {
+          size_t cut = t.find('\n');
+          comment_line(t.substr(0, cut));
+          if (cut != std::string::npos)
+            comment_line(t.substr(cut + 1));
+        }
+        out_ += in_->one_in(4) ? " **/" : " */";
+        break;
+      }
+    }
+    newline();
+  }
+
+  std::vector<std::string> parameters() {
+    std::vector<std::string> names;
+    std::set<std::string> used;
+    for (unsigned n = in_->pick(5); n > 0; --n) {
+      std::string name = choose(in_, param_names);
+      if (!used.insert(name).second)
+        continue;
+      names.push_back(name);
+    }
+    return names;
+  }
+
+  void parameter_list(const std::vector<std::string>& names) {
+    out_ += '(';
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) {
+        out_ += ',';
+        gap();
+      }
+      if (in_->one_in(4))
+        out_ += "final ";
+      type_name();
+      out_ += ' ';
+      out_ += names[i];
+      if (in_->one_in(6))
+        out_ += "[]";
+    }
+    out_ += ')';
+  }
+
+  std::vector<std::string> throws_clause() {
+    std::vector<std::string> names;
+    if (in_->pick(3) != 1)
+      return names;
+    std::set<std::string> used;
+    out_ += " throws ";
+    for (unsigned n = 1 + in_->pick(3); n > 0; --n) {
+      std::string name = choose(in_, exception_names);
+      if (!used.insert(name).second)
+        continue;
+      if (!names.empty())
+        out_ += ", ";
+      out_ += name;
+      names.push_back(name);
+    }
+    return names;
+  }
+
+  void block() {
+    out_ += '{';
+    ++depth_;
+    for (unsigned n = in_->pick(4); n > 0; --n) {
+      newline();
+      out_ += choose(in_, statements);
+    }
+    --depth_;
+    newline();
+    out_ += '}';
+  }
+
+  void field() {
+    comment(comment_plan_t());
+    modifiers_list();
+    type_name();
+    out_ += ' ';
+    for (unsigned n = 1 + in_->pick(3); n > 0; --n) {
+      out_ += choose(in_, member_names);
+      if (in_->one_in(5))
+        out_ += "[]";
+      if (in_->pick(2)) {
+        out_ += " = ";
+        out_ += choose(in_, initializers);
+      }
+      if (n > 1)
+        out_ += ", ";
+    }
+    out_ += ';';
+  }
+
+  void method(bool in_interface) {
+    comment_plan_t plan;
+    plan.params = parameters();
+    bool is_void = in_->pick(3) == 0;
+    plan.has_return = !is_void;
+    std::string head;
+    // The comment comes first, but its tags depend on the throws clause,
+    // which is chosen now and written after the parameters.
+    std::string saved;
+    saved.swap(out_);
+    modifiers_list();
+    if (is_void)
+      out_ += "void";
+    else
+      type_name();
+    gap();
+    out_ += choose(in_, member_names);
+    gap();
+    parameter_list(plan.params);
+    plan.exceptions = throws_clause();
+    head.swap(out_);
+    out_.swap(saved);
+    comment(plan);
+    out_ += head;
+    if (in_interface || in_->one_in(6)) {
+      out_ += ';';
+    } else {
+      gap();
+      block();
+    }
+  }
+
+  void constructor(const std::string& class_name) {
+    comment_plan_t plan;
+    plan.params = parameters();
+    std::string saved;
+    saved.swap(out_);
+    modifiers_list();
+    out_ += class_name;
+    if (in_->one_in(3))
+      gap();
+    parameter_list(plan.params);
+    plan.exceptions = throws_clause();
+    std::string head;
+    head.swap(out_);
+    out_.swap(saved);
+    comment(plan);
+    out_ += head;
+    gap();
+    block();
+  }
+
+  void members(const std::string& class_name, bool is_interface) {
+    for (unsigned count = 0; count < 12 && in_->pick(5) != 0; ++count) {
+      newline();
+      switch (in_->pick(9)) {
+        case 0:
+        case 1: field(); break;
+        case 2:
+        case 3: method(is_interface); break;
+        case 4: constructor(class_name); break;
+        case 5:
+          if (depth_ < 6)
+            type_declaration();
+          break;
+        case 6:
+          if (in_->pick(2))
+            out_ += "static ";
+          block();
+          break;
+        case 7: comment(comment_plan_t()); break;
+        default: out_ += in_->pick(2) ? ";" : "/** before the close */"; break;
+      }
+    }
+  }
+
+  void type_declaration() {
+    ++types_;
+    comment(comment_plan_t());
+    modifiers_list();
+    bool is_interface = in_->pick(3) == 2;
+    std::string name = choose(in_, class_names);
+    out_ += is_interface ? "interface " : "class ";
+    out_ += name;
+    if (in_->pick(3) == 1) {
+      out_ += " extends ";
+      out_ += in_->pick(2) ? "Base" : "java.lang.Object";
+    }
+    if (!is_interface && in_->pick(3) == 1)
+      out_ += " implements Runnable, java.io.Serializable";
+    gap();
+    out_ += '{';
+    ++depth_;
+    members(name, is_interface);
+    --depth_;
+    newline();
+    out_ += '}';
+    newline();
+  }
+
+  byte_reader_t* in_;
+  std::string out_;
+  unsigned eol_style_ = 0;
+  unsigned line_style_ = 0;
+  int depth_ = 0;
+  int types_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  silence_standard_streams();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > max_input)
+    return 0;
+  byte_reader_t in(data, size);
+  std::string source = java_builder_t(&in).build();
+
+  check_rewrite_twice(source);
+  return 0;
+}

@@ -1,0 +1,136 @@
+// Fuzz target: the javadoc comment parser and writer. The bytes, without
+// their carriage returns, are the body of a comment "/**" + bytes + "*/".
+// Properties: parsing writes one message line per counted problem; a
+// comment whose parse did not stop early, written back with its own
+// entries (parameters numbered in key order), parsed again and written
+// again, comes out the same, and its second parse finds no problem of the
+// named tags. A repeated key merges two texts with a line feed; when one
+// of the parts was empty, or the later one begins with a star, the merged
+// text holds a line that the parser cannot give back (it skips blank
+// lines and the stars that begin a line), so such comments are not
+// compared. Finally a
+// simple comment equals a generated one with the same description and no
+// tags.
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "javadoc/javadoc.h"
+
+namespace {
+
+constexpr size_t max_input = 1 << 14;
+
+size_t count_lines(const std::string& s) {
+  size_t n = 0;
+  for (char c : s)
+    n += c == '\n';
+  return n;
+}
+
+// True when a line of `text` cannot be read back from a written comment:
+// an empty line, or a line after the first that begins with a star, which
+// the parser skips like the star that the writer puts before it. Only the
+// merge of a repeated key puts a part at the start of a line, so only
+// merged texts can hold one.
+bool has_lost_line(const std::string& text) {
+  if (text.empty())
+    return false;
+  if (text.front() == '\n' || text.back() == '\n')
+    return true;
+  for (size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', nl + 1)) {
+    if (text[nl + 1] == '\n' || text[nl + 1] == '*')
+      return true;
+  }
+  return false;
+}
+
+bool has_lost_line(const named_tag_set& tags) {
+  for (const javadoc_named_tag_t& t : tags) {
+    if (has_lost_line(t.text()))
+      return true;
+  }
+  return false;
+}
+
+// Writes `doc` back with its own entries, parameters in key order.
+std::string write_back(javadoc_t* doc, int indent) {
+  param_write_map params;
+  int32_t position = 0;
+  for (const javadoc_named_tag_t& t : doc->param_tags())
+    params.emplace(position++, t);
+  std::string out;
+  doc->generate(indent, &out, params, doc->return_tag(), doc->throws_tags(), /*is_new=*/false);
+  return out;
+}
+
+bool ends_with_close(const std::string& text, int indent) {
+  std::string close(static_cast<size_t>(indent), '\t');
+  close += "*/";
+  return text.size() >= close.size() && text.compare(text.size() - close.size(), close.size(), close) == 0;
+}
+
+void check_round_trip(const std::string& body) {
+  std::string source = "/**";
+  source += body;
+  source += "*/";
+  javadoc_t doc;
+  std::ostringstream messages;
+  int32_t problems = doc.parse(source, messages);
+  fuzz_require(problems >= 0 && static_cast<size_t>(problems) == count_lines(messages.str()),
+               "the parse result is not the number of message lines");
+  if (doc.stopped_early())
+    return;
+  bool merged = messages.str().find("repeatly defined tag: ") != std::string::npos;
+  bool lost = has_lost_line(doc.param_tags()) || has_lost_line(doc.throws_tags());
+  fuzz_require(merged || !lost, "a named tag holds a line that cannot be read back without a merge");
+  if (lost)
+    return;
+  for (int indent : {0, 2}) {
+    std::string first = write_back(&doc, indent);
+    fuzz_require(first.compare(0, 4, "/**\n") == 0, "a written comment does not start with \"/**\"");
+    fuzz_require(ends_with_close(first, indent), "a written comment does not end with the indent and \"*/\"");
+    fuzz_require(first.find('\r') == std::string::npos, "a written comment holds a carriage return");
+    javadoc_t again;
+    std::ostringstream again_messages;
+    again.parse(first, again_messages);
+    fuzz_require(!again.stopped_early(), "a written comment stops the parse early");
+    const std::string m = again_messages.str();
+    fuzz_require(m.find("repeatly defined tag: ") == std::string::npos &&
+                     m.find("empty tag: ") == std::string::npos,
+                 "a written comment has problems in its named tags");
+    std::string second = write_back(&again, indent);
+    fuzz_require(first == second, "writing a written comment again changes it");
+  }
+}
+
+void check_simple_comment(const std::string& body) {
+  for (int indent : {0, 1}) {
+    std::string simple;
+    generate_simple_comment(indent, body, &simple);
+    javadoc_t doc(body);
+    std::string generated;
+    doc.generate(indent, &generated, param_write_map(), javadoc_tag_t(), named_tag_set(),
+                 /*is_new=*/true);
+    fuzz_require(simple == generated,
+                 "a simple comment differs from a generated one without tags");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  silence_standard_streams();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > max_input)
+    return 0;
+  std::string body = drop_carriage_returns(std::string_view(reinterpret_cast<const char*>(data), size));
+  check_round_trip(body);
+  check_simple_comment(body);
+  return 0;
+}
