@@ -69,8 +69,12 @@ void require_comment_text(const std::string& text) {
 // Walks the edits as the writer applies them and checks that `edited` is
 // exactly the source without carriage returns, with each edit's text in
 // its place and nothing but whole replaced comments left out.
-void check_edited_text(std::string_view source, const std::string& edited,
+void check_edited_text(std::string_view bytes, const std::string& edited,
                        const edit_queue_t& edits) {
+  // The reader takes a carriage return that ends a line on its own as a
+  // line feed; the others are dropped stretch by stretch below.
+  const std::string loaded = as_loaded(bytes);
+  const std::string_view source = loaded;
   const uint32_t size = static_cast<uint32_t>(source.size());
   fuzz_require(edited.find('\r') == std::string::npos,
                "the edited text holds a carriage return");
@@ -167,6 +171,20 @@ void fuzz_require(bool ok, const char* what) {
   std::abort();
 }
 
+std::string as_loaded(std::string_view bytes) {
+  std::string text(bytes);
+  size_t p = 0;
+  while ((p = text.find('\r', p)) != std::string::npos) {
+    size_t run_end = text.find_first_not_of('\r', p);
+    if (run_end == std::string::npos)
+      run_end = text.size();
+    if (run_end == text.size() || text[run_end] != '\n')
+      text.replace(p, run_end - p, run_end - p, '\n');
+    p = run_end;
+  }
+  return text;
+}
+
 std::string drop_carriage_returns(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -208,22 +226,6 @@ int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edite
   return result;
 }
 
-// Open finding (fuzz/findings/short_javadoc_capture.case): a javadoc
-// comment too short to count ("/**/", "/***/", "/**x*/") that the scanner
-// meets after a declaration's comment takes its place, so the declaration
-// gets a new comment on every run. Until that is fixed, sources that may
-// hold one (judged without carriage returns, which only lengthen a comment)
-// are not held to the stability property; everything else still applies.
-bool may_hold_short_javadoc(std::string_view bytes) {
-  std::string text = drop_carriage_returns(bytes);
-  for (size_t open = text.find("/**"); open != std::string::npos; open = text.find("/**", open + 1)) {
-    size_t close = text.find("*/", open + 2);
-    if (close != std::string::npos && close + 1 - open <= 5)
-      return true;
-  }
-  return false;
-}
-
 int check_rewrite_twice(std::string_view bytes) {
   precondition_hook_t hook;
   std::string once;
@@ -233,7 +235,7 @@ int check_rewrite_twice(std::string_view bytes) {
   std::string twice;
   fuzz_require(run_file_pass(once, /*hook=*/nullptr, &twice) == 0,
                "the rewritten text does not parse");
-  if (hook.holds && !may_hold_short_javadoc(bytes))
+  if (hook.holds)
     fuzz_require(twice == once, "rewriting the rewritten text changes it");
   return result;
 }

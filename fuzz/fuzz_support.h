@@ -22,6 +22,10 @@ void fuzz_require(bool ok, const char* what);
 // `bytes` without its carriage returns.
 std::string drop_carriage_returns(std::string_view bytes);
 
+// `bytes` as the reader holds them once loaded: each carriage return of a
+// run that no line feed follows becomes a line feed.
+std::string as_loaded(std::string_view bytes);
+
 // One file pass over `bytes` held in memory, as the driver runs it for a
 // file on disk, with the default texts and the search enabled: the text is
 // assigned to a lex_t, parsed and checked with the edits queued, and, when
