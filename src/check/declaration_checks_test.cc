@@ -6,29 +6,7 @@
 #include "parse/decl.h"
 #include "parse/java_parser.h"
 #include "scan/lex.h"
-
-namespace {
-
-// A parser over `text` as a loaded file, with the default texts and the
-// search on. The scanner's comment range and declaration start are set by
-// the tests as the parser actions would leave them.
-struct checker_t {
-  explicit checker_t(const std::string& text) { source.assign("A.java", text); }
-  ~checker_t() { free_all_decls(); }
-
-  lex_t source;
-  edit_queue_t edits;
-  std::string javadoc_text = "FIX ME: missing javadoc";
-  std::string param_text = "FIX ME: param";
-  std::string return_text = "FIX ME: return";
-  std::string throws_text = "FIX ME: throws";
-  std::string fixme_text = "FIX ME";
-  java_parser_t parser{&source, &edits, &javadoc_text, &param_text,
-                       &return_text, &throws_text, &fixme_text,
-                       /*check_fixme=*/true};
-};
-
-}  // namespace
+#include "support/test_support.h"
 
 // Without a recorded declaration start a missing comment is reported, but
 // nothing is queued and the search runs over an empty text.

@@ -8,24 +8,9 @@
 #include "parse/decl.h"
 #include "parse/java_parser.h"
 #include "scan/lex.h"
+#include "support/test_support.h"
 
 namespace {
-
-// A parser over an empty reader and queue, with settings that tests may
-// change before calling the checks.
-struct checker_t {
-  lex_t source;
-  edit_queue_t edits;
-  std::string javadoc_text = "FIX ME: missing javadoc";
-  std::string param_text = "FIX ME: param";
-  std::string return_text = "FIX ME: return";
-  std::string throws_text = "FIX ME: throws";
-  std::string fixme_text = "FIX ME";
-  java_parser_t parser{&source, &edits, &javadoc_text, &param_text,
-                       &return_text, &throws_text, &fixme_text,
-                       /*check_fixme=*/true};
-  ~checker_t() { free_all_decls(); }
-};
 
 // Parameters from "type name" pairs: {"int", "count", "byte", "buf"}.
 param_list_t* make_params(const std::vector<std::string>& words) {

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
 #include "options/cmd_source.h"
 #include "options/cmd_status.h"
-#include "options/test_support.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(CmdArg, ReadValueTakesTheNextTokenWhateverItIs) {
   EXPECT_EQ(status, cmd_ok);
   EXPECT_STREQ(option.read_value(&source, true, &status), "@r");
   EXPECT_STREQ(option.read_value(&source, true, &status), "");
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(option.read_value(&source, true, &status), nullptr);
   EXPECT_EQ(status, cmd_missed_value);
   EXPECT_EQ(err.take(), "missed value for \"-fixme\"\n");
@@ -51,7 +52,7 @@ TEST(CmdArg, ReadValueTakesTheNextTokenWhateverItIs) {
 }
 
 TEST(CmdArg, ReadValueKeepsTheSourceError) {
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   cmd_string_source_t source("\"\"");
   cmd_arg_t option("-fixme");
   int status;
@@ -68,7 +69,7 @@ TEST(CmdTextArg, TakesOneValueOnce) {
   EXPECT_EQ(option.handle(&source, true), cmd_ok);
   EXPECT_TRUE(option.is_defined());
   EXPECT_EQ(option.value(), "first");
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(option.handle(&source, true), cmd_already_defined);
   EXPECT_EQ(err.take(), "\"-missingthrows\" is already defined\n");
   EXPECT_EQ(option.value(), "first");
@@ -87,7 +88,7 @@ TEST(CmdTextArg, EmptyValueIsAValue) {
 }
 
 TEST(CmdTextArg, MissedValueLeavesItUndefined) {
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   cmd_string_source_t source("");
   cmd_text_arg_t option("-missingparam", true);
   EXPECT_EQ(option.handle(&source, true), cmd_missed_value);
@@ -103,7 +104,7 @@ TEST(CmdFlagArg, IsDefinedOnce) {
   EXPECT_FALSE(option.is_mandatory());
   EXPECT_EQ(option.handle(&source, true), cmd_ok);
   EXPECT_TRUE(option.is_defined());
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(option.handle(&source, true), cmd_already_defined);
   EXPECT_EQ(err.take(), "\"-checkonly\" is already defined\n");
   EXPECT_TRUE(option.is_defined());
@@ -124,7 +125,7 @@ TEST(CmdTextListArg, CollectsEveryOccurrenceInOrder) {
   EXPECT_EQ(option.item(0), "A.java");
   EXPECT_EQ(option.item(1), "B C.java");
   EXPECT_EQ(option.item(2), "-f");
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(option.handle(&source, true), cmd_missed_value);
   EXPECT_EQ(err.take(), "missed value for \"-f\"\n");
   EXPECT_EQ(option.count(), 3u);
@@ -189,7 +190,7 @@ TEST(CmdResponseFileArg, TakesTheFirstWordAfterTheAt) {
     int status;
     const char* token = source.next_token(&status, true);
     ASSERT_TRUE(option.matches(token)) << c.argument;
-    stderr_capture_t err;
+    stream_capture_t err(std::cerr);
     EXPECT_EQ(option.handle(&source, true), c.status) << c.argument;
     EXPECT_EQ(err.take(), c.message) << c.argument;
     if (c.name != nullptr) {

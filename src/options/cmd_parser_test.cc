@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
 #include "options/cmd_arg.h"
 #include "options/cmd_source.h"
 #include "options/cmd_status.h"
 #include "options/program_options.h"
-#include "options/test_support.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int parse_command_line(std::initializer_list<const char*> args,
 TEST(CmdParser, FillsTheProgramOptions) {
   program_options_t options;
   cmd_response_file_arg_t responses;
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(parse_command_line({"-f", "A.java", "-missingjavadoc", "doc",
                                 "@one", "-missingparam", "", "-f", "B.java",
                                 "-checkfixme", "-missingreturn", "ret",
@@ -113,7 +114,7 @@ TEST(CmdParser, StopsAtTheFirstError) {
     std::string what = std::string(*(c.args.begin() + 2));
     program_options_t options;
     cmd_response_file_arg_t responses;
-    stderr_capture_t err;
+    stream_capture_t err(std::cerr);
     EXPECT_EQ(parse_command_line(c.args, &options, &responses), c.status) << what;
     EXPECT_EQ(err.take(), c.message) << what;
     ASSERT_EQ(options.files.count(), 1u) << what;
@@ -124,7 +125,7 @@ TEST(CmdParser, StopsAtTheFirstError) {
 TEST(CmdParser, FlagGivenTwice) {
   program_options_t options;
   cmd_response_file_arg_t responses;
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(parse_command_line({"-checkonly", "-checkonly", "-f", "A.java"},
                                &options, &responses),
             cmd_already_defined);
@@ -136,7 +137,7 @@ TEST(CmdParser, FlagGivenTwice) {
 TEST(CmdParser, MissedValueOfTheLastOption) {
   program_options_t options;
   cmd_response_file_arg_t responses;
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(parse_command_line({"-f", "A.java", "-f"}, &options, &responses),
             cmd_missed_value);
   EXPECT_EQ(err.take(), "missed value for \"-f\"\n");
@@ -161,7 +162,7 @@ TEST(CmdParser, IgnoredUnknownTokenIsPushedBack) {
   cmd_parser_t parser(/*ignore_unknown=*/true);
   parser.add_args({&flag});
   cmd_string_source_t source("-a other");
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(parser.parse(&source, true), cmd_unknown_arg);
   EXPECT_EQ(err.take(), "");
   EXPECT_TRUE(flag.is_defined());
@@ -173,7 +174,7 @@ TEST(CmdParser, IgnoredUnknownTokenIsPushedBack) {
 TEST(CmdParser, UnknownTokenIsSilentWithoutReport) {
   cmd_parser_t parser(false);
   cmd_string_source_t source("what");
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(parser.parse(&source, false), cmd_unknown_arg);
   EXPECT_EQ(err.take(), "");
 }
@@ -183,7 +184,7 @@ TEST(CmdParser, ReturnsTheSourceError) {
   cmd_parser_t parser(false);
   parser.add_args({&flag});
   cmd_string_source_t source("-a \"\" -b");
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(parser.parse(&source, true), cmd_string_empty);
   EXPECT_EQ(err.take(), "string cannot be empty\n");
   EXPECT_TRUE(flag.is_defined());
@@ -197,7 +198,7 @@ TEST(CmdParser, ReportsMissingMandatoryOptions) {
   cmd_parser_t parser(false);
   parser.add_args({&name, &verbose, &inputs, &force});
   cmd_string_source_t source("-force -v");
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(parser.parse(&source, true), cmd_mandatory_missing);
   EXPECT_EQ(err.take(),
             "\tfollowing mandatory argument(s) is not present:\n"

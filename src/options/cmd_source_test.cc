@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <iostream>
 #include <string>
 #include <sys/stat.h>
 
 #include "options/cmd_status.h"
-#include "options/test_support.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ const struct {
 
 TEST(CmdSource, TokenizesText) {
   for (const auto& c : tokenizer_cases) {
-    stderr_capture_t err;
+    stream_capture_t err(std::cerr);
     cmd_string_source_t source(c.input);
     int status;
     EXPECT_EQ(dump_tokens(&source, &status), c.tokens) << c.input;
@@ -96,7 +97,7 @@ TEST(CmdSource, TokenizesFile) {
   temp_dir_t dir;
   for (const auto& c : tokenizer_cases) {
     std::string path = dir.write("r.rsp", c.input);
-    stderr_capture_t err;
+    stream_capture_t err(std::cerr);
     cmd_file_source_t source(path.c_str());
     int status;
     EXPECT_EQ(dump_tokens(&source, &status), c.tokens) << c.input;
@@ -108,7 +109,7 @@ TEST(CmdSource, TokenizesFile) {
 
 TEST(CmdSource, ErrorsAreSilentWithoutReport) {
   for (const auto& c : tokenizer_cases) {
-    stderr_capture_t err;
+    stream_capture_t err(std::cerr);
     cmd_string_source_t source(c.input);
     int status;
     EXPECT_EQ(dump_tokens(&source, &status, /*report=*/false), c.tokens) << c.input;
@@ -208,7 +209,7 @@ TEST(CmdFileSource, TokensCrossTheBufferBoundary) {
   temp_dir_t dir;
   for (const auto& c : cases) {
     std::string path = dir.write("r.rsp", c.text);
-    stderr_capture_t err;
+    stream_capture_t err(std::cerr);
     cmd_file_source_t source(path.c_str());
     int status;
     EXPECT_EQ(dump_tokens(&source, &status), c.tokens) << c.text.size();
@@ -219,7 +220,7 @@ TEST(CmdFileSource, TokensCrossTheBufferBoundary) {
 TEST(CmdFileSource, MissingFileIsAReadError) {
   temp_dir_t dir;
   std::string path = dir.path() + "/missing.rsp";
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   cmd_file_source_t source(path.c_str());
   int status;
   EXPECT_EQ(source.next_token(&status, true), nullptr);

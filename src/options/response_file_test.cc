@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <sys/stat.h>
 
 #include "options/program_options.h"
-#include "options/test_support.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(ResponseFile, FillsTheSameOptions) {
   std::string one = dir.write("one.rsp", "-f B.java\n-f \"C D.java\"\n-missingthrows \"on error\"\n");
   std::string two = dir.write("two.rsp", "-checkfixme -fixme TODO -f E.java");
   program_options_t options;
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   ASSERT_TRUE(process_response_file(one.c_str(), &options));
   ASSERT_TRUE(process_response_file(two.c_str(), &options));
   EXPECT_EQ(err.take(), "");
@@ -36,7 +37,7 @@ TEST(ResponseFile, OptionGivenInTwoFiles) {
   std::string one = dir.write("one.rsp", "-fixme first");
   std::string two = dir.write("two.rsp", "-f A.java -fixme second -f B.java");
   program_options_t options;
-  stderr_capture_t err;
+  stream_capture_t err(std::cerr);
   ASSERT_TRUE(process_response_file(one.c_str(), &options));
   EXPECT_FALSE(process_response_file(two.c_str(), &options));
   EXPECT_EQ(err.take(), "\"-fixme\" is already defined\n"
@@ -56,7 +57,7 @@ TEST(ResponseFile, UnreadableFiles) {
   } cases[] = {{missing, ENOENT}, {sub, EISDIR}};
   for (const auto& c : cases) {
     program_options_t options;
-    stderr_capture_t err;
+    stream_capture_t err(std::cerr);
     EXPECT_FALSE(process_response_file(c.path.c_str(), &options)) << c.path;
     EXPECT_EQ(err.take(), c.path + ": " + std::strerror(c.error_number) +
                               "\nerror in response file: " + c.path + "\n");

@@ -1,7 +1,6 @@
 #include "output/rewrite_file.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,13 +8,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "output/edit_queue.h"
 #include "scan/lex.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -25,13 +24,10 @@ const char kEdited[] = "/** A */\nclass A {\n  /** new */\n  void f() {}\n}\n";
 class RewriteFile : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = testing::TempDir() + "ferrule_rewrite_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-    dir_ = pattern;
-    name_ = dir_ + "/A.java";
+    ASSERT_FALSE(dir_.path().empty());
+    name_ = dir_.path() + "/A.java";
     new_name_ = name_ + ".new";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   static void write_file(const std::string& path, const std::string& bytes, mode_t mode) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -69,7 +65,7 @@ class RewriteFile : public testing::Test {
     return err;
   }
 
-  std::string dir_;
+  temp_dir_t dir_;
   std::string name_;
   std::string new_name_;
   lex_t source_;
@@ -112,7 +108,7 @@ TEST_F(RewriteFile, LeftoverNewFileIsReplaced) {
 
 TEST_F(RewriteFile, LeftoverSymbolicLinkIsRemovedNotWrittenThrough) {
   write_file(name_, kSource, 0644);
-  const std::string other = dir_ + "/other.txt";
+  const std::string other = dir_.path() + "/other.txt";
   write_file(other, "keep me\n", 0644);
   ASSERT_EQ(symlink(other.c_str(), new_name_.c_str()), 0);
   load_source();

@@ -7,7 +7,6 @@
 #include <map>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,20 +16,9 @@
 #include "parse/decl.h"
 #include "parse/java_parser.h"
 #include "scan/lex.h"
+#include "support/test_support.h"
 
 namespace {
-
-// Sends std::cout into a string while it lives.
-class cout_capture_t {
- public:
-  cout_capture_t() : saved_(std::cout.rdbuf(text_.rdbuf())) {}
-  ~cout_capture_t() { std::cout.rdbuf(saved_); }
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-  std::streambuf* saved_;
-};
 
 bool is_error_row(const grammar_rule_t& row) { return row.is_error != 0; }
 
@@ -284,7 +272,7 @@ TEST(Grammar, WorkedTraceOfClassWithOneField) {
   std::string out;
   int r;
   {
-    cout_capture_t capture;
+    stream_capture_t capture(std::cout);
     // class A { int f; }
     r = p.run({{tok_class, nullptr},
                {tok_ident, "A"},
@@ -333,7 +321,7 @@ TEST(Grammar, RandomTokenStreamsEndInAcceptOrOneError) {
   std::uniform_int_distribution<int> length(0, 24);
   const char* const words[] = {"a", "b", "java", "C"};
   int accepted = 0;
-  cout_capture_t capture;
+  stream_capture_t capture(std::cout);
   for (int round = 0; round < 20000; ++round) {
     std::vector<token_feed_parser_t::token_t> tokens;
     if (round % 4 != 0) {

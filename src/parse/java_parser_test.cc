@@ -1,10 +1,7 @@
 #include "parse/java_parser.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -15,22 +12,9 @@
 #include "output/edit_queue.h"
 #include "parse/decl.h"
 #include "scan/lex.h"
+#include "support/test_support.h"
 
 namespace {
-
-// Sends a standard stream into a string while it lives.
-class capture_t {
- public:
-  explicit capture_t(std::ostream& stream)
-      : stream_(stream), saved_(stream.rdbuf(text_.rdbuf())) {}
-  ~capture_t() { stream_.rdbuf(saved_); }
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostream& stream_;
-  std::ostringstream text_;
-  std::streambuf* saved_;
-};
 
 std::string join(const name_list_t* names) {
   std::string s;
@@ -124,8 +108,8 @@ void parse_text(const std::string& text, parse_run_t* run) {
                          &settings.missing_throws_text, &settings.fixme_text,
                          settings.check_fixme);
     parser.check_hook = &run->hook;
-    capture_t out(std::cout);
-    capture_t err(std::cerr);
+    stream_capture_t out(std::cout);
+    stream_capture_t err(std::cerr);
     run->result = parser.parse();
     run->out = out.text();
     run->err = err.text();
@@ -222,7 +206,7 @@ TEST(JavaParser, FileThatCannotBeOpened) {
                        &settings.missing_return_text,
                        &settings.missing_throws_text, &settings.fixme_text,
                        settings.check_fixme);
-  capture_t err(std::cerr);
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(parser.parse_file("/nonexistent/dir/X.java"), -2);
   EXPECT_NE(err.text(), "");
   EXPECT_EQ(err.text().find("Parse error"), std::string::npos);
@@ -362,30 +346,6 @@ TEST(JavaParser, EveryIdentifierMakesARecord) {
   EXPECT_EQ(run.records_made, 5u);
 }
 
-namespace {
-
-// A file in a fresh directory, removed with it.
-class temp_file_t {
- public:
-  explicit temp_file_t(const std::string& text) {
-    char dir[] = "/tmp/ferrule_parse_XXXXXX";
-    dir_ = mkdtemp(dir);
-    path_ = dir_ + "/T.java";
-    std::ofstream(path_, std::ios::binary) << text;
-  }
-  ~temp_file_t() {
-    std::remove(path_.c_str());
-    rmdir(dir_.c_str());
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string dir_;
-  std::string path_;
-};
-
-}  // namespace
-
 TEST(JavaParser, FilePassLeavesAnEmptyRegistry) {
   static const struct {
     const char* source;
@@ -397,13 +357,15 @@ TEST(JavaParser, FilePassLeavesAnEmptyRegistry) {
   };
   for (const auto& c : cases) {
     free_all_decls();
-    temp_file_t file(c.source);
+    temp_dir_t dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string path = dir.write("T.java", c.source);
     check_settings_t settings;
     settings.check_only = true;
-    capture_t out(std::cout);
-    capture_t err(std::cerr);
-    EXPECT_EQ(process_file(file.path(), settings), c.passes) << c.source;
+    stream_capture_t out(std::cout);
+    stream_capture_t err(std::cerr);
+    EXPECT_EQ(process_file(path, settings), c.passes) << c.source;
     EXPECT_TRUE(decl_registry.empty()) << c.source;
-    EXPECT_EQ(out.text().rfind(file.path() + ":\nprocess class A...\n", 0), 0u) << out.text();
+    EXPECT_EQ(out.text().rfind(path + ":\nprocess class A...\n", 0), 0u) << out.text();
   }
 }

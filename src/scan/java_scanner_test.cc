@@ -3,29 +3,17 @@
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "scan/lex.h"
+#include "support/test_support.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-// Collects what is written to std::cerr while it lives.
-class capture_cerr_t {
- public:
-  capture_cerr_t() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
-  ~capture_cerr_t() { std::cerr.rdbuf(old_); }
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-  std::streambuf* old_;
-};
 
 struct scan_result_t {
   std::string codes;  // "11(int) 11(a) 5 -1": identifiers show their word
@@ -42,7 +30,7 @@ scan_result_t scan(const std::string& input) {
   lex.assign("T.java", input);
   java_scanner_t scanner(&lex);
   scan_result_t result;
-  capture_cerr_t err;
+  stream_capture_t err(std::cerr);
   int previous = 0;
   for (;;) {
     int code = scanner.next_token();
@@ -460,7 +448,7 @@ std::string trace(const std::string& input) {
   lex.assign("T.java", input);
   S scanner(&lex);
   std::string out;
-  capture_cerr_t err;
+  stream_capture_t err(std::cerr);
   int previous = 0;
   for (;;) {
     int code = scanner.next_token();
@@ -555,7 +543,7 @@ TEST(JavaScanner, LeavesTheStreamInDecimal) {
   lex_t lex;
   lex.assign("T.java", "#");
   java_scanner_t scanner(&lex);
-  capture_cerr_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(scanner.next_token(), tok_bad_char);
   std::cerr << 26;
   EXPECT_EQ(err.text(), "T.java, 1 : Unexpected char:  (0x23)\n26");
@@ -564,7 +552,7 @@ TEST(JavaScanner, LeavesTheStreamInDecimal) {
 TEST(JavaScanner, OpenForwardsToTheReader) {
   lex_t lex;
   java_scanner_t scanner(&lex);
-  capture_cerr_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(scanner.open("/nonexistent/N.java"), -2);
   EXPECT_EQ(err.text(), "lex_t: cannot open file \"/nonexistent/N.java\"\n");
   EXPECT_EQ(scanner.file_name(), "");

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -15,41 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+
 namespace {
-
-// Collects what is written to std::cerr while it lives.
-class capture_cerr_t {
- public:
-  capture_cerr_t() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
-  ~capture_cerr_t() { std::cerr.rdbuf(old_); }
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-  std::streambuf* old_;
-};
-
-// A fresh directory for the files of one test, removed with it.
-class temp_dir_t {
- public:
-  temp_dir_t() {
-    std::string pattern = testing::TempDir() + "lex_test_XXXXXX";
-    path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-  }
-  ~temp_dir_t() {
-    if (!path_.empty())
-      std::system(("rm -rf '" + path_ + "'").c_str());
-  }
-  std::string file(const std::string& name, const std::string& bytes) const {
-    std::string path = path_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Reads every character left, one "<c>@<offset>:<line>" per character,
 // with a line feed shown as "\n".
@@ -365,9 +332,9 @@ TEST(Lex, OpenLoadsTheWholeFile) {
   ASSERT_FALSE(dir.path().empty());
   // NUL bytes inside and at the very end: all 15 bytes are loaded.
   std::string bytes("class A {\r\n}\0\xff\0", 15);
-  std::string path = dir.file("A.java", bytes);
+  std::string path = dir.write("A.java", bytes);
   lex_t lex;
-  capture_cerr_t err;
+  stream_capture_t err(std::cerr);
   ASSERT_EQ(lex.open(path), 0);
   EXPECT_EQ(err.text(), "");
   EXPECT_EQ(lex.file_name(), path);
@@ -376,7 +343,7 @@ TEST(Lex, OpenLoadsTheWholeFile) {
   EXPECT_EQ(lex.line(), 1);
 
   lex_t empty;
-  ASSERT_EQ(empty.open(dir.file("E.java", "")), 0);
+  ASSERT_EQ(empty.open(dir.write("E.java", "")), 0);
   char c;
   EXPECT_EQ(empty.get(&c), -1);
   EXPECT_EQ(empty.size(), 0u);
@@ -391,7 +358,7 @@ TEST(Lex, NamesThatAreNoRegularFileCannotBeOpened) {
                                "/dev/null", ""};
   for (const auto& name : names) {
     lex_t lex;
-    capture_cerr_t err;
+    stream_capture_t err(std::cerr);
     EXPECT_EQ(lex.open(name), -2) << name;
     EXPECT_EQ(err.text(), "lex_t: cannot open file \"" + name + "\"\n") << name;
     EXPECT_EQ(lex.file_name(), "") << name;
@@ -402,11 +369,11 @@ TEST(Lex, NamesThatAreNoRegularFileCannotBeOpened) {
 TEST(Lex, RefusesFilesOfFourGibibytes) {
   temp_dir_t dir;
   ASSERT_FALSE(dir.path().empty());
-  std::string path = dir.file("Huge.java", "");
+  std::string path = dir.write("Huge.java", "");
   // A sparse file: it takes no room on the disk.
   ASSERT_EQ(truncate(path.c_str(), 1LL << 32), 0);
   lex_t lex;
-  capture_cerr_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(lex.open(path), -2);
   EXPECT_EQ(err.text(),
             "lex_t: file \"" + path + "\" is too large (4 GiB or more)\n");
@@ -436,7 +403,7 @@ struct scripted_read_t {
 TEST(Lex, ShortAndInterruptedReads) {
   temp_dir_t dir;
   ASSERT_FALSE(dir.path().empty());
-  std::string path = dir.file("A.java", "0123456789");
+  std::string path = dir.write("A.java", "0123456789");
   static const struct {
     const char* name;
     std::vector<long> script;
@@ -450,7 +417,7 @@ TEST(Lex, ShortAndInterruptedReads) {
   for (const auto& c : cases) {
     scripted_read_t reads{c.script};
     lex_t lex;
-    capture_cerr_t err;
+    stream_capture_t err(std::cerr);
     ASSERT_EQ(lex.open(path, {scripted_read_t::read, &reads}), 0) << c.name;
     EXPECT_EQ(err.text(), "") << c.name;
     EXPECT_EQ(std::string(lex.data(), lex.size()), c.text) << c.name;
@@ -460,10 +427,10 @@ TEST(Lex, ShortAndInterruptedReads) {
 TEST(Lex, FailingReadRefusesTheFile) {
   temp_dir_t dir;
   ASSERT_FALSE(dir.path().empty());
-  std::string path = dir.file("A.java", "0123456789");
+  std::string path = dir.write("A.java", "0123456789");
   scripted_read_t reads{{4, -EIO}};
   lex_t lex;
-  capture_cerr_t err;
+  stream_capture_t err(std::cerr);
   EXPECT_EQ(lex.open(path, {scripted_read_t::read, &reads}), -2);
   EXPECT_EQ(err.text(), "lex_t: cannot read file \"" + path +
                             "\": Input/output error\n");

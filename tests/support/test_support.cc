@@ -1,0 +1,18 @@
+#include "support/test_support.h"
+
+#include <ostream>
+
+#include "parse/decl.h"
+
+stream_capture_t::stream_capture_t(std::ostream& stream)
+    : stream_(stream), saved_(stream.rdbuf(text_.rdbuf())) {}
+
+stream_capture_t::~stream_capture_t() { stream_.rdbuf(saved_); }
+
+std::string stream_capture_t::take() {
+  std::string s = text_.str();
+  text_.str("");
+  return s;
+}
+
+checker_t::~checker_t() { free_all_decls(); }
