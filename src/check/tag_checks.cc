@@ -4,15 +4,24 @@
 // rewritten comment: one @param entry per parameter (in parameter order,
 // repeated names included), one @throws entry per distinct exception of
 // the throws clause (in key order), and the @return entry that suits the
-// return type. Entries are always named "param", "throws" and "return",
-// whatever the comment's tag was called. Tags that match nothing are
-// reported and get no entry. Tested by check/tag_checks_test.cc.
+// return type. Entries made for the declaration are named "param", "throws"
+// and "return", whatever the comment's tag was called. A @throws or
+// @exception tag matches a clause name when the two are equal, or when
+// exactly one of them is qualified and their simple names are equal; each
+// tag serves one clause name. Tags that match nothing are reported; those
+// of @param get no entry, those of @throws and @exception are kept as
+// written, since they may document unchecked exceptions. Tested by
+// check/tag_checks_test.cc.
 
 #include "parse/java_parser.h"
 
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,6 +39,14 @@ size_t count_of(const param_list_t* params) {
 
 size_t count_of(const name_list_t* names) {
   return names == nullptr ? 0 : names->size();
+}
+
+bool is_qualified(std::string_view name) { return name.find('.') != std::string_view::npos; }
+
+// The part of a class name after its last ".".
+std::string_view simple_part(std::string_view name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? name : name.substr(dot + 1);
 }
 
 }  // namespace
@@ -67,28 +84,79 @@ int java_parser_t::check_params(const param_list_t* params,
 int java_parser_t::check_throws(const name_list_t* throws_list,
                                 const named_tag_set& tags, named_tag_set* out,
                                 std::ostream& report) {
+  const size_t n = count_of(throws_list);
+  // The tag that serves each clause entry, or null. Exact matches come
+  // first, then the simple-name matches among the tags still free; a name
+  // that the clause repeats shares the result of its first occurrence.
+  std::vector<const javadoc_named_tag_t*> served(n, nullptr);
+  std::vector<size_t> first(n);
+  std::set<const javadoc_named_tag_t*> used;
+  std::map<std::string_view, size_t> first_of;
+  for (size_t i = 0; i < n; ++i) {
+    const std::string& name = throws_list->at(i)->text();
+    first[i] = first_of.try_emplace(name, i).first->second;
+    if (first[i] != i)
+      continue;
+    auto found = tags.find(javadoc_named_tag_t("throws", name));
+    if (found != tags.end()) {
+      served[i] = &*found;
+      used.insert(served[i]);
+    }
+  }
+  if (used.size() < tags.size()) {
+    // Qualified tag keys by their simple part, in key order.
+    std::multimap<std::string_view, const javadoc_named_tag_t*> qualified_tags;
+    for (const javadoc_named_tag_t& tag : tags) {
+      if (used.count(&tag) == 0 && is_qualified(tag.key()))
+        qualified_tags.emplace(simple_part(tag.key()), &tag);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (first[i] != i || served[i] != nullptr)
+        continue;
+      const std::string& name = throws_list->at(i)->text();
+      const javadoc_named_tag_t* match = nullptr;
+      if (is_qualified(name)) {
+        auto found = tags.find(javadoc_named_tag_t("throws", std::string(simple_part(name))));
+        if (found != tags.end() && used.count(&*found) == 0)
+          match = &*found;
+      } else {
+        auto [from, to] = qualified_tags.equal_range(name);
+        for (; from != to && match == nullptr; ++from) {
+          if (used.count(from->second) == 0)
+            match = from->second;
+        }
+      }
+      if (match != nullptr) {
+        served[i] = match;
+        used.insert(match);
+      }
+    }
+  }
+
   int findings = 0;
-  size_t n = count_of(throws_list);
   for (size_t i = 0; i < n; ++i) {
     const std::string& name = throws_list->at(i)->text();
     javadoc_named_tag_t entry("throws", name);
-    auto found = tags.find(entry);
-    if (found == tags.end()) {
+    const javadoc_named_tag_t* tag = served[first[i]];
+    if (tag == nullptr) {
       // Reported at each occurrence, even when the clause repeats it.
       ++findings;
       entry.set_text(*missing_throws_text);
       report << '\t' << name << ": throws not defined in javadoc\n";
     } else {
-      entry.set_text(found->text());
+      entry.set_text(tag->text());
     }
     out->insert(std::move(entry));  // a repeated name keeps the first entry
   }
+  // A tag that serves no clause entry may document an unchecked exception:
+  // it is reported and kept as written.
   for (const javadoc_named_tag_t& tag : tags) {
-    if (out->count(tag) != 0)
+    if (used.count(&tag) != 0)
       continue;
     ++findings;
     report << '\t' << tag.key()
            << ": throws defined in javadoc but not exists in Java\n";
+    out->insert(tag);
   }
   return findings;
 }

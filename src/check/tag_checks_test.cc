@@ -164,30 +164,65 @@ TEST(CheckThrows, ComparesBothDirections) {
     const char* report;
     const char* written;
   } cases[] = {
-      // @exception is written back as @throws; entries in key order.
+      // @exception is written back as @throws; entries in key order. A tag
+      // that matches no clause name is reported and kept as written.
       {{"IOException", "EOFException"},
        {{"exception", "IOException", "when reading fails"},
         {"throws", "ParseError", "never"}},
        "\tEOFException: throws not defined in javadoc\n"
        "\tParseError: throws defined in javadoc but not exists in Java\n",
-       "throws[EOFException]{FIX ME: throws} throws[IOException]{when reading fails}"},
-      // A qualified and a simple name are two names.
+       "throws[EOFException]{FIX ME: throws} throws[IOException]{when reading fails} "
+       "throws[ParseError]{never}"},
+      // A qualified and a simple name match, in both directions; the entry
+      // takes the clause's name and the tag's text.
+      {{"java.io.IOException"}, {{"throws", "IOException", "on error"}}, "",
+       "throws[java.io.IOException]{on error}"},
+      {{"IOException"}, {{"exception", "java.io.IOException", "on error"}}, "",
+       "throws[IOException]{on error}"},
+      // Two qualified names, or two simple ones, match only when equal.
+      {{"a.E"},
+       {{"throws", "b.E", "x"}},
+       "\ta.E: throws not defined in javadoc\n"
+       "\tb.E: throws defined in javadoc but not exists in Java\n",
+       "throws[a.E]{FIX ME: throws} throws[b.E]{x}"},
+      {{"Ea"}, {{"throws", "x.E", "x"}},
+       "\tEa: throws not defined in javadoc\n"
+       "\tx.E: throws defined in javadoc but not exists in Java\n",
+       "throws[Ea]{FIX ME: throws} throws[x.E]{x}"},
+      // Two tags for one clause name: the exact one serves it, whatever the
+      // order of the clause; the other is left over and kept.
       {{"java.io.IOException"},
-       {{"throws", "IOException", "on error"}},
-       "\tjava.io.IOException: throws not defined in javadoc\n"
+       {{"throws", "IOException", "simple"}, {"throws", "java.io.IOException", "exact"}},
        "\tIOException: throws defined in javadoc but not exists in Java\n",
-       "throws[java.io.IOException]{FIX ME: throws}"},
-      // A name repeated in the clause: reported at each occurrence, one entry.
+       "throws[IOException]{simple} throws[java.io.IOException]{exact}"},
+      // Each tag serves one clause name; exact matches are made first.
+      {{"a.E", "E"},
+       {{"throws", "E", "x"}},
+       "\ta.E: throws not defined in javadoc\n",
+       "throws[E]{x} throws[a.E]{FIX ME: throws}"},
+      {{"a.E", "b.E"},
+       {{"throws", "E", "x"}},
+       "\tb.E: throws not defined in javadoc\n",
+       "throws[a.E]{x} throws[b.E]{FIX ME: throws}"},
+      {{"E"},
+       {{"throws", "a.E", "a"}, {"throws", "b.E", "b"}},
+       "\tb.E: throws defined in javadoc but not exists in Java\n",
+       "throws[E]{a} throws[b.E]{b}"},
+      // A name repeated in the clause: reported at each occurrence, one entry;
+      // when documented, both occurrences share the tag.
       {{"E", "E"},
        {},
        "\tE: throws not defined in javadoc\n"
        "\tE: throws not defined in javadoc\n",
        "throws[E]{FIX ME: throws}"},
+      {{"E", "E"}, {{"throws", "E", "x"}}, "", "throws[E]{x}"},
+      // No throws clause: every tag is reported and kept, unchecked
+      // exceptions being what such tags usually document.
       {{},
        {{"throws", "E", "x"}, {"exception", "D", ""}},
        "\tD: throws defined in javadoc but not exists in Java\n"
        "\tE: throws defined in javadoc but not exists in Java\n",
-       ""},
+       "exception[D]{} throws[E]{x}"},
   };
   for (const auto& c : cases) {
     checker_t t;

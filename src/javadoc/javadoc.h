@@ -112,25 +112,32 @@ class javadoc_t {
  private:
   friend std::string dump_javadoc(const javadoc_t& doc);
 
-  bool next_char(char* c);
+  // Drops the start of a line (see javadoc_parser.cc); false when nothing
+  // is left.
+  bool skip_line_start();
+  // Follows "<pre" and "</pre>" through source[from..to), one line's text.
+  void follow_pre(uint32_t from, uint32_t to);
+  // Appends the text up to the next "@" that begins a line to *out.
+  // Returns true when it stopped at such an "@" (consumed, not stored),
+  // false when nothing is left.
   bool read_text(std::string* out);
   void read_tags();
-  void read_tag_text(std::string&& name);
   void sort_tags();
   void split_named_tag(javadoc_tag_t* tag, named_tag_set* set);
   void write_message(std::string_view a, std::string_view b = {},
                      std::string_view c = {}, std::string_view d = {});
 
-  std::string description_;                // text before the first "@"
+  std::string description_;                // text before the first tag
   std::vector<javadoc_tag_t> other_tags_;  // general tags in order
   javadoc_tag_t return_tag_;               // the last @return, or empty
   named_tag_set param_tags_;               // @param by key
   named_tag_set throws_tags_;              // @throws and @exception by key
   // Parse state, set by parse before it reads a character.
-  uint32_t pos_ = 0;                       // index of the character last read
+  uint32_t pos_ = 0;                       // index of the next character
   uint32_t end_ = 0;                       // index at which reading stops
   const std::string* source_ = nullptr;    // the comment being parsed
-  bool at_line_start_ = true;              // skipping line-start blanks/stars
+  bool at_line_start_ = true;              // the next character begins a line
+  bool in_pre_ = false;                    // inside a <pre> block
   int32_t error_count_ = 0;                // messages written so far
   std::ostream* messages_ = nullptr;       // where messages go
   bool stopped_early_ = false;             // parse stopped at "@" + blank

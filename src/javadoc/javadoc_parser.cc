@@ -1,11 +1,16 @@
 // The comment parser: one forward pass over the bytes of a comment, from
-// just after "/**" to just before "*/". At the start of every line the run
-// of white space and stars is dropped (so blank comment lines vanish); the
-// text up to the first "@" is the description, and every "@" begins a tag
-// whose name runs to the next white space and whose text runs to the next
-// "@". When everything is read, sort_tags moves return, param, throws and
-// exception tags out of the general tags and reports the problems it sees,
-// in the order of the tags. Tested by javadoc_parser_test.cc.
+// just after "/**" to just before the stars and "*/" that close it, a line
+// at a time. The start of every line is dropped: its run of white space
+// and stars (so blank comment lines vanish), or, inside a <pre> block, only
+// its leading blanks, one run of stars and one blank after them (so the
+// block keeps its indentation and its empty lines). An "@" that is the
+// first character a line delivers begins a block tag, whose name runs to
+// the next white space and whose text runs to the next such "@"; every
+// other "@" (inline tags, e-mail addresses) is text. The text before the
+// first tag is the description. When everything is read, sort_tags moves
+// return, param, throws and exception tags out of the general tags and
+// reports the problems it sees, in the order of the tags. Tested by
+// javadoc_parser_test.cc.
 #include "javadoc/javadoc.h"
 
 #include <cstring>
@@ -19,6 +24,7 @@ using namespace std::string_view_literals;
 enum : uint8_t {
   byte_space = 1,  // blank, tab, line feed, vertical tab, form feed, CR
   byte_star = 2,   // "*"
+  byte_blank = 4,  // white space other than the line feed
 };
 
 struct byte_table_t {
@@ -27,8 +33,9 @@ struct byte_table_t {
 
 constexpr byte_table_t make_byte_table() {
   byte_table_t t{};
-  for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
-    t.cls[c] = byte_space;
+  for (unsigned char c : {' ', '\t', '\v', '\f', '\r'})
+    t.cls[c] = byte_space | byte_blank;
+  t.cls[static_cast<unsigned char>('\n')] = byte_space;
   t.cls[static_cast<unsigned char>('*')] = byte_star;
   return t;
 }
@@ -39,9 +46,26 @@ bool is_space(char c) {
   return (byte_table.cls[static_cast<unsigned char>(c)] & byte_space) != 0;
 }
 
-// Dropped while at the start of a line.
+bool is_blank(char c) {
+  return (byte_table.cls[static_cast<unsigned char>(c)] & byte_blank) != 0;
+}
+
+// Dropped at the start of a line outside <pre>.
 bool is_space_or_star(char c) {
   return byte_table.cls[static_cast<unsigned char>(c)] != 0;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// True when text[at..limit) begins with `word`, letters in any case.
+bool starts_with_folded(const char* text, uint32_t at, uint32_t limit, std::string_view word) {
+  if (limit - at < word.size())
+    return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (lower(text[at + i]) != word[i])
+      return false;
+  }
+  return true;
 }
 
 // The index of the first line feed in text[from..to), or `to`.
@@ -59,6 +83,23 @@ bool is_standard_tag_name(const std::string& name) {
   return false;
 }
 
+// The text of a repeated @param or @throws: the two parts on two lines, or
+// the one part that is not empty. A later part that the next parse would
+// not give back at the start of a line (a star is dropped there, an "@"
+// begins a tag) stays on the line of the earlier part, after a blank.
+std::string merge_texts(const std::string& earlier, const std::string& later) {
+  if (earlier.empty())
+    return later;
+  if (later.empty())
+    return earlier;
+  std::string merged;
+  merged.reserve(earlier.size() + 1 + later.size());
+  merged.append(earlier);
+  merged.push_back(later[0] == '*' || later[0] == '@' ? ' ' : '\n');
+  merged.append(later);
+  return merged;
+}
+
 }  // namespace
 
 std::string& trim_right(std::string& s) {
@@ -72,18 +113,22 @@ std::string& trim_right(std::string& s) {
 int32_t javadoc_t::parse(const std::string& source, std::ostream& messages) {
   source_ = &source;
   messages_ = &messages;
-  pos_ = 2;
-  // Reading stops before the closing "*/". A text too short to have a body
-  // (or too long for 32-bit offsets, which no loaded file is) is cut so
-  // that no index ever leaves it.
+  // Reading begins after "/**" and stops before the closing "*/" and the
+  // stars right in front of it, which belong to the closer. A text too
+  // short to have a body (or too long for 32-bit offsets, which no loaded
+  // file is) is cut so that no index ever leaves it.
+  pos_ = 3;
   size_t size = source.size();
-  if (size < 2)
-    end_ = 0;
+  if (size < 5)
+    end_ = pos_;
   else if (size - 2 > UINT32_MAX)
     end_ = UINT32_MAX;
   else
     end_ = static_cast<uint32_t>(size - 2);
+  while (end_ > pos_ && source[end_ - 1] == '*')
+    --end_;
   at_line_start_ = true;
+  in_pre_ = false;
   error_count_ = 0;
   stopped_early_ = false;
 
@@ -94,63 +139,69 @@ int32_t javadoc_t::parse(const std::string& source, std::ostream& messages) {
   return error_count_;
 }
 
-bool javadoc_t::next_char(char* c) {
+bool javadoc_t::skip_line_start() {
   const char* text = source_->data();
-  while (pos_ < end_) {
-    ++pos_;
-    if (pos_ >= end_)
-      break;
-    char ch = text[pos_];
-    if (at_line_start_) {
-      if (is_space_or_star(ch))
-        continue;  // line-start white space or star
-      at_line_start_ = false;
-    } else if (ch == '\n') {
-      at_line_start_ = true;
-    }
-    *c = ch;
-    return true;
+  if (!in_pre_) {
+    while (pos_ < end_ && is_space_or_star(text[pos_]))
+      ++pos_;
+  } else {
+    while (pos_ < end_ && is_blank(text[pos_]))
+      ++pos_;
+    const uint32_t stars = pos_;
+    while (pos_ < end_ && text[pos_] == '*')
+      ++pos_;
+    if (pos_ != stars && pos_ < end_ && is_blank(text[pos_]))
+      ++pos_;
   }
-  return false;
+  at_line_start_ = false;
+  return pos_ < end_;
 }
 
-// Appends what next_char would deliver up to the next "@" to *out, a run of
-// bytes at a time. Returns true when it stopped at an "@" (consumed, not
-// stored), false when nothing is left.
+void javadoc_t::follow_pre(uint32_t from, uint32_t to) {
+  const char* text = source_->data();
+  while (from < to) {
+    const void* open = std::memchr(text + from, '<', to - from);
+    if (open == nullptr)
+      return;
+    uint32_t at = static_cast<uint32_t>(static_cast<const char*>(open) - text) + 1;
+    if (!in_pre_) {
+      // "<pre" followed by ">" or white space; what follows may be the
+      // line feed that ends the line.
+      if (starts_with_folded(text, at, end_, "pre") && at + 3 < end_ &&
+          (text[at + 3] == '>' || is_space(text[at + 3]))) {
+        in_pre_ = true;
+        at += 3;
+      }
+    } else if (starts_with_folded(text, at, to, "/pre>")) {
+      in_pre_ = false;
+      at += 5;
+    }
+    from = at;
+  }
+}
+
 bool javadoc_t::read_text(std::string* out) {
   const char* text = source_->data();
-  // The text read here ends at the next "@" or at the end: found once,
-  // it bounds every line's search and makes room for all of it at once.
-  uint32_t text_end = end_;
-  if (pos_ + 1 < end_) {
-    const void* at = std::memchr(text + pos_ + 1, '@', end_ - pos_ - 1);
-    if (at != nullptr)
-      text_end = static_cast<uint32_t>(static_cast<const char*>(at) - text);
-    out->reserve(out->size() + (text_end - pos_));
-  }
   while (pos_ < end_) {
-    ++pos_;
-    if (pos_ >= end_)
-      break;
     if (at_line_start_) {
-      if (is_space_or_star(text[pos_]))
-        continue;  // line-start white space or star
-      at_line_start_ = false;
+      if (!skip_line_start())
+        return false;
+      if (text[pos_] == '@') {
+        ++pos_;
+        return true;
+      }
     }
-    // The rest of the line up to an "@", its line feed or the end.
+    // The rest of the line with its line feed, or up to the end.
     const uint32_t start = pos_;
-    uint32_t stop = find_line_end(text, pos_, text_end);
+    const uint32_t stop = find_line_end(text, start, end_);
+    follow_pre(start, stop);
     if (stop == end_) {
-      out->append(text + start, end_ - start);
+      out->append(text + start, stop - start);
       pos_ = end_;
       return false;
     }
-    pos_ = stop;
-    if (text[stop] == '@') {
-      out->append(text + start, stop - start);
-      return true;
-    }
-    out->append(text + start, stop + 1 - start);  // with its line feed
+    out->append(text + start, stop + 1 - start);
+    pos_ = stop + 1;
     at_line_start_ = true;
   }
   return false;
@@ -160,12 +211,18 @@ void javadoc_t::read_tags() {
   // Room for the tags of most comments at once, rather than growing one
   // tag at a time.
   other_tags_.reserve(8);
-  std::string name;
-  char c;
-  while (next_char(&c)) {
-    if (!is_space(c)) {
-      name.push_back(c);  // an "@" too
-      continue;
+  const char* text = source_->data();
+  for (;;) {
+    // A block tag ends a <pre> block left open before it.
+    in_pre_ = false;
+    const uint32_t start = pos_;
+    while (pos_ < end_ && !is_space(text[pos_]))
+      ++pos_;  // an "@" too
+    std::string name(text + start, pos_ - start);
+    if (pos_ == end_) {
+      if (!name.empty())
+        other_tags_.emplace_back(std::move(name));  // a name that ran to "*/"
+      return;
     }
     if (name.empty()) {
       // "@" followed by white space: the rest of the comment is not read.
@@ -175,17 +232,14 @@ void javadoc_t::read_tags() {
       return;
     }
     // The white space that ended the name belongs to neither name nor text.
-    read_tag_text(std::move(name));
-    name.clear();
+    at_line_start_ = text[pos_] == '\n';
+    ++pos_;
+    javadoc_tag_t& tag = other_tags_.emplace_back(std::move(name));
+    const bool more = read_text(&tag.text_);
+    trim_right(tag.text_);
+    if (!more)
+      return;
   }
-  if (!name.empty())
-    other_tags_.emplace_back(std::move(name));  // a name that ran to "*/"
-}
-
-void javadoc_t::read_tag_text(std::string&& name) {
-  javadoc_tag_t& tag = other_tags_.emplace_back(std::move(name));
-  read_text(&tag.text_);
-  trim_right(tag.text_);
 }
 
 void javadoc_t::sort_tags() {
@@ -236,13 +290,8 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, named_tag_set* set) {
   if (at != set->end() && !(entry < *at)) {
     ++error_count_;
     write_message("repeatly defined tag: ", entry.name(), " ", entry.key());
-    // Old text, line feed, new text; the entry takes the later tag's name.
-    std::string merged;
-    merged.reserve(at->text().size() + 1 + text.size());
-    merged.append(at->text());
-    merged.push_back('\n');
-    merged.append(text);
-    entry.set_text(std::move(merged));
+    // The entry takes the later tag's name.
+    entry.set_text(merge_texts(at->text(), text));
     at = set->erase(at);
   } else {
     entry.set_text(std::move(text));

@@ -89,9 +89,7 @@ const parse_case_t parse_cases[] = {
     {"/** x*/", "desc{x} tags[] params[] throws[]", "", 0},
     {"/**   *** Lead. */", "desc{Lead.} tags[] params[] throws[]", "", 0},
     {"/**\n ** * x\n\t*\t* y */", "desc{x\ny} tags[] params[] throws[]", "", 0},
-    {"/** a * b **/", "desc{a * b *} tags[] params[] throws[]", "", 0},
-    {"/**\n * <pre>\n *     code();\n * </pre>\n */",
-     "desc{<pre>\ncode();\n</pre>} tags[] params[] throws[]", "", 0},
+    {"/** a * b * */", "desc{a * b *} tags[] params[] throws[]", "", 0},
     {"/** text \t\n *  \n */", "desc{text} tags[] params[] throws[]", "", 0},
     {"/** one  \n * two */", "desc{one  \ntwo} tags[] params[] throws[]", "", 0},
     // Bytes from 0x80 up are ordinary characters, at a line start too.
@@ -109,13 +107,22 @@ const parse_case_t parse_cases[] = {
     {"/** @param \t a \t  the a  */", "desc{} tags[] params[param a{the a}] throws[]", "", 0},
     {"/**\n * @param a\n *   the a\n */", "desc{} tags[] params[param a{the a}] throws[]", "", 0},
     {"/** @param\va\fb */", "desc{} tags[] params[param a{b}] throws[]", "", 0},
-    {"/** caf\xc3\xa9 @param \xc3\xa9t\xc3\xa9\x85x y */",
+    {"/** caf\xc3\xa9\n@param \xc3\xa9t\xc3\xa9\x85x y */",
      "desc{caf\xc3\xa9} tags[] params[param \xc3\xa9t\xc3\xa9\x85x{y}] throws[]", "", 0},
     {"/**\n * @param b B\n * @param B b\n * @param a a\n */",
      "desc{} tags[] params[param B{b} param a{a} param b{B}] throws[]", "", 0},
-    // A repeat with an empty part: the merged text begins with a line feed.
-    {"/**\n * @param a\n * @param a x\n */", "desc{} tags[] params[param a{\nx}] throws[]",
+    // A repeat with an empty part: the merged text is the other part alone,
+    // in either order. A later part that would begin a line with a star or
+    // an "@" follows the earlier one after a blank.
+    {"/**\n * @param a\n * @param a x\n */", "desc{} tags[] params[param a{x}] throws[]",
      "repeatly defined tag: param a\n", 1},
+    {"/**\n * @param a x\n * @param a\n */", "desc{} tags[] params[param a{x}] throws[]",
+     "repeatly defined tag: param a\n", 1},
+    {"/**\n * @param a\n * @param a\n */", "desc{} tags[] params[param a{}] throws[]",
+     "repeatly defined tag: param a\n", 1},
+    {"/**\n * @param a x\n * @param a *y\n * @param a @z\n */",
+     "desc{} tags[] params[param a{x *y @z}] throws[]",
+     "repeatly defined tag: param a\nrepeatly defined tag: param a\n", 2},
 
     // @throws and @exception share one set; the later name wins.
     {"/**\n * @throws E one\n * @exception E two\n */",
@@ -141,21 +148,19 @@ const parse_case_t parse_cases[] = {
     {"/**\n * Text\n * @foo x\n * @ rest @param a b\n */",
      "desc{Text} tags[foo{x}] params[] throws[]",
      "Space after @ in javadoc. Javadoc parsing stoped\nfoo: is not a standard JavaDoc tag\n", 2},
-    {"/** Text @ */", "desc{Text} tags[] params[] throws[]", stop_line, 1},
-    {"/** Text @\n */", "desc{Text} tags[] params[] throws[]", stop_line, 1},
+    {"/** Text\n * @\n */", "desc{Text} tags[] params[] throws[]", stop_line, 1},
     {"/** @ @param a */", EMPTY_MODEL, stop_line, 1},
-    {"/** @param a x @\tb */", "desc{} tags[] params[param a{x}] throws[]", stop_line, 1},
+    {"/** @param a x\n *@\tb */", "desc{} tags[] params[param a{x}] throws[]", stop_line, 1},
+    // Inside a line, "@" and a blank are text.
+    {"/** Text @ */", "desc{Text @} tags[] params[] throws[]", "", 0},
+    {"/** @param a x @\tb */", "desc{} tags[] params[param a{x @\tb}] throws[]", "", 0},
 
     // Where tag names end.
-    {"/** Text @*/", "desc{Text} tags[] params[] throws[]", "", 0},
+    {"/**\n * Text\n * @*/", "desc{Text} tags[] params[] throws[]", "", 0},
     {"/** @since*/", "desc{} tags[since{}] params[] throws[]", "", 0},
-    {"/**\n * @since 1.2 @deprecated*/",
+    {"/**@since 1*/", "desc{} tags[since{1}] params[] throws[]", "", 0},
+    {"/**\n * @since 1.2\n *** @deprecated*/",
      "desc{} tags[since{1.2} deprecated{}] params[] throws[]", "", 0},
-    {"/** Mail joe@example.com today. */",
-     "desc{Mail joe} tags[example.com{today.}] params[] throws[]",
-     "example.com: is not a standard JavaDoc tag\n", 1},
-    {"/** See {@link Foo} for more. */",
-     "desc{See {} tags[link{Foo} for more.}] params[] throws[]", "", 0},
     {"/** @@foo bar */", "desc{} tags[@foo{bar}] params[] throws[]",
      "@foo: is not a standard JavaDoc tag\n", 1},
     {"/** @see   Foo */", "desc{} tags[see{  Foo}] params[] throws[]", "", 0},
@@ -175,10 +180,62 @@ const parse_case_t parse_cases[] = {
      "empty tag: throws\n"
      "bar: is not a standard JavaDoc tag\n",
      5},
-    {"/** @docRoot @serialData @serialField @serial @version @link */",
+    {"/**\n * @docRoot\n * @serialData\n * @serialField\n * @serial\n * @version\n * @link */",
      "desc{} tags[docRoot{} serialData{} serialField{} serial{} version{} link{}] params[] "
      "throws[]",
      "", 0},
+
+    // A tag begins only with an "@" that is the first character of its
+    // line; every other "@" is text, and no message is written for it.
+    {"/** Text @*/", "desc{Text @} tags[] params[] throws[]", "", 0},
+    {"/** Text @\n * more */", "desc{Text @\nmore} tags[] params[] throws[]", "", 0},
+    {"/** Mail joe@example.com today. */",
+     "desc{Mail joe@example.com today.} tags[] params[] throws[]", "", 0},
+    {"/** Selects /doc/@last. */", "desc{Selects /doc/@last.} tags[] params[] throws[]", "", 0},
+    {"/** See {@link Foo} for more. */",
+     "desc{See {@link Foo} for more.} tags[] params[] throws[]", "", 0},
+    {"/**\n * Text\n * {@link Foo} first.\n */",
+     "desc{Text\n{@link Foo} first.} tags[] params[] throws[]", "", 0},
+    {"/** Use {@code {a}} and {@inheritDoc}. */",
+     "desc{Use {@code {a}} and {@inheritDoc}.} tags[] params[] throws[]", "", 0},
+    {"/** See {@linkplain Foo\n * the foo} now. */",
+     "desc{See {@linkplain Foo\nthe foo} now.} tags[] params[] throws[]", "", 0},
+    {"/** @author Joe <joe@example.org> */",
+     "desc{} tags[author{Joe <joe@example.org>}] params[] throws[]", "", 0},
+    {"/**\n * @param a the {@code b}, @see c\n */",
+     "desc{} tags[] params[param a{the {@code b}, @see c}] throws[]", "", 0},
+    // An inline tag left open: an "@" at the next line start still begins
+    // a tag.
+    {"/** See {@link\n * @param a} x */", "desc{See {@link} tags[] params[param a}{x}] throws[]",
+     "", 0},
+    {"/**\n * Open {@code x\n * @param a the a\n * @return r\n */",
+     "desc{Open {@code x} tags[] return{r} params[param a{the a}] throws[]", "", 0},
+
+    // <pre> keeps the indentation after the star and its blank, and its
+    // empty lines, up to </pre> (letters in any case) or the next tag.
+    {"/**\n * Example:\n * <pre>\n *   if (a) {\n *\n *     b();\n *   }\n * </pre>\n"
+     " *   After.\n *\n * @return r\n */",
+     "desc{Example:\n<pre>\n  if (a) {\n\n    b();\n  }\n</pre>\nAfter.} tags[] return{r} "
+     "params[] throws[]",
+     "", 0},
+    {"/**\n * <PRE class=\"x\">\n **  \tx\n\t   *\n * </Pre> y\n *   z\n */",
+     "desc{<PRE class=\"x\">\n \tx\n\n</Pre> y\nz} tags[] params[] throws[]", "", 0},
+    {"/**\n * <pre>\n *   a\n *\n *   b\n *\n */",
+     "desc{<pre>\n  a\n\n  b} tags[] params[] throws[]", "", 0},
+    {"/**\n * <pre>\n *   a\n * @param p <pre>\n *   b\n * @see x\n *   c\n */",
+     "desc{<pre>\n  a} tags[see{x\nc}] params[param p{<pre>\n  b}] throws[]", "", 0},
+    {"/**\n * <prefix>\n *   a\n */", "desc{<prefix>\na} tags[] params[] throws[]", "", 0},
+    {"/**\n<pre>\n    a\n</pre>\n*/", "desc{<pre>\na\n</pre>} tags[] params[] throws[]", "", 0},
+    {"/**\n * <pre>\n *  @Override\n * @Deprecated\n */",
+     "desc{<pre>\n @Override} tags[Deprecated{}] params[] throws[]",
+     "Deprecated: is not a standard JavaDoc tag\n", 1},
+
+    // The stars right before "*/" belong to the closer.
+    {"/** Gets it. **/", "desc{Gets it.} tags[] params[] throws[]", "", 0},
+    {"/** Gets it.***/", "desc{Gets it.} tags[] params[] throws[]", "", 0},
+    {"/** @return r **/", "desc{} tags[] return{r} params[] throws[]", "", 0},
+    {"/****/", EMPTY_MODEL, "", 0},
+    {"/** a*b */", "desc{a*b} tags[] params[] throws[]", "", 0},
 };
 
 TEST(JavadocParser, CommentTable) {
@@ -203,7 +260,7 @@ TEST(JavadocParser, EachMessageIsFlushedAsItIsWritten) {
   } buf;
   std::ostream messages(&buf);
   javadoc_t doc;
-  EXPECT_EQ(doc.parse("/** @param @see\n * @ */", messages), 2);
+  EXPECT_EQ(doc.parse("/** @param\n * @see\n * @ */", messages), 2);
   EXPECT_EQ(buf.at_sync,
             (std::vector<std::string>{std::string(stop_line),
                                       std::string(stop_line) + "empty tag: param\n"}));
@@ -221,105 +278,71 @@ std::string rewrite(javadoc_t& doc, int indent) {
   return out;
 }
 
-// A merged @param or @throws text whose parts leave an empty line, or whose
-// later part begins with a star, does not survive the next parse.
-bool merged_text_is_lossy(const named_tag_set& set) {
-  for (const javadoc_named_tag_t& entry : set) {
-    const std::string& text = entry.text();
-    if (!text.empty() && (text.front() == '\n' || text.back() == '\n'))
-      return true;
-    if (text.find("\n\n") != std::string::npos || text.find("\n*") != std::string::npos)
-      return true;
-  }
-  return false;
-}
-
 // Parses `comment`, writes it, parses the written text and writes it again:
-// the two written texts must be the same. Returns false when the comment
-// is one the property does not cover.
-bool check_fixed_point(const std::string& comment, int indent) {
+// the two written texts must be the same.
+void check_fixed_point(const std::string& comment, int indent) {
   javadoc_t first;
   std::ostringstream ignored;
   first.parse(comment, ignored);
-  if (merged_text_is_lossy(first.param_tags()) || merged_text_is_lossy(first.throws_tags()))
-    return false;
+  if (first.stopped_early())
+    return;  // the checks leave such a comment as it is
   std::string written = rewrite(first, indent);
   javadoc_t second;
-  second.parse(written, ignored);
+  std::ostringstream messages;
+  second.parse(written, messages);
   EXPECT_FALSE(second.stopped_early()) << comment;
+  EXPECT_EQ(messages.str().find("repeatly defined tag: "), std::string::npos) << comment;
+  EXPECT_EQ(messages.str().find("empty tag: "), std::string::npos) << comment;
   EXPECT_EQ(rewrite(second, indent), written) << comment;
-  return true;
 }
 
 TEST(JavadocParser, WrittenLayoutIsAFixedPointOverTheTable) {
-  int covered = 0;
   for (const parse_case_t& c : parse_cases) {
     for (int indent = 0; indent < 3; ++indent)
-      covered += check_fixed_point(c.comment, indent);
+      check_fixed_point(c.comment, indent);
   }
-  // Only the one table entry whose merge has an empty part is left out.
-  EXPECT_EQ(covered, 3 * (static_cast<int>(std::size(parse_cases)) - 1));
 }
 
 TEST(JavadocParser, WrittenLayoutIsAFixedPointOverGeneratedComments) {
   static const char* const pieces[] = {
       "word", "Word.", "f(x)", "List<T>", "a,", "why?", "so:", "\xc3\xa9",
-      " ", "  ", "\t", "\n * ", "\n", "\n   *   ", "\n**", "*", " * ",
+      " ", "  ", "\t", "\n * ", "\n", "\n   *   ", "\n**", "*", " * ", "**",
       "@param", "@param a", "@param b", "@param B", "@throws E", "@exception E",
       "@throws IOException", "@return", "@Return", "@see", "@since", "@foo",
-      "@", "@@", "{@link X}", "x@y", "}",
+      "@", "@@", "{@link X}", "{@code", "x@y", "}", "<pre>", "</pre>", "<PRE ", "<pre",
   };
   std::mt19937 random(20240611);
   std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> count(0, 14);
-  int covered = 0;
-  const int total = 3000;
-  for (int i = 0; i < total; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     std::string comment = "/**";
     for (int n = count(random); n > 0; --n)
       comment += pieces[pick(random)];
     comment += "*/";
-    covered += check_fixed_point(comment, i % 3);
+    check_fixed_point(comment, i % 3);
   }
-  // Most generated comments are covered; the rest merged a lossy text.
-  EXPECT_GT(covered, total * 3 / 4);
 }
 
-TEST(JavadocParser, MergedTextWithEmptyPartChangesOnTheNextRewrite) {
+TEST(JavadocParser, MergedTextsAreWrittenSoThatTheNextRewriteKeepsThem) {
   static const struct {
     const char* comment;
-    const char* first;   // written from the parsed comment
-    const char* second;  // written again after parsing the first
+    const char* written;
   } cases[] = {
-      // Empty first part: the merged text begins with a line feed, and the
-      // next parse takes the second part for the whole text.
-      {"/**\n * @param a\n * @param a x\n */",
-       "/**\n* \n* @param a \n* x.\n*/",
-       "/**\n* \n* @param a x.\n*/"},
-      // Empty second part: the trailing empty line vanishes, and the next
-      // write adds a full stop.
-      {"/**\n * @throws E x\n * @throws E\n */",
-       "/**\n* \n* @throws E x\n* \n*/",
-       "/**\n* \n* @throws E x.\n*/"},
-      // A second part that begins with a star loses it at the line start.
-      {"/**\n * @param a x\n * @param a *y\n */",
-       "/**\n* \n* @param a x\n* *y.\n*/",
-       "/**\n* \n* @param a x\n* y.\n*/"},
+      {"/**\n * @param a\n * @param a x\n */", "/**\n* \n* @param a x.\n*/"},
+      {"/**\n * @throws E x\n * @throws E\n */", "/**\n* \n* @throws E x.\n*/"},
+      {"/**\n * @param a x\n * @param a y\n */", "/**\n* \n* @param a x\n* y.\n*/"},
+      {"/**\n * @param a x\n * @param a *y\n */", "/**\n* \n* @param a x *y.\n*/"},
+      {"/**\n * @param a x\n * @param a @y\n */", "/**\n* \n* @param a x @y.\n*/"},
   };
   for (const auto& c : cases) {
     javadoc_t first;
     std::ostringstream messages;
     EXPECT_EQ(first.parse(c.comment, messages), 1) << c.comment;
     std::string written = rewrite(first, 0);
-    EXPECT_EQ(written, c.first) << c.comment;
+    EXPECT_EQ(written, c.written) << c.comment;
     javadoc_t second;
     EXPECT_EQ(second.parse(written, messages), 0) << c.comment;
-    std::string again = rewrite(second, 0);
-    EXPECT_EQ(again, c.second) << c.comment;
-    // From there on the text is stable.
-    javadoc_t third;
-    third.parse(again, messages);
-    EXPECT_EQ(rewrite(third, 0), again) << c.comment;
+    EXPECT_EQ(rewrite(second, 0), written) << c.comment;
   }
 }
 

@@ -1,7 +1,8 @@
 // The comment writer. Its layout is fixed: "/**" and a line feed, then one
 // block per section, every line of a block beginning with the indent in
 // tabs and "* ", a full stop added after a block whose last character is a
-// letter, a digit or one of "()[]<>", and "*/" after the indent at the end.
+// letter, a digit or one of "()[]<>" (never after a @see reference), and
+// "*/" after the indent at the end.
 // The sections come in a fixed order: description, general tags as
 // written, parameters by position, return, exceptions by key. Blocks are
 // appended piece by piece, without building the tag lines first. Tested by
@@ -42,10 +43,13 @@ void start_line(unsigned tabs, std::string* out) {
   out->append(line_prefix, line_prefix_size);
 }
 
+enum class full_stop_t { added, never };
+
 // One block made of the given pieces in order: a comment line for every
 // line of their concatenation.
 void append_block(unsigned tabs, std::string* out,
-                  std::initializer_list<std::string_view> pieces) {
+                  std::initializer_list<std::string_view> pieces,
+                  full_stop_t full_stop = full_stop_t::added) {
   start_line(tabs, out);
   for (std::string_view piece : pieces) {
     size_t start = 0;
@@ -61,7 +65,8 @@ void append_block(unsigned tabs, std::string* out,
     }
   }
   // Never empty: the prefix was appended.
-  if (full_stop_table.after[static_cast<unsigned char>(out->back())])
+  if (full_stop == full_stop_t::added &&
+      full_stop_table.after[static_cast<unsigned char>(out->back())])
     out->push_back('.');
   out->push_back('\n');
 }
@@ -98,8 +103,11 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
   out->reserve(room);
   out->assign("/**\n");
   append_block(tabs, out, {description_});
-  for (const javadoc_tag_t& tag : other_tags_)
-    append_block(tabs, out, {"@", tag.name(), " ", tag.text()});
+  for (const javadoc_tag_t& tag : other_tags_) {
+    // A full stop would make a @see reference name something else.
+    append_block(tabs, out, {"@", tag.name(), " ", tag.text()},
+                 tag.name() == "see" ? full_stop_t::never : full_stop_t::added);
+  }
   for (const auto& [position, entry] : params)
     append_block(tabs, out, {"@", entry.name(), " ", entry.key(), " ", entry.text()});
   if (!return_tag.name().empty())

@@ -109,7 +109,17 @@ TEST(JavadocWriter, ModelTable) {
        "/**\n\t* one\n\t* two.\n\t*/"},
       {"general tags as written, empty text with a trailing blank", 1,
        "/** Desc.\n * @see X\n * @since\n * @author me\n */", {}, {}, {}, false,
-       "/**\n\t* Desc.\n\t* @see X.\n\t* @since \n\t* @author me.\n\t*/"},
+       "/**\n\t* Desc.\n\t* @see X\n\t* @since \n\t* @author me.\n\t*/"},
+      // A @see reference never gets a full stop; a tag named See is prose.
+      {"see references as written", 0,
+       "/**\n * @see java.util.Stack\n * @see #run()\n * @see <a href=\"x.html\">X</a>\n"
+       " * @see \"The Book\"\n * @see Foo#bar(int,\n *      long)\n * @See x\n */",
+       {}, {}, {}, false,
+       "/**\n* \n* @see java.util.Stack\n* @see #run()\n* @see <a href=\"x.html\">X</a>\n"
+       "* @see \"The Book\"\n* @see Foo#bar(int,\n* long)\n* @See x.\n*/"},
+      // <pre> lines are written after the indent and "* " as they were read.
+      {"pre block", 1, "/**\n * <pre>\n *   a();\n *\n *     b();\n * </pre>\n */", {}, {}, {},
+       false, "/**\n\t* <pre>\n\t*   a();\n\t* \n\t*     b();\n\t* </pre>.\n\t*/"},
       {"named entries with empty texts", 1, "/** D. */",
        {{0, named("param", "a", "")}}, {}, {named("throws", "E", "")}, false,
        "/**\n\t* D.\n\t* @param a \n\t* @throws E \n\t*/"},
@@ -132,7 +142,7 @@ TEST(JavadocWriter, ModelTable) {
        {named("throws", "IOException", "i"), named("exception", "Exception", "e"),
         named("throws", "\xc3\x89rreur", "u")},
        false,
-       "/**\n\t* Desc.\n\t* @see S.\n\t* @Foo F.\n\t* @param z first.\n\t* @param a second.\n"
+       "/**\n\t* Desc.\n\t* @see S\n\t* @Foo F.\n\t* @param z first.\n\t* @param a second.\n"
        "\t* @return r.\n\t* @exception Exception e.\n\t* @throws IOException i.\n"
        "\t* @throws \xc3\x89rreur u.\n\t*/"},
   };

@@ -273,7 +273,9 @@ decl_t* on_body_close(rule_parser_t* parser, uint32_t) {
 
 // nt_class_body -> body tok_block
 decl_t* on_init_block(rule_parser_t* parser, uint32_t) {
-  java(parser)->scanner.reset_decl_start();
+  java_parser_t* p = java(parser);
+  p->clear_comment();
+  p->scanner.reset_decl_start();
   return nullptr;
 }
 

@@ -148,8 +148,9 @@ decl_t* on_ctor_throws_decl(rule_parser_t* parser, uint32_t base);
 decl_t* on_body_open(rule_parser_t* parser, uint32_t base);
 // A closed class or interface body has been reduced: one level up. Null.
 decl_t* on_body_close(rule_parser_t* parser, uint32_t base);
-// nt_class_body -> body tok_block: an initializer block; the captured
-// comment stays for the next member. Null.
+// nt_class_body -> body tok_block: an initializer block documents nothing;
+// its comment stays in the file as written, and the next member is checked
+// on its own. Null.
 decl_t* on_init_block(rule_parser_t* parser, uint32_t base);
 // A package or import declaration: its comment serves nothing. Null.
 decl_t* on_package_or_import(rule_parser_t* parser, uint32_t base);

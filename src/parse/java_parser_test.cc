@@ -258,8 +258,8 @@ TEST(JavaParser, ChecksReceiveTheRecordsInSourceOrder) {
       {"method void o()", 1, none, at("abstract")},
       {"ctor A(int x) throws E", 1, none, at("A(int")},
       {"ctor A()", 1, none, at("A()")},
-      // The comment in front of the initializer block serves the next member.
-      {"field z", 1, "/** before init */", at("int z")},
+      // The comment in front of the initializer block documents nothing.
+      {"field z", 1, none, at("int z")},
       {"type I", 1, none, at("interface I")},
       {"method java.util.Map q() throws X", 2, none, at("java.util.Map")},
       // The comment after the last member outlives the closing "}".
