@@ -110,37 +110,22 @@ void check_edited_text(std::string_view bytes, const std::string& edited,
 }
 
 // Watches the first pass for what the property needs: distinct parameter
-// names, and no repeated named-tag key in any checked comment.
+// names (a repeated one gets two @param lines with one key, which the next
+// pass merges).
 class precondition_hook_t : public check_hook_t {
  public:
   bool holds = true;
 
-  void on_check_type(const java_parser_t& parser, const name_t*) override { look_at_comment(parser); }
-  void on_check_field(const java_parser_t& parser, const name_list_t*) override {
-    look_at_comment(parser);
-  }
-  void on_check_method(const java_parser_t& parser, const method_t* method) override {
-    look_at_comment(parser);
+  void on_check_type(const java_parser_t&, const name_t*) override {}
+  void on_check_field(const java_parser_t&, const name_list_t*) override {}
+  void on_check_method(const java_parser_t&, const method_t* method) override {
     look_at_params(method->params());
   }
-  void on_check_constructor(const java_parser_t& parser, const constructor_t* ctor) override {
-    look_at_comment(parser);
+  void on_check_constructor(const java_parser_t&, const constructor_t* ctor) override {
     look_at_params(ctor->params());
   }
 
  private:
-  void look_at_comment(const java_parser_t& parser) {
-    const comment_range_t& range = parser.scanner.comment_range();
-    if (!range.has_comment())
-      return;
-    std::string text;
-    parser.scanner.copy_range(range.begin, range.end, &text);
-    javadoc_t doc;
-    std::ostringstream messages;
-    doc.parse(text, messages);
-    if (messages.str().find("repeatly defined tag: ") != std::string::npos)
-      holds = false;
-  }
   void look_at_params(const param_list_t* params) {
     if (params == nullptr)
       return;

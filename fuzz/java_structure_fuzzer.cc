@@ -11,9 +11,8 @@
 // its first, simplest option, so the source always ends.
 //
 // Properties: those of check_rewrite_twice. The builder gives methods and
-// constructors distinct parameter names and repeats no @param, @throws or
-// @exception key in a comment, so that most sources it builds meet the
-// condition under which rewriting twice must equal rewriting once.
+// constructors distinct parameter names, so that most sources it builds
+// meet the condition under which rewriting twice must equal rewriting once.
 
 #include <cstdint>
 #include <set>
@@ -74,7 +73,8 @@ const char* const modifiers[] = {
 const char* const words[] = {
     "Returns", "the", "value", "of", "this", "a", "FIX ME", "FIX ME: later", "see",
     "(x)", "<b>bold</b>", "array[]", "done.", "why?", "list:", "{@link Foo}", "me@example.org",
-    "*", "**", "/", "\xe2\x82\xac", "@@x", "tab\there", "FIX", "ME",
+    "*", "**", "/", "\xe2\x82\xac", "@@x", "tab\there", "FIX", "ME", "<pre>", "</pre>",
+    "<PRE class=\"x\">", "{@code {a}}", "{@code", "@", "java.io.IOException",
 };
 const char* const initializers[] = {
     "0", "new int[] { 1, 2 }", "\"a,b;c\"", "f(a, b)", "'\\''", "(a + b) * c",
@@ -184,11 +184,10 @@ class java_builder_t {
     return text;
   }
 
-  // Tags for a javadoc comment; no @param or @throws/@exception key twice.
+  // Tags for a javadoc comment; a @param or @throws/@exception key may come
+  // twice.
   std::vector<std::string> tags(const comment_plan_t& plan) {
     std::vector<std::string> out;
-    std::set<std::string> param_keys;
-    std::set<std::string> throws_keys;
     for (unsigned n = in_->pick(7); n > 0; --n) {
       std::string tag;
       switch (in_->pick(14)) {
@@ -197,8 +196,6 @@ class java_builder_t {
           std::string key = plan.params.empty() || in_->one_in(4)
                                 ? std::string(choose(in_, param_names))
                                 : plan.params[in_->pick(static_cast<unsigned>(plan.params.size()))];
-          if (!param_keys.insert(key).second)
-            continue;
           tag = "@param ";
           tag += key;
           if (in_->pick(3))
@@ -215,8 +212,6 @@ class java_builder_t {
           std::string key = plan.exceptions.empty() || in_->one_in(4)
                                 ? std::string(choose(in_, exception_names))
                                 : plan.exceptions[in_->pick(static_cast<unsigned>(plan.exceptions.size()))];
-          if (!throws_keys.insert(key).second)
-            continue;
           tag = (in_->pick(2) ? "@throws " : "@exception ") + key;
           if (in_->pick(2))
             tag += description(" ");

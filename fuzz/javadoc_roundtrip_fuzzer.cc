@@ -4,13 +4,8 @@
 // comment whose parse did not stop early, written back with its own
 // entries (parameters numbered in key order), parsed again and written
 // again, comes out the same, and its second parse finds no problem of the
-// named tags. A repeated key merges two texts with a line feed; when one
-// of the parts was empty, or the later one begins with a star, the merged
-// text holds a line that the parser cannot give back (it skips blank
-// lines and the stars that begin a line), so such comments are not
-// compared. Finally a
-// simple comment equals a generated one with the same description and no
-// tags.
+// named tags, merged repeats and <pre> blocks included. Finally a simple
+// comment equals a generated one with the same description and no tags.
 
 #include <cstdint>
 #include <sstream>
@@ -28,31 +23,6 @@ size_t count_lines(const std::string& s) {
   for (char c : s)
     n += c == '\n';
   return n;
-}
-
-// True when a line of `text` cannot be read back from a written comment:
-// an empty line, or a line after the first that begins with a star, which
-// the parser skips like the star that the writer puts before it. Only the
-// merge of a repeated key puts a part at the start of a line, so only
-// merged texts can hold one.
-bool has_lost_line(const std::string& text) {
-  if (text.empty())
-    return false;
-  if (text.front() == '\n' || text.back() == '\n')
-    return true;
-  for (size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', nl + 1)) {
-    if (text[nl + 1] == '\n' || text[nl + 1] == '*')
-      return true;
-  }
-  return false;
-}
-
-bool has_lost_line(const named_tag_set& tags) {
-  for (const javadoc_named_tag_t& t : tags) {
-    if (has_lost_line(t.text()))
-      return true;
-  }
-  return false;
 }
 
 // Writes `doc` back with its own entries, parameters in key order.
@@ -82,11 +52,6 @@ void check_round_trip(const std::string& body) {
   fuzz_require(problems >= 0 && static_cast<size_t>(problems) == count_lines(messages.str()),
                "the parse result is not the number of message lines");
   if (doc.stopped_early())
-    return;
-  bool merged = messages.str().find("repeatly defined tag: ") != std::string::npos;
-  bool lost = has_lost_line(doc.param_tags()) || has_lost_line(doc.throws_tags());
-  fuzz_require(merged || !lost, "a named tag holds a line that cannot be read back without a merge");
-  if (lost)
     return;
   for (int indent : {0, 2}) {
     std::string first = write_back(&doc, indent);
