@@ -55,10 +55,11 @@ const std::vector<std::string>& heavy_comments() {
 void BM_ScanLargeSource(benchmark::State& state) {
   const java_source_t& source = large_source(state.range(0) != 0);
   int64_t tokens = 0;
+  std::ostringstream errors;
   for (auto _ : state) {
     lex_t reader;
     reader.assign(source.path, source.text);
-    java_scanner_t scanner(&reader);
+    java_scanner_t scanner(&reader, &errors);
     int previous = 0;
     for (;;) {
       int token = scanner.next_token();
@@ -83,12 +84,12 @@ void BM_JavadocParse(benchmark::State& state) {
   size_t bytes = 0;
   for (const std::string& comment : comments)
     bytes += comment.size();
-  std::ostringstream messages;
+  std::vector<javadoc_problem_t> problems;
   for (auto _ : state) {
     for (const std::string& comment : comments) {
       javadoc_t doc;
-      messages.str(std::string());
-      benchmark::DoNotOptimize(doc.parse(comment, messages));
+      problems.clear();
+      benchmark::DoNotOptimize(doc.parse(comment, &problems));
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
@@ -107,10 +108,9 @@ struct parsed_comment_t {
 void BM_JavadocGenerate(benchmark::State& state) {
   const std::vector<std::string>& comments = heavy_comments();
   std::vector<parsed_comment_t> parsed(comments.size());
-  std::ostringstream messages;
   for (size_t i = 0; i < comments.size(); ++i) {
     parsed_comment_t& p = parsed[i];
-    p.doc.parse(comments[i], messages);
+    p.doc.parse(comments[i], nullptr);
     int32_t position = 0;
     for (const javadoc_named_tag_t& tag : p.doc.param_tags())
       p.params.emplace(position++, tag);
@@ -167,7 +167,7 @@ void BM_WriteEditedText(benchmark::State& state) {
     state.PauseTiming();
     edit_queue_t queue = edits;
     state.ResumeTiming();
-    write_edited_text(out, reader, &queue);
+    write_edited_text(out, reader.text(), &queue);
     out.flush();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.text.size()));

@@ -1,24 +1,24 @@
 // What the fuzz targets share: silencing the program's streams, the
 // property check that aborts, and one whole file pass over bytes in memory
 // with the check that the edited text loses nothing of the source. The
-// pass runs the parser engine over a lex_t that was given the bytes with
-// assign, which is what parse_file does after loading a file.
+// pass is given the bytes as a loaded text, which is what parse_file does
+// after loading a file.
 
 #include "fuzz/fuzz_support.h"
 
 #include <cstdio>
-#include <set>
 #include <cstdlib>
+#include <set>
 #include <iostream>
+#include <ostream>
 #include <sstream>
 #include <streambuf>
 
-#include "driver/check_settings.h"
-#include "javadoc/javadoc.h"
+#include "check/check_settings.h"
+#include "check/declaration_check.h"
+#include "driver/file_pass.h"
 #include "output/edit_queue.h"
-#include "parse/decl.h"
 #include "parse/java_parser.h"
-#include "scan/lex.h"
 
 namespace {
 
@@ -116,22 +116,10 @@ class precondition_hook_t : public check_hook_t {
  public:
   bool holds = true;
 
-  void on_check_type(const java_parser_t&, const name_t*) override {}
-  void on_check_field(const java_parser_t&, const name_list_t*) override {}
-  void on_check_method(const java_parser_t&, const method_t* method) override {
-    look_at_params(method->params());
-  }
-  void on_check_constructor(const java_parser_t&, const constructor_t* ctor) override {
-    look_at_params(ctor->params());
-  }
-
- private:
-  void look_at_params(const param_list_t* params) {
-    if (params == nullptr)
-      return;
-    std::set<std::string> names;
-    for (const param_t* p : params->items()) {
-      if (!names.insert(p->name()->text()).second)
+  void on_check(const check_context_t&, const declaration_t& declaration) override {
+    std::set<std::string_view> names;
+    for (const parameter_t& p : declaration.params) {
+      if (!names.insert(p.name).second)
         holds = false;
     }
   }
@@ -186,28 +174,22 @@ int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edite
     s.check_fixme = true;
     return s;
   }();
-  int result;
-  {
-    lex_t lex;
-    edit_queue_t edits;
-    lex.assign("Fuzz.java", bytes);
-    java_parser_t parser(&lex, &edits, &settings.missing_javadoc_text,
-                         &settings.missing_param_text, &settings.missing_return_text,
-                         &settings.missing_throws_text, &settings.fixme_text,
-                         settings.check_fixme);
-    parser.check_hook = hook;
-    result = parser.parse();
-    fuzz_require(result == 0 || result == -1 || result == -2,
-                 "the parse returned an unknown code");
-    if (result == 0) {
-      std::ostringstream out;
-      write_edited_text(out, lex, &edits);
-      *edited = out.str();
-      check_edited_text(bytes, *edited, edits);
-    }
+  null_buffer_t discard;
+  std::ostream out(&discard);
+  std::ostream err(&discard);
+  file_pass_t pass(settings, out, err);
+  pass.parser().check_hook = hook;
+  int result = pass.parse_text("Fuzz.java", bytes);
+  fuzz_require(result == 0 || result == -1 || result == -2, "the parse returned an unknown code");
+  if (result == 0) {
+    edit_queue_t edits = pass.edits();
+    std::ostringstream text;
+    write_edited_text(text, pass.source().text(), &edits);
+    *edited = text.str();
+    check_edited_text(bytes, *edited, edits);
   }
-  free_all_decls();
-  fuzz_require(decl_registry.empty(), "declaration records left after free_all_decls");
+  pass.parser().decls.free_all_decls();
+  fuzz_require(pass.parser().decls.empty(), "declaration records left after free_all_decls");
   return result;
 }
 

@@ -26,12 +26,12 @@ std::string drop_carriage_returns(std::string_view bytes);
 // run that no line feed follows becomes a line feed.
 std::string as_loaded(std::string_view bytes);
 
-// One file pass over `bytes` held in memory, as the driver runs it for a
-// file on disk, with the default texts and the search enabled: the text is
-// assigned to a lex_t, parsed and checked with the edits queued, and, when
+// One file pass over `bytes` held in memory, built as the driver builds
+// it, with the default texts and the search enabled and both of its
+// streams discarded: parsed and checked with the edits queued, and, when
 // the parse succeeds, the edited text is written to *edited. `hook`, when
-// not null, observes every check. Checks on the way that decl_registry is
-// empty after free_all_decls, and, after a successful parse, that the
+// not null, observes every check. Checks on the way that free_all_decls
+// empties the pass's records, and, after a successful parse, that the
 // edited text keeps every byte of the source (see check_edited_text).
 // Returns the parse result (0 when the file was accepted).
 int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edited);

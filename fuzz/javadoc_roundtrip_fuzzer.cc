@@ -18,13 +18,6 @@ namespace {
 
 constexpr size_t max_input = 1 << 14;
 
-size_t count_lines(const std::string& s) {
-  size_t n = 0;
-  for (char c : s)
-    n += c == '\n';
-  return n;
-}
-
 // Writes `doc` back with its own entries, parameters in key order.
 std::string write_back(javadoc_t* doc, int indent) {
   param_write_map params;
@@ -47,10 +40,12 @@ void check_round_trip(const std::string& body) {
   source += body;
   source += "*/";
   javadoc_t doc;
-  std::ostringstream messages;
-  int32_t problems = doc.parse(source, messages);
-  fuzz_require(problems >= 0 && static_cast<size_t>(problems) == count_lines(messages.str()),
-               "the parse result is not the number of message lines");
+  std::vector<javadoc_problem_t> problems;
+  int32_t count = doc.parse(source, &problems);
+  fuzz_require(count >= 0 && static_cast<size_t>(count) == problems.size(),
+               "the parse result is not the number of problems");
+  for (const javadoc_problem_t& p : problems)
+    fuzz_require(p.at < source.size() && source[p.at] == '@', "a problem is not placed at an \"@\"");
   if (doc.stopped_early())
     return;
   for (int indent : {0, 2}) {
@@ -59,13 +54,13 @@ void check_round_trip(const std::string& body) {
     fuzz_require(ends_with_close(first, indent), "a written comment does not end with the indent and \"*/\"");
     fuzz_require(first.find('\r') == std::string::npos, "a written comment holds a carriage return");
     javadoc_t again;
-    std::ostringstream again_messages;
-    again.parse(first, again_messages);
+    std::vector<javadoc_problem_t> again_problems;
+    again.parse(first, &again_problems);
     fuzz_require(!again.stopped_early(), "a written comment stops the parse early");
-    const std::string m = again_messages.str();
-    fuzz_require(m.find("repeatly defined tag: ") == std::string::npos &&
-                     m.find("empty tag: ") == std::string::npos,
-                 "a written comment has problems in its named tags");
+    for (const javadoc_problem_t& p : again_problems)
+      fuzz_require(p.kind != javadoc_problem_kind_t::tag_repeated &&
+                       p.kind != javadoc_problem_kind_t::tag_empty,
+                   "a written comment has problems in its named tags");
     std::string second = write_back(&again, indent);
     fuzz_require(first == second, "writing a written comment again changes it");
   }

@@ -111,9 +111,7 @@ void drain(source_t* source, size_t input_size, bool can_fail_reading) {
 void parse_as_response_file(const char* text) {
   program_options_t options;
   cmd_parser_t parser(/*ignore_unknown=*/false);
-  parser.add_args({&options.files, &options.check_only, &options.missing_javadoc,
-                   &options.missing_param, &options.missing_return, &options.missing_throws,
-                   &options.fixme, &options.check_fixme});
+  options.register_on(&parser, /*response_files=*/nullptr);
   cmd_string_source_t source(text);
   int status = parser.parse(&source, /*report=*/true);
   fuzz_require(status == cmd_ok || status == cmd_unknown_arg || status == cmd_already_defined ||

@@ -1,33 +1,17 @@
 // The search text count that ends every declaration check. The text
 // searched is what the check is about to put into the file (a regenerated
-// or new comment, or nothing); occurrences are found left to right by exact
-// byte comparison and never overlap. An empty search text counts nothing.
-// Tested by check/fixme_search_test.cc and the e2e cases check_fixme.case.
+// or new comment, or nothing). Tested by check/fixme_search_test.cc and the
+// end-to-end cases of check_fixme.case.
 
-#include "parse/java_parser.h"
+#include "check/fixme_search.h"
 
-#include <cstddef>
-#include <ostream>
-#include <string>
-
-int java_parser_t::report_fixme(const std::string& text, std::ostream& report) {
-  if (!check_fixme)
-    return 0;
-  const std::string& needle = *fixme_text;
+uint32_t count_occurrences(std::string_view text, std::string_view needle) {
   // An empty search text would match everywhere without moving on.
   if (needle.empty())
     return 0;
-  size_t count = 0;
-  size_t pos = text.find(needle);
-  while (pos != std::string::npos) {
+  uint32_t count = 0;
+  for (size_t pos = text.find(needle); pos != std::string_view::npos;
+       pos = text.find(needle, pos + needle.size()))
     ++count;
-    pos = text.find(needle, pos + needle.size());
-  }
-  if (count == 0)
-    return 0;
-  bool one = count == 1;
-  report << '\t' << (one ? "there is " : "there are ") << count
-         << (one ? " occurence of " : " occurences of ") << needle
-         << " in javadoc\n";
-  return 1;
+  return count;
 }

@@ -1,58 +1,39 @@
+#include "check/fixme_search.h"
+
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "output/edit_queue.h"
-#include "parse/java_parser.h"
-#include "scan/lex.h"
+#include "check/finding.h"
 
-TEST(ReportFixme, CountsNonOverlappingExactOccurrences) {
+TEST(FixmeSearch, CountsNonOverlappingExactOccurrences) {
   static const struct {
-    bool check_fixme;
     const char* search;
     const char* text;
-    const char* line;  // "" when nothing is written
+    uint32_t count;
   } cases[] = {
-      {false, "FIX ME", "FIX ME FIX ME", ""},
-      {true, "FIX ME", "", ""},
-      {true, "FIX ME", "nothing to fix", ""},
-      {true, "FIX ME", "/**\n* FIX ME: missing javadoc.\n*/",
-       "\tthere is 1 occurence of FIX ME in javadoc\n"},
-      {true, "FIX ME", "FIX MEFIX ME", "\tthere are 2 occurences of FIX ME in javadoc\n"},
-      {true, "FIX ME", "fix me Fix Me FIX me", ""},
-      {true, "aa", "aaa", "\tthere is 1 occurence of aa in javadoc\n"},
-      {true, "aa", "aaaa", "\tthere are 2 occurences of aa in javadoc\n"},
-      {true, "a", "ba\nab", "\tthere are 2 occurences of a in javadoc\n"},
+      {"FIX ME", "", 0},
+      {"FIX ME", "nothing to fix", 0},
+      {"FIX ME", "/**\n* FIX ME: missing javadoc.\n*/", 1},
+      {"FIX ME", "FIX MEFIX ME", 2},
+      {"FIX ME", "fix me Fix Me FIX me", 0},
+      {"aa", "aaa", 1},
+      {"aa", "aaaa", 2},
+      {"a", "ba\nab", 2},
       // An empty search text finds nothing, and the search ends.
-      {true, "", "FIX ME", ""},
-      {true, "", "", ""},
+      {"", "FIX ME", 0},
+      {"", "", 0},
   };
-  for (const auto& c : cases) {
-    lex_t source;
-    edit_queue_t edits;
-    std::string texts[4] = {"j", "p", "r", "t"};
-    std::string search = c.search;
-    java_parser_t parser(&source, &edits, &texts[0], &texts[1], &texts[2],
-                         &texts[3], &search, c.check_fixme);
-    std::ostringstream report;
-    int result = parser.report_fixme(c.text, report);
-    EXPECT_EQ(report.str(), c.line) << c.search << " in " << c.text;
-    EXPECT_EQ(result, *c.line == '\0' ? 0 : 1) << c.search << " in " << c.text;
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(count_occurrences(c.text, c.search), c.count) << c.search << " in " << c.text;
 }
 
-TEST(ReportFixme, PrintsTheSearchTextUnchanged) {
-  lex_t source;
-  edit_queue_t edits;
-  std::string texts[4] = {"j", "p", "r", "t"};
-  std::string search = "TODO \xe9t\xe9";
-  java_parser_t parser(&source, &edits, &texts[0], &texts[1], &texts[2],
-                       &texts[3], &search, /*check_fixme=*/true);
-  std::ostringstream report;
-  std::string text;
-  for (int i = 0; i < 12; ++i)
-    text += "x TODO \xe9t\xe9";
-  EXPECT_EQ(parser.report_fixme(text, report), 1);
-  EXPECT_EQ(report.str(), "\tthere are 12 occurences of TODO \xe9t\xe9 in javadoc\n");
+TEST(FixmeSearch, ReportLineHasSingularAndPluralAndKeepsTheSearchText) {
+  finding_t finding;
+  finding.kind = finding_kind_t::fixme_count;
+  finding.detail = "TODO \xe9t\xe9";
+  finding.count = 1;
+  EXPECT_EQ(classic_message(finding), "\tthere is 1 occurence of TODO \xe9t\xe9 in javadoc");
+  finding.count = 12;
+  EXPECT_EQ(classic_message(finding), "\tthere are 12 occurences of TODO \xe9t\xe9 in javadoc");
 }

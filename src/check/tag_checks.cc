@@ -1,5 +1,5 @@
 // The comparisons of a method or constructor with its parsed comment, and
-// the fills of a new comment. Each comparison writes one report line per
+// the fills of a new comment. Each comparison adds one finding per
 // mismatch and leaves behind exactly the entries the writer puts into the
 // rewritten comment: one @param entry per parameter (in parameter order,
 // repeated names included), one @throws entry per distinct exception of
@@ -13,10 +13,9 @@
 // written, since they may document unchecked exceptions. Tested by
 // check/tag_checks_test.cc.
 
-#include "parse/java_parser.h"
+#include "check/tag_checks.h"
 
 #include <map>
-#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,19 +26,8 @@ namespace {
 
 const char* const void_type = "void";
 
-// The return type compares with "void" as a whole, case-sensitive text;
-// a missing one (never made by the parser) counts as void.
-bool is_void(const name_t* return_type) {
-  return return_type == nullptr || return_type->text() == void_type;
-}
-
-size_t count_of(const param_list_t* params) {
-  return params == nullptr ? 0 : params->size();
-}
-
-size_t count_of(const name_list_t* names) {
-  return names == nullptr ? 0 : names->size();
-}
+// The return type compares with "void" as a whole, case-sensitive text.
+bool is_void(std::string_view return_type) { return return_type == void_type; }
 
 bool is_qualified(std::string_view name) { return name.find('.') != std::string_view::npos; }
 
@@ -49,22 +37,27 @@ std::string_view simple_part(std::string_view name) {
   return dot == std::string_view::npos ? name : name.substr(dot + 1);
 }
 
+void add(finding_list_t* findings, finding_kind_t kind, std::string_view detail) {
+  finding_t& f = findings->emplace_back();
+  f.kind = kind;
+  f.detail = detail;
+}
+
 }  // namespace
 
-int java_parser_t::check_params(const param_list_t* params,
-                                const named_tag_set& tags,
-                                param_write_map* out, std::ostream& report) {
+int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
+                 const check_settings_t& settings, param_write_map* out,
+                 finding_list_t* findings) {
   named_tag_set seen;  // parameter names, for the tags that name nothing
-  int findings = 0;
-  size_t n = count_of(params);
-  for (size_t i = 0; i < n; ++i) {
-    const std::string& name = params->at(i)->name()->text();
+  int count = 0;
+  for (size_t i = 0; i < params.size(); ++i) {
+    const std::string name(params[i].name);
     javadoc_named_tag_t entry("param", name);
     auto found = tags.find(entry);
     if (found == tags.end()) {
-      ++findings;
-      entry.set_text(*missing_param_text);
-      report << '\t' << name << ": parameter not defined in javadoc\n";
+      ++count;
+      entry.set_text(settings.missing_param_text);
+      add(findings, finding_kind_t::param_not_documented, name);
     } else {
       entry.set_text(found->text());
     }
@@ -74,17 +67,16 @@ int java_parser_t::check_params(const param_list_t* params,
   for (const javadoc_named_tag_t& tag : tags) {
     if (seen.count(tag) != 0)
       continue;
-    ++findings;
-    report << '\t' << tag.key()
-           << ": parameter defined in javadoc but not exists in Java\n";
+    ++count;
+    add(findings, finding_kind_t::param_not_in_code, tag.key());
   }
-  return findings;
+  return count;
 }
 
-int java_parser_t::check_throws(const name_list_t* throws_list,
-                                const named_tag_set& tags, named_tag_set* out,
-                                std::ostream& report) {
-  const size_t n = count_of(throws_list);
+int check_throws(bool has_throws, std::span<const std::string_view> throws,
+                 const named_tag_set& tags, const check_settings_t& settings,
+                 named_tag_set* out, finding_list_t* findings) {
+  const size_t n = has_throws ? throws.size() : 0;
   // The tag that serves each clause entry, or null. Exact matches come
   // first, then the simple-name matches among the tags still free; a name
   // that the clause repeats shares the result of its first occurrence.
@@ -93,11 +85,11 @@ int java_parser_t::check_throws(const name_list_t* throws_list,
   std::set<const javadoc_named_tag_t*> used;
   std::map<std::string_view, size_t> first_of;
   for (size_t i = 0; i < n; ++i) {
-    const std::string& name = throws_list->at(i)->text();
+    const std::string_view name = throws[i];
     first[i] = first_of.try_emplace(name, i).first->second;
     if (first[i] != i)
       continue;
-    auto found = tags.find(javadoc_named_tag_t("throws", name));
+    auto found = tags.find(javadoc_named_tag_t("throws", std::string(name)));
     if (found != tags.end()) {
       served[i] = &*found;
       used.insert(served[i]);
@@ -113,7 +105,7 @@ int java_parser_t::check_throws(const name_list_t* throws_list,
     for (size_t i = 0; i < n; ++i) {
       if (first[i] != i || served[i] != nullptr)
         continue;
-      const std::string& name = throws_list->at(i)->text();
+      const std::string_view name = throws[i];
       const javadoc_named_tag_t* match = nullptr;
       if (is_qualified(name)) {
         auto found = tags.find(javadoc_named_tag_t("throws", std::string(simple_part(name))));
@@ -133,16 +125,15 @@ int java_parser_t::check_throws(const name_list_t* throws_list,
     }
   }
 
-  int findings = 0;
+  int count = 0;
   for (size_t i = 0; i < n; ++i) {
-    const std::string& name = throws_list->at(i)->text();
-    javadoc_named_tag_t entry("throws", name);
+    javadoc_named_tag_t entry("throws", std::string(throws[i]));
     const javadoc_named_tag_t* tag = served[first[i]];
     if (tag == nullptr) {
       // Reported at each occurrence, even when the clause repeats it.
-      ++findings;
-      entry.set_text(*missing_throws_text);
-      report << '\t' << name << ": throws not defined in javadoc\n";
+      ++count;
+      entry.set_text(settings.missing_throws_text);
+      add(findings, finding_kind_t::throws_not_documented, throws[i]);
     } else {
       entry.set_text(tag->text());
     }
@@ -153,55 +144,55 @@ int java_parser_t::check_throws(const name_list_t* throws_list,
   for (const javadoc_named_tag_t& tag : tags) {
     if (used.count(&tag) != 0)
       continue;
-    ++findings;
-    report << '\t' << tag.key()
-           << ": throws defined in javadoc but not exists in Java\n";
+    ++count;
+    add(findings, finding_kind_t::throws_not_in_code, tag.key());
     out->insert(tag);
   }
-  return findings;
+  return count;
 }
 
-int java_parser_t::check_return(const name_t* return_type,
-                                const javadoc_tag_t& tag, javadoc_tag_t* out,
-                                std::ostream& report) {
+int check_return(std::string_view return_type, const javadoc_tag_t& tag,
+                 const check_settings_t& settings, javadoc_tag_t* out,
+                 finding_list_t* findings) {
   bool has_tag = !tag.name().empty();
   if (!is_void(return_type)) {
     if (has_tag) {
       *out = tag;
       return 0;
     }
-    report << "\tjavadoc not define return value\n";
-    fill_return(return_type, out);
+    add(findings, finding_kind_t::return_not_documented, {});
+    fill_return(return_type, settings, out);
     return 1;
   }
   if (has_tag) {
-    report << "\tjavadoc defined return value for void-method\n";
+    add(findings, finding_kind_t::return_for_void, {});
     return 1;
   }
   return 0;
 }
 
-void java_parser_t::fill_params(const param_list_t* params, param_write_map* out) {
-  size_t n = count_of(params);
-  for (size_t i = 0; i < n; ++i) {
-    javadoc_named_tag_t entry("param", params->at(i)->name()->text());
-    entry.set_text(*missing_param_text);
+void fill_params(std::span<const parameter_t> params, const check_settings_t& settings,
+                 param_write_map* out) {
+  for (size_t i = 0; i < params.size(); ++i) {
+    javadoc_named_tag_t entry("param", std::string(params[i].name));
+    entry.set_text(settings.missing_param_text);
     out->insert_or_assign(static_cast<int32_t>(i), std::move(entry));
   }
 }
 
-void java_parser_t::fill_throws(const name_list_t* throws_list, named_tag_set* out) {
-  size_t n = count_of(throws_list);
-  for (size_t i = 0; i < n; ++i) {
-    javadoc_named_tag_t entry("throws", throws_list->at(i)->text());
-    entry.set_text(*missing_throws_text);
+void fill_throws(std::span<const std::string_view> throws, const check_settings_t& settings,
+                 named_tag_set* out) {
+  for (std::string_view name : throws) {
+    javadoc_named_tag_t entry("throws", std::string(name));
+    entry.set_text(settings.missing_throws_text);
     out->insert(std::move(entry));
   }
 }
 
-void java_parser_t::fill_return(const name_t* return_type, javadoc_tag_t* out) {
+void fill_return(std::string_view return_type, const check_settings_t& settings,
+                 javadoc_tag_t* out) {
   if (is_void(return_type))
     return;
   *out = javadoc_tag_t("return");
-  out->set_text(*missing_return_text);
+  out->set_text(settings.missing_return_text);
 }

@@ -1,30 +1,35 @@
+#include "check/tag_checks.h"
+
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "output/edit_queue.h"
-#include "parse/decl.h"
-#include "parse/java_parser.h"
-#include "scan/lex.h"
-#include "support/test_support.h"
+#include "check/check_settings.h"
+#include "check/finding.h"
 
 namespace {
 
-// Parameters from "type name" pairs: {"int", "count", "byte", "buf"}.
-param_list_t* make_params(const std::vector<std::string>& words) {
-  auto* list = new param_list_t;
+// Parameters from "type name" pairs: {"int", "count", "byte", "buf"}; the
+// views are into `words`.
+std::vector<parameter_t> make_params(const std::vector<std::string>& words) {
+  std::vector<parameter_t> params;
   for (size_t i = 0; i + 1 < words.size(); i += 2)
-    list->add(new param_t(new name_t(words[i]), new name_t(words[i + 1])));
-  return list;
+    params.push_back({words[i], words[i + 1]});
+  return params;
 }
 
-name_list_t* make_names(const std::vector<std::string>& names) {
-  auto* list = new name_list_t;
-  for (const std::string& name : names)
-    list->add(new name_t(name));
-  return list;
+std::vector<std::string_view> make_names(const std::vector<std::string>& names) {
+  return {names.begin(), names.end()};
+}
+
+// The findings as the classic report words them, a line each.
+std::string report_of(const finding_list_t& findings) {
+  std::string out;
+  for (const finding_t& f : findings)
+    out += classic_message(f) + "\n";
+  return out;
 }
 
 struct tag_spec_t {
@@ -118,43 +123,28 @@ TEST(CheckParams, ComparesBothDirections) {
        "\tb: parameter defined in javadoc but not exists in Java\n",
        ""},
   };
+  const check_settings_t settings;
   for (const auto& c : cases) {
-    checker_t t;
-    std::ostringstream report;
+    finding_list_t findings;
     param_write_map written;
-    int n = t.parser.check_params(make_params(c.params), make_tags(c.tags),
-                                  &written, report);
-    EXPECT_EQ(report.str(), c.report) << c.report;
+    int n = check_params(make_params(c.params), make_tags(c.tags), settings, &written, &findings);
+    EXPECT_EQ(report_of(findings), c.report) << c.report;
     EXPECT_EQ(dump(written), c.written) << c.report;
-    int lines = 0;
-    for (char ch : report.str())
-      lines += ch == '\n';
-    EXPECT_EQ(n, lines) << c.report;
+    EXPECT_EQ(n, static_cast<int>(findings.size())) << c.report;
   }
 }
 
 TEST(CheckParams, RepeatedParameterNameWithoutTagIsReportedTwice) {
-  checker_t t;
-  std::ostringstream report;
+  const check_settings_t settings;
+  finding_list_t findings;
   param_write_map written;
-  int n = t.parser.check_params(make_params({"int", "a", "long", "a"}),
-                                named_tag_set(), &written, report);
+  const std::vector<std::string> words = {"int", "a", "long", "a"};
+  int n = check_params(make_params(words), named_tag_set(), settings, &written, &findings);
   EXPECT_EQ(n, 2);
-  EXPECT_EQ(report.str(),
+  EXPECT_EQ(report_of(findings),
             "\ta: parameter not defined in javadoc\n"
             "\ta: parameter not defined in javadoc\n");
   EXPECT_EQ(dump(written), "0:param[a]{FIX ME: param} 1:param[a]{FIX ME: param}");
-}
-
-TEST(CheckParams, MissingListMeansNoParameters) {
-  checker_t t;
-  std::ostringstream report;
-  param_write_map written;
-  int n = t.parser.check_params(nullptr, make_tags({{"param", "a", ""}}),
-                                &written, report);
-  EXPECT_EQ(n, 1);
-  EXPECT_EQ(report.str(), "\ta: parameter defined in javadoc but not exists in Java\n");
-  EXPECT_TRUE(written.empty());
 }
 
 TEST(CheckThrows, ComparesBothDirections) {
@@ -224,18 +214,16 @@ TEST(CheckThrows, ComparesBothDirections) {
        "\tE: throws defined in javadoc but not exists in Java\n",
        "exception[D]{} throws[E]{x}"},
   };
+  const check_settings_t settings;
   for (const auto& c : cases) {
-    checker_t t;
-    std::ostringstream report;
+    finding_list_t findings;
     named_tag_set written;
-    name_list_t* clause = c.clause.empty() ? nullptr : make_names(c.clause);
-    int n = t.parser.check_throws(clause, make_tags(c.tags), &written, report);
-    EXPECT_EQ(report.str(), c.report) << c.report;
+    const std::vector<std::string_view> clause = make_names(c.clause);
+    int n = check_throws(!c.clause.empty(), clause, make_tags(c.tags), settings, &written,
+                         &findings);
+    EXPECT_EQ(report_of(findings), c.report) << c.report;
     EXPECT_EQ(dump(written), c.written) << c.report;
-    int lines = 0;
-    for (char ch : report.str())
-      lines += ch == '\n';
-    EXPECT_EQ(n, lines) << c.report;
+    EXPECT_EQ(n, static_cast<int>(findings.size())) << c.report;
   }
 }
 
@@ -256,40 +244,39 @@ TEST(CheckReturn, ComparesWithVoidAsWholeText) {
       {"Void", "", "", 1, "\tjavadoc not define return value\n", "return{FIX ME: return}"},
       {"voids", "return", "x", 0, "", "return{x}"},
   };
+  const check_settings_t settings;
   for (const auto& c : cases) {
-    checker_t t;
-    std::ostringstream report;
+    finding_list_t findings;
     javadoc_tag_t tag(c.tag_name);
     tag.set_text(c.tag_text);
     javadoc_tag_t written;
-    EXPECT_EQ(t.parser.check_return(new name_t(c.type), tag, &written, report), c.result)
+    EXPECT_EQ(check_return(c.type, tag, settings, &written, &findings), c.result)
         << c.type << " " << c.tag_name;
-    EXPECT_EQ(report.str(), c.report) << c.type << " " << c.tag_name;
+    EXPECT_EQ(report_of(findings), c.report) << c.type << " " << c.tag_name;
     EXPECT_EQ(dump(written), c.written) << c.type << " " << c.tag_name;
   }
 }
 
 TEST(FillTags, UsesThePlaceholderTexts) {
-  checker_t t;
-  t.param_text = "";  // an empty placeholder stays empty
-  t.throws_text = "on failure";
-  t.return_text = "the value";
+  check_settings_t settings;
+  settings.missing_param_text = "";  // an empty placeholder stays empty
+  settings.missing_throws_text = "on failure";
+  settings.missing_return_text = "the value";
   param_write_map params;
-  t.parser.fill_params(make_params({"int", "b", "int", "a", "int", "b"}), &params);
+  const std::vector<std::string> words = {"int", "b", "int", "a", "int", "b"};
+  fill_params(make_params(words), settings, &params);
   EXPECT_EQ(dump(params), "0:param[b]{} 1:param[a]{} 2:param[b]{}");
   named_tag_set throws;
-  t.parser.fill_throws(make_names({"IOException", "EOFException", "IOException"}), &throws);
+  const std::vector<std::string> names = {"IOException", "EOFException", "IOException"};
+  fill_throws(make_names(names), settings, &throws);
   EXPECT_EQ(dump(throws), "throws[EOFException]{on failure} throws[IOException]{on failure}");
-  named_tag_set none;
-  t.parser.fill_throws(nullptr, &none);
-  EXPECT_TRUE(none.empty());
   static const struct {
     const char* type;
     const char* written;
   } returns[] = {{"void", "{}"}, {"Void", "return{the value}"}, {"int", "return{the value}"}};
   for (const auto& r : returns) {
     javadoc_tag_t written;
-    t.parser.fill_return(new name_t(r.type), &written);
+    fill_return(r.type, settings, &written);
     EXPECT_EQ(dump(written), r.written) << r.type;
   }
 }

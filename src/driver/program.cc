@@ -7,30 +7,22 @@
 
 #include "driver/program.h"
 
-#include <cstdio>
-#include <iostream>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <ostream>
+
+#include "driver/file_pass.h"
 #include "options/cmd_arg.h"
 #include "options/cmd_parser.h"
 #include "options/cmd_source.h"
 #include "options/program_options.h"
 #include "options/response_file.h"
-#include "output/edit_queue.h"
-#include "output/rewrite_file.h"
-#include "parse/decl.h"
-#include "parse/java_parser.h"
-#include "scan/lex.h"
+#include "output/fd_writer.h"
 
-const char* const default_texts[5] = {
-    "FIX ME: missing javadoc",  // missing_javadoc_text
-    "FIX ME: param",            // missing_param_text
-    "FIX ME: return",           // missing_return_text
-    "FIX ME: throws",           // missing_throws_text
-    "FIX ME",                   // fixme_text
-};
-
-const char* const usage_text =
-    "ferrule by Tarvolin\n%s\n%s\n\n"
+const char* const usage_text =    "ferrule by Tarvolin\n%s\n%s\n\n"
     "ferrule [options] [-f <file.java>] [options] [@<response file>]\n\n"
     "where 'options' are:\n"
     "\t-checkonly\tonly check file, do not rewrite\n"
@@ -52,7 +44,7 @@ const char* const revision = "$Revision:1.0.1$";
 const char* const date = "$Date:Sun Mar 03 17:03:04 2002$";
 
 // Prints the usage text with its two arguments in place of the "%s".
-void print_usage() {
+void print_usage(std::ostream& out) {
   std::string text;
   int filled = 0;
   for (const char* p = usage_text; *p != '\0'; ++p) {
@@ -63,43 +55,44 @@ void print_usage() {
       text += *p;
     }
   }
-  std::cout << text << std::flush;
+  out << text << std::flush;
 }
 
-// Frees the declaration records when a file's pass ends, on every path.
-class decl_scope_t {
- public:
-  decl_scope_t() = default;
-  decl_scope_t(const decl_scope_t&) = delete;
-  decl_scope_t& operator=(const decl_scope_t&) = delete;
-  ~decl_scope_t() { free_all_decls(); }
-};
+ssize_t write_to_fd(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
 
 }  // namespace
 
 int program_main(int argc, const char* const* argv) {
+  fd_writer_t writer(STDOUT_FILENO, write_to_fd);
+  std::ostream out(&writer);
+  int result;
   if (argc <= 1) {
-    print_usage();
-    return exit_usage;
+    print_usage(out);
+    result = exit_usage;
+  } else {
+    result = run_command_line(argc, argv, out);
   }
-  return run_command_line(argc, argv);
+  out.flush();
+  if (writer.error() != 0) {
+    std::cerr << "ferrule: cannot write the report: " << std::strerror(writer.error()) << '\n'
+              << std::flush;
+    return exit_file_failed;
+  }
+  return result;
 }
 
-int run_command_line(int argc, const char* const* argv) {
+int run_command_line(int argc, const char* const* argv, std::ostream& out) {
   program_options_t options;
   int r = parse_arguments(argc, argv, &options);
   if (r != 0)
     return r;
-  return run_files(options);
+  return run_files(options, out);
 }
 
 int parse_arguments(int argc, const char* const* argv, program_options_t* options) {
   cmd_response_file_arg_t response_files;
   cmd_parser_t parser(/*ignore_unknown=*/false);
-  parser.add_args({&options->files, &options->check_only,
-                   &options->missing_javadoc, &options->missing_param,
-                   &options->missing_return, &options->missing_throws,
-                   &response_files, &options->fixme, &options->check_fixme});
+  options->register_on(&parser, &response_files);
   cmd_argv_source_t source(argc, argv);
   if (parser.parse(&source, /*report=*/true) != 0)
     return exit_option_error;
@@ -110,11 +103,7 @@ int parse_arguments(int argc, const char* const* argv, program_options_t* option
   return 0;
 }
 
-int run_files(const program_options_t& options) {
-  if (!options.files.is_defined()) {
-    std::cerr << "no input file(s)\n" << std::flush;
-    return exit_option_error;
-  }
+check_settings_t make_settings(const program_options_t& options) {
   check_settings_t settings;
   if (options.missing_javadoc.is_defined())
     settings.missing_javadoc_text = options.missing_javadoc.value();
@@ -128,40 +117,25 @@ int run_files(const program_options_t& options) {
     settings.fixme_text = options.fixme.value();
   settings.check_fixme = options.check_fixme.is_defined();
   settings.check_only = options.check_only.is_defined();
-  return process_files(options.files, settings);
+  return settings;
 }
 
-int process_files(const cmd_text_list_arg_t& files, const check_settings_t& settings) {
+int run_files(const program_options_t& options, std::ostream& out) {
+  if (!options.files.is_defined()) {
+    std::cerr << "no input file(s)\n" << std::flush;
+    return exit_option_error;
+  }
+  return process_files(options.files, make_settings(options), out);
+}
+
+int process_files(const cmd_text_list_arg_t& files, const check_settings_t& settings,
+                  std::ostream& out) {
   int failures = 0;
   for (size_t i = 0; i < files.count(); ++i) {
-    if (!process_file(files.item(i), settings))
+    if (!process_file(files.item(i), settings, out, std::cerr))
       ++failures;
+    if (!out)
+      return exit_file_failed;  // the report is lost: no further file is touched
   }
   return failures != 0 ? exit_file_failed : exit_ok;
-}
-
-bool process_file(const std::string& name, const check_settings_t& settings) {
-  // Declared first so that it is destroyed last: the records go after the
-  // parser, the queue and the reader.
-  decl_scope_t records;
-  lex_t source;
-  edit_queue_t edits;
-  bool result = false;
-  {
-    java_parser_t parser(&source, &edits, &settings.missing_javadoc_text,
-                         &settings.missing_param_text,
-                         &settings.missing_return_text,
-                         &settings.missing_throws_text, &settings.fixme_text,
-                         settings.check_fixme);
-    std::cout << name << ":\n" << std::flush;
-    int r = parser.parse_file(name);
-    if (r != 0)
-      result = false;
-    else if (!settings.check_only)
-      result = rewrite_file(name, source, &edits);
-    else
-      result = true;
-  }
-  edits.clear();
-  return result;
 }

@@ -2,7 +2,6 @@
 #define FERRULE_JAVADOC_JAVADOC_H_
 
 #include <cstdint>
-#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -19,12 +18,15 @@ class javadoc_tag_t {
   const std::string& name() const { return name_; }
   const std::string& text() const { return text_; }
   void set_text(std::string text) { text_ = std::move(text); }
+  // Index of the tag's "@" in the parsed comment; 0 for a tag made anew.
+  uint32_t at() const { return at_; }
 
  private:
   friend class javadoc_t;  // the parser reads texts in place and moves them
 
   std::string name_;  // e.g. author or return, case kept
   std::string text_;  // may be empty
+  uint32_t at_ = 0;
 };
 
 // A @param, @throws or @exception tag whose first word is split off as its
@@ -44,6 +46,10 @@ class javadoc_named_tag_t {
   const std::string& key() const { return key_; }
   const std::string& text() const { return text_; }
   void set_text(std::string text) { text_ = std::move(text); }
+  // Index of the tag's "@" in the parsed comment (of the later tag, for a
+  // merged one); 0 for an entry made anew.
+  uint32_t at() const { return at_; }
+  void set_at(uint32_t at) { at_ = at; }
 
   bool operator<(const javadoc_named_tag_t& other) const;
 
@@ -51,12 +57,28 @@ class javadoc_named_tag_t {
   std::string name_;  // param, throws or exception
   std::string key_;   // the parameter or exception name as written
   std::string text_;  // the rest; may be empty or hold line feeds
+  uint32_t at_ = 0;
 };
 
 // Unique by key, iterated in key order.
 using named_tag_set = std::set<javadoc_named_tag_t>;
 // Parameter position (from 0) to the @param entry written for it.
 using param_write_map = std::map<int32_t, javadoc_named_tag_t>;
+
+// A problem of a comment's own syntax.
+enum class javadoc_problem_kind_t : uint8_t {
+  space_after_at,    // "@" followed by white space: the rest is not read
+  tag_not_standard,  // a tag name that javadoc does not define
+  tag_empty,         // @param, @throws or @exception without text
+  tag_repeated,      // @param, @throws or @exception with a key seen before
+};
+
+struct javadoc_problem_t {
+  javadoc_problem_kind_t kind;
+  std::string tag;  // the tag's name (empty for space_after_at)
+  std::string key;  // tag_repeated: the key
+  uint32_t at = 0;  // index of the tag's "@" in the comment
+};
 
 // The 14 standard tag names followed by an empty end entry (nullptr).
 extern const char* const standard_tag_names[15];
@@ -91,11 +113,12 @@ class javadoc_t {
   named_tag_set& throws_tags() { return throws_tags_; }
 
   // Parses `source` (the whole comment from "/**" through "*/", without
-  // carriage returns), writing one flushed line to `messages` per problem
-  // found. Returns the number of lines written. Call at most once: the
-  // model is added to, never cleared. `source` and `messages` are used
-  // for the length of the call only.
-  int32_t parse(const std::string& source, std::ostream& messages);
+  // carriage returns), appending one entry to *problems (unless null) per
+  // problem found, in the order of the report. Returns the number of
+  // problems. Call at
+  // most once: the model is added to, never cleared. `source` and
+  // `problems` are used for the length of the call only.
+  int32_t parse(std::string_view source, std::vector<javadoc_problem_t>* problems);
 
   // Replaces *out with the whole comment: description and general tags
   // from this object, parameters, return tag and throws entries from the
@@ -124,8 +147,8 @@ class javadoc_t {
   void read_tags();
   void sort_tags();
   void split_named_tag(javadoc_tag_t* tag, named_tag_set* set);
-  void write_message(std::string_view a, std::string_view b = {},
-                     std::string_view c = {}, std::string_view d = {});
+  void add_problem(javadoc_problem_kind_t kind, uint32_t at, std::string_view tag = {},
+                   std::string_view key = {});
 
   std::string description_;                // text before the first tag
   std::vector<javadoc_tag_t> other_tags_;  // general tags in order
@@ -135,11 +158,11 @@ class javadoc_t {
   // Parse state, set by parse before it reads a character.
   uint32_t pos_ = 0;                       // index of the next character
   uint32_t end_ = 0;                       // index at which reading stops
-  const std::string* source_ = nullptr;    // the comment being parsed
+  std::string_view source_;                // the comment being parsed
   bool at_line_start_ = true;              // the next character begins a line
   bool in_pre_ = false;                    // inside a <pre> block
-  int32_t error_count_ = 0;                // messages written so far
-  std::ostream* messages_ = nullptr;       // where messages go
+  int32_t error_count_ = 0;                // problems found so far
+  std::vector<javadoc_problem_t>* problems_ = nullptr;  // where they go
   bool stopped_early_ = false;             // parse stopped at "@" + blank
 };
 

@@ -13,8 +13,8 @@
 // javadoc_parser_test.cc.
 #include "javadoc/javadoc.h"
 
+#include <cstddef>
 #include <cstring>
-#include <ostream>
 #include <string_view>
 
 namespace {
@@ -110,9 +110,9 @@ std::string& trim_right(std::string& s) {
   return s;
 }
 
-int32_t javadoc_t::parse(const std::string& source, std::ostream& messages) {
-  source_ = &source;
-  messages_ = &messages;
+int32_t javadoc_t::parse(std::string_view source, std::vector<javadoc_problem_t>* problems) {
+  source_ = source;
+  problems_ = problems;
   // Reading begins after "/**" and stops before the closing "*/" and the
   // stars right in front of it, which belong to the closer. A text too
   // short to have a body (or too long for 32-bit offsets, which no loaded
@@ -140,7 +140,7 @@ int32_t javadoc_t::parse(const std::string& source, std::ostream& messages) {
 }
 
 bool javadoc_t::skip_line_start() {
-  const char* text = source_->data();
+  const char* text = source_.data();
   if (!in_pre_) {
     while (pos_ < end_ && is_space_or_star(text[pos_]))
       ++pos_;
@@ -158,7 +158,7 @@ bool javadoc_t::skip_line_start() {
 }
 
 void javadoc_t::follow_pre(uint32_t from, uint32_t to) {
-  const char* text = source_->data();
+  const char* text = source_.data();
   while (from < to) {
     const void* open = std::memchr(text + from, '<', to - from);
     if (open == nullptr)
@@ -181,7 +181,7 @@ void javadoc_t::follow_pre(uint32_t from, uint32_t to) {
 }
 
 bool javadoc_t::read_text(std::string* out) {
-  const char* text = source_->data();
+  const char* text = source_.data();
   while (pos_ < end_) {
     if (at_line_start_) {
       if (!skip_line_start())
@@ -211,30 +211,31 @@ void javadoc_t::read_tags() {
   // Room for the tags of most comments at once, rather than growing one
   // tag at a time.
   other_tags_.reserve(8);
-  const char* text = source_->data();
+  const char* text = source_.data();
   for (;;) {
     // A block tag ends a <pre> block left open before it.
     in_pre_ = false;
     const uint32_t start = pos_;
+    const uint32_t at = start - 1;
     while (pos_ < end_ && !is_space(text[pos_]))
       ++pos_;  // an "@" too
     std::string name(text + start, pos_ - start);
     if (pos_ == end_) {
       if (!name.empty())
-        other_tags_.emplace_back(std::move(name));  // a name that ran to "*/"
+        other_tags_.emplace_back(std::move(name)).at_ = at;  // a name that ran to "*/"
       return;
     }
     if (name.empty()) {
       // "@" followed by white space: the rest of the comment is not read.
-      ++error_count_;
       stopped_early_ = true;
-      write_message("Space after @ in javadoc. Javadoc parsing stoped");
+      add_problem(javadoc_problem_kind_t::space_after_at, at);
       return;
     }
     // The white space that ended the name belongs to neither name nor text.
     at_line_start_ = text[pos_] == '\n';
     ++pos_;
     javadoc_tag_t& tag = other_tags_.emplace_back(std::move(name));
+    tag.at_ = at;
     const bool more = read_text(&tag.text_);
     trim_right(tag.text_);
     if (!more)
@@ -255,10 +256,8 @@ void javadoc_t::sort_tags() {
     } else if (name == "throws"sv || name == "exception"sv) {
       split_named_tag(&tag, &throws_tags_);
     } else {
-      if (!is_standard_tag_name(tag.name_)) {
-        ++error_count_;
-        write_message(name, ": is not a standard JavaDoc tag");
-      }
+      if (!is_standard_tag_name(tag.name_))
+        add_problem(javadoc_problem_kind_t::tag_not_standard, tag.at_, name);
       if (kept != i)
         other_tags_[kept] = std::move(tag);
       ++kept;
@@ -274,22 +273,21 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, named_tag_set* set) {
   while (i < size && is_space(text[i]))
     ++i;
   if (i == size) {
-    ++error_count_;
-    write_message("empty tag: ", tag->name_);
+    add_problem(javadoc_problem_kind_t::tag_empty, tag->at_, tag->name_);
     return;  // dropped
   }
   size_t key_start = i;
   while (i < size && !is_space(text[i]))
     ++i;
   javadoc_named_tag_t entry(std::move(tag->name_), text.substr(key_start, i - key_start));
+  entry.set_at(tag->at_);
   while (i < size && is_space(text[i]))
     ++i;
   text.erase(0, i);  // the rest after the key and its white space
 
   auto at = set->lower_bound(entry);
   if (at != set->end() && !(entry < *at)) {
-    ++error_count_;
-    write_message("repeatly defined tag: ", entry.name(), " ", entry.key());
+    add_problem(javadoc_problem_kind_t::tag_repeated, entry.at(), entry.name(), entry.key());
     // The entry takes the later tag's name.
     entry.set_text(merge_texts(at->text(), text));
     at = set->erase(at);
@@ -299,13 +297,9 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, named_tag_set* set) {
   set->emplace_hint(at, std::move(entry));
 }
 
-void javadoc_t::write_message(std::string_view a, std::string_view b,
-                              std::string_view c, std::string_view d) {
-  std::ostream& out = *messages_;
-  for (std::string_view part : {a, b, c, d}) {
-    if (!part.empty())
-      out.write(part.data(), static_cast<std::streamsize>(part.size()));
-  }
-  out.put('\n');
-  out.flush();
+void javadoc_t::add_problem(javadoc_problem_kind_t kind, uint32_t at, std::string_view tag,
+                            std::string_view key) {
+  ++error_count_;
+  if (problems_ != nullptr)
+    problems_->push_back({kind, std::string(tag), std::string(key), at});
 }

@@ -14,16 +14,58 @@ const char* const stop_line = "Space after @ in javadoc. Javadoc parsing stoped\
 
 struct parsed_t {
   std::string model;     // dump_javadoc of the result
-  std::string messages;  // everything written to the message stream
+  std::string messages;  // the problems in the report's words
   int32_t result;
   bool stopped_early;
 };
 
+// The problems in the words of the classic report, one line each.
+std::string words_of(const std::vector<javadoc_problem_t>& problems) {
+  std::string s;
+  for (const javadoc_problem_t& p : problems) {
+    switch (p.kind) {
+      case javadoc_problem_kind_t::space_after_at:
+        s += stop_line;
+        break;
+      case javadoc_problem_kind_t::tag_not_standard:
+        s += p.tag + ": is not a standard JavaDoc tag\n";
+        break;
+      case javadoc_problem_kind_t::tag_empty:
+        s += "empty tag: " + p.tag + "\n";
+        break;
+      case javadoc_problem_kind_t::tag_repeated:
+        s += "repeatly defined tag: " + p.tag + " " + p.key + "\n";
+        break;
+    }
+  }
+  return s;
+}
+
+// Every problem is placed at its tag's "@", the stop at the "@" followed by
+// white space; false with a note otherwise.
+bool problems_placed_at_signs(const std::string& comment,
+                              const std::vector<javadoc_problem_t>& problems) {
+  for (const javadoc_problem_t& p : problems) {
+    if (p.at >= comment.size() || comment[p.at] != '@') {
+      ADD_FAILURE() << "problem at " << p.at << " of " << comment;
+      return false;
+    }
+    if (p.kind != javadoc_problem_kind_t::space_after_at &&
+        comment.compare(p.at + 1, p.tag.size(), p.tag) != 0) {
+      ADD_FAILURE() << "problem at " << p.at << " is not at @" << p.tag << " in " << comment;
+      return false;
+    }
+  }
+  return true;
+}
+
 parsed_t parse_comment(const std::string& comment) {
   javadoc_t doc;
-  std::ostringstream messages;
-  int32_t result = doc.parse(comment, messages);
-  return {dump_javadoc(doc), messages.str(), result, doc.stopped_early()};
+  std::vector<javadoc_problem_t> problems;
+  int32_t result = doc.parse(comment, &problems);
+  EXPECT_EQ(static_cast<size_t>(result), problems.size()) << comment;
+  EXPECT_TRUE(problems_placed_at_signs(comment, problems));
+  return {dump_javadoc(doc), words_of(problems), result, doc.stopped_early()};
 }
 
 TEST(JavadocParser, WorkedExample) {
@@ -39,13 +81,13 @@ TEST(JavadocParser, WorkedExample) {
       " * @param\n"
       " */";
   javadoc_t doc;
-  std::ostringstream messages;
-  EXPECT_EQ(doc.parse(comment, messages), 3);
+  std::vector<javadoc_problem_t> problems;
+  EXPECT_EQ(doc.parse(comment, &problems), 3);
   EXPECT_EQ(dump_javadoc(doc),
             "desc{Reads a block.} tags[Return{nothing}]"
             " params[param in{the stream\nagain}]"
             " throws[throws IOException{when\nthe stream fails}]");
-  EXPECT_EQ(messages.str(),
+  EXPECT_EQ(words_of(problems),
             "repeatly defined tag: param in\n"
             "Return: is not a standard JavaDoc tag\n"
             "empty tag: param\n");
@@ -249,23 +291,6 @@ TEST(JavadocParser, CommentTable) {
   }
 }
 
-TEST(JavadocParser, EachMessageIsFlushedAsItIsWritten) {
-  // A stream buffer that records the text it holds at every flush.
-  struct recording_buf_t : std::stringbuf {
-    std::vector<std::string> at_sync;
-    int sync() override {
-      at_sync.push_back(str());
-      return 0;
-    }
-  } buf;
-  std::ostream messages(&buf);
-  javadoc_t doc;
-  EXPECT_EQ(doc.parse("/** @param\n * @see\n * @ */", messages), 2);
-  EXPECT_EQ(buf.at_sync,
-            (std::vector<std::string>{std::string(stop_line),
-                                      std::string(stop_line) + "empty tag: param\n"}));
-}
-
 // Writes the model back the way the checks do for a comment they leave as
 // it is: its own entries, the parameters in the order of their keys.
 std::string rewrite(javadoc_t& doc, int indent) {
@@ -282,17 +307,17 @@ std::string rewrite(javadoc_t& doc, int indent) {
 // the two written texts must be the same.
 void check_fixed_point(const std::string& comment, int indent) {
   javadoc_t first;
-  std::ostringstream ignored;
-  first.parse(comment, ignored);
+  first.parse(comment, nullptr);
   if (first.stopped_early())
     return;  // the checks leave such a comment as it is
   std::string written = rewrite(first, indent);
   javadoc_t second;
-  std::ostringstream messages;
-  second.parse(written, messages);
+  std::vector<javadoc_problem_t> problems;
+  second.parse(written, &problems);
   EXPECT_FALSE(second.stopped_early()) << comment;
-  EXPECT_EQ(messages.str().find("repeatly defined tag: "), std::string::npos) << comment;
-  EXPECT_EQ(messages.str().find("empty tag: "), std::string::npos) << comment;
+  const std::string messages = words_of(problems);
+  EXPECT_EQ(messages.find("repeatly defined tag: "), std::string::npos) << comment;
+  EXPECT_EQ(messages.find("empty tag: "), std::string::npos) << comment;
   EXPECT_EQ(rewrite(second, indent), written) << comment;
 }
 
@@ -336,12 +361,11 @@ TEST(JavadocParser, MergedTextsAreWrittenSoThatTheNextRewriteKeepsThem) {
   };
   for (const auto& c : cases) {
     javadoc_t first;
-    std::ostringstream messages;
-    EXPECT_EQ(first.parse(c.comment, messages), 1) << c.comment;
+    EXPECT_EQ(first.parse(c.comment, nullptr), 1) << c.comment;
     std::string written = rewrite(first, 0);
     EXPECT_EQ(written, c.written) << c.comment;
     javadoc_t second;
-    EXPECT_EQ(second.parse(written, messages), 0) << c.comment;
+    EXPECT_EQ(second.parse(written, nullptr), 0) << c.comment;
     EXPECT_EQ(rewrite(second, 0), written) << c.comment;
   }
 }

@@ -148,8 +148,7 @@ TEST(JavadocWriter, ModelTable) {
   };
   for (const write_case_t& c : cases) {
     javadoc_t doc;
-    std::ostringstream messages;
-    doc.parse(c.comment, messages);
+    doc.parse(c.comment, nullptr);
     param_write_map params(c.params.begin(), c.params.end());
     named_tag_set throws(c.throws.begin(), c.throws.end());
     std::string out = "replaced";

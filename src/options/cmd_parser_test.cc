@@ -21,10 +21,7 @@ int parse_command_line(std::initializer_list<const char*> args,
   std::vector<const char*> argv = {"ferrule"};
   argv.insert(argv.end(), args.begin(), args.end());
   cmd_parser_t parser(/*ignore_unknown=*/false);
-  parser.add_args({&options->files, &options->check_only,
-                   &options->missing_javadoc, &options->missing_param,
-                   &options->missing_return, &options->missing_throws,
-                   response_files, &options->fixme, &options->check_fixme});
+  options->register_on(&parser, response_files);
   cmd_argv_source_t source(static_cast<int>(argv.size()), argv.data());
   return parser.parse(&source, /*report=*/true);
 }

@@ -3,6 +3,8 @@
 
 #include "options/cmd_arg.h"
 
+class cmd_parser_t;
+
 // The eight options of the command line, created in this order, all
 // optional. They live for the whole run and are shared by the parsers of
 // the command line and of every response file.
@@ -15,6 +17,12 @@ struct program_options_t {
   cmd_text_arg_t missing_javadoc{"-missingjavadoc", false};
   cmd_text_arg_t fixme{"-fixme", false};
   cmd_flag_arg_t check_fixme{"-checkfixme", false};
+
+  // Registers the options on `parser`, the one list that the command line
+  // and the response files read: on the command line with the "@" option
+  // `response_files` among them, in a response file (null), which cannot
+  // name another one, without it.
+  void register_on(cmd_parser_t* parser, cmd_response_file_arg_t* response_files);
 };
 
 #endif  // FERRULE_OPTIONS_PROGRAM_OPTIONS_H_

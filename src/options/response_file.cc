@@ -18,10 +18,7 @@
 
 bool process_response_file(const char* path, program_options_t* options) {
   cmd_parser_t parser(/*ignore_unknown=*/false);
-  parser.add_args({&options->files, &options->check_only,
-                   &options->missing_javadoc, &options->missing_param,
-                   &options->missing_return, &options->missing_throws,
-                   &options->fixme, &options->check_fixme});
+  options->register_on(&parser, /*response_files=*/nullptr);
   cmd_file_source_t source(path);
   int status = parser.parse(&source, /*report=*/true);
   if (status == cmd_ok)

@@ -13,8 +13,6 @@
 #include <cstring>
 #include <ostream>
 
-#include "scan/lex.h"
-
 namespace {
 
 // Writes the n bytes at p to out, leaving out every carriage return.
@@ -33,10 +31,10 @@ void write_without_cr(std::ostream& out, const char* p, size_t n) {
 
 }  // namespace
 
-void write_edited_text(std::ostream& out, const lex_t& source, edit_queue_t* edits) {
-  const uint32_t size = source.size();
+void write_edited_text(std::ostream& out, std::string_view loaded, edit_queue_t* edits) {
+  const uint32_t size = static_cast<uint32_t>(loaded.size());
   edits->append(text_edit_t{size, size, std::string()});
-  const char* text = source.data();
+  const char* text = loaded.data();
   uint32_t next = 0;  // first byte of the text not yet handled
   for (const text_edit_t& e : *edits) {
     uint32_t from = std::min(e.from, size);

@@ -5,8 +5,9 @@
 #include <deque>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
-class lex_t;
+#include "check/declaration_check.h"
 
 // One pending change of the loaded text: an insertion in front of the byte
 // at `from` when `to` <= `from`, else a replacement of the bytes
@@ -18,12 +19,16 @@ struct text_edit_t {
 };
 
 // A file's edits in the order of appending, which is the order of
-// application; `from` never decreases from one edit to the next.
-class edit_queue_t {
+// application; `from` never decreases from one edit to the next. The
+// checks append to it through add_edit.
+class edit_queue_t : public edit_sink_t {
  public:
   using const_iterator = std::deque<text_edit_t>::const_iterator;
 
   void append(text_edit_t edit) { edits_.push_back(std::move(edit)); }
+  void add_edit(uint32_t from, uint32_t to, std::string text) override {
+    edits_.push_back(text_edit_t{from, to, std::move(text)});
+  }
   size_t size() const { return edits_.size(); }
   bool empty() const { return edits_.empty(); }
   void clear() { edits_.clear(); }
@@ -34,10 +39,10 @@ class edit_queue_t {
   std::deque<text_edit_t> edits_;
 };
 
-// Writes the loaded text of `source` with the edits applied to `out`:
-// unchanged stretches lose their carriage returns, edit texts are written
-// as they are, and edits at or beyond the end of the text write nothing.
-// Appends the end edit to `edits`.
-void write_edited_text(std::ostream& out, const lex_t& source, edit_queue_t* edits);
+// Writes the loaded text with the edits applied to `out`: unchanged
+// stretches lose their carriage returns, edit texts are written as they
+// are, and edits at or beyond the end of the text write nothing. Appends
+// the end edit to `edits`.
+void write_edited_text(std::ostream& out, std::string_view text, edit_queue_t* edits);
 
 #endif  // FERRULE_OUTPUT_EDIT_QUEUE_H_

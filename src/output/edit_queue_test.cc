@@ -9,6 +9,7 @@
 
 #include "scan/lex.h"
 
+
 namespace {
 
 using namespace std::string_literals;
@@ -29,13 +30,13 @@ std::string escape(const std::string& bytes) {
 }
 
 std::string edited(const std::string& source_bytes, const std::vector<text_edit_t>& list) {
-  lex_t source;
+  lex_t source;  // loaded as the program loads a file
   source.assign("A.java", source_bytes);
   edit_queue_t edits;
   for (const text_edit_t& e : list)
     edits.append(e);
   std::ostringstream out;
-  write_edited_text(out, source, &edits);
+  write_edited_text(out, source.text(), &edits);
   return out.str();
 }
 
@@ -80,12 +81,10 @@ TEST(WriteEditedText, AppliesEditsInQueueOrder) {
 }
 
 TEST(WriteEditedText, AppendsTheEndEdit) {
-  lex_t source;
-  source.assign("A.java", "class A {}\r\n");
   edit_queue_t edits;
-  edits.append({0, 0, "/** A */\n"});
+  edits.add_edit(0, 0, "/** A */\n");
   std::ostringstream out;
-  write_edited_text(out, source, &edits);
+  write_edited_text(out, "class A {}\r\n", &edits);
   ASSERT_EQ(edits.size(), 2u);
   const text_edit_t& end = *(edits.begin() + 1);
   EXPECT_EQ(end.from, 12u);

@@ -5,10 +5,11 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
+#include <string_view>
 
 class edit_queue_t;
-class lex_t;
 
 // The file calls made by rewrite_file, so that tests can make any of them
 // fail. Each behaves like the POSIX call of the same name: -1 and errno on
@@ -21,22 +22,27 @@ struct file_ops_t {
   int (*unlink)(const char* path);
   int (*rename)(const char* from, const char* to);
   int (*stat)(const char* path, struct stat* st);
+  int (*lstat)(const char* path, struct stat* st);
+  char* (*realpath)(const char* path, char* resolved);  // resolved: PATH_MAX bytes
 };
 
 // The POSIX calls themselves; lives for the whole run.
 const file_ops_t& posix_file_ops();
 
-// Writes the text of `source` with `edits` applied to NAME.new and puts it
-// in the place of NAME with one rename. Returns true when the file was
+// Writes the loaded `text` with `edits` applied to NAME.new and puts it in
+// the place of NAME with one rename. Returns true when the file was
 // rewritten or needed no rewriting (empty queue: nothing is touched), false
-// after printing the reason on standard error. After a failure NAME is
-// unchanged; NAME.new is left beside it, complete, only when NAME is
-// read-only (no write permission bit) or could not be examined, and is
-// removed in every other case. Appends the end edit to `edits`.
-bool rewrite_file(const std::string& name, const lex_t& source, edit_queue_t* edits);
+// after printing the reason on `err`. After a failure NAME is unchanged;
+// NAME.new is left beside it, complete, only when NAME is read-only (no
+// write permission bit) or could not be examined, and is removed in every
+// other case. When NAME is a symbolic link, the link stays and the file at
+// the end of its chain is rewritten as NAME would be. Appends the end edit
+// to `edits`.
+bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* edits,
+                  std::ostream& err);
 
 // The same through `ops` in place of the POSIX calls.
-bool rewrite_file(const std::string& name, const lex_t& source, edit_queue_t* edits,
-                  const file_ops_t& ops);
+bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* edits,
+                  std::ostream& err, const file_ops_t& ops);
 
 #endif  // FERRULE_OUTPUT_REWRITE_FILE_H_

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "output/edit_queue.h"
-#include "scan/lex.h"
 #include "support/test_support.h"
 
 namespace {
@@ -51,24 +50,23 @@ class RewriteFile : public testing::Test {
 
   // Loads kSource as NAME and queues the two edits that make kEdited.
   void load_source() {
-    source_.assign(name_, kSource);
+    source_ = kSource;
     edits_.append({0, 0, "/** A */\n"});
     edits_.append({13, 22, "/** new */"});
   }
 
   // Rewrites NAME, returning what was written on standard error.
   std::string rewrite(bool expected_result, const file_ops_t& ops = posix_file_ops()) {
-    testing::internal::CaptureStderr();
-    bool result = rewrite_file(name_, source_, &edits_, ops);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(result, expected_result) << err;
-    return err;
+    std::ostringstream err;
+    bool result = rewrite_file(name_, source_, &edits_, err, ops);
+    EXPECT_EQ(result, expected_result) << err.str();
+    return err.str();
   }
 
   temp_dir_t dir_;
   std::string name_;
   std::string new_name_;
-  lex_t source_;
+  std::string source_;  // the text as loaded
   edit_queue_t edits_;
 };
 
@@ -86,7 +84,7 @@ TEST_F(RewriteFile, EmptyQueueLeavesTheFileUntouched) {
   write_file(name_, kSource, 0644);
   const struct timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, name_.c_str(), old_times, 0), 0);
-  source_.assign(name_, kSource);
+  source_ = kSource;
   EXPECT_EQ(rewrite(/*expected_result=*/true), "");
   EXPECT_EQ(edits_.size(), 0u);
   EXPECT_EQ(read_file(name_), kSource);
@@ -130,6 +128,38 @@ TEST_F(RewriteFile, LeftoverSymbolicLinkToTheSourceItself) {
   EXPECT_FALSE(exists(new_name_));
 }
 
+TEST_F(RewriteFile, SymbolicLinkStaysAndItsTargetIsRewritten) {
+  // A chain of two links, the first relative, the second absolute; the
+  // target's directory is not the link's.
+  const std::string sub = dir_.path() + "/sub";
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  const std::string target = sub + "/Target.java";
+  write_file(target, kSource, 0640);
+  const std::string middle = dir_.path() + "/Middle.java";
+  ASSERT_EQ(symlink(target.c_str(), middle.c_str()), 0);
+  ASSERT_EQ(symlink("Middle.java", name_.c_str()), 0);
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/true), "");
+  EXPECT_TRUE(S_ISLNK(mode_of(name_)));
+  EXPECT_TRUE(S_ISLNK(mode_of(middle)));
+  EXPECT_EQ(read_file(target), kEdited);
+  EXPECT_EQ(mode_of(target) & 07777, 0640u);
+  EXPECT_FALSE(exists(new_name_));
+  EXPECT_FALSE(exists(target + ".new"));
+}
+
+TEST_F(RewriteFile, LinkToAReadOnlyTargetKeepsTheNewFileBesideTheTarget) {
+  const std::string target = dir_.path() + "/Target.java";
+  write_file(target, kSource, 0444);
+  ASSERT_EQ(symlink("Target.java", name_.c_str()), 0);
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/false),
+            "cannot erase " + target + ": Permission denied\n");
+  EXPECT_EQ(read_file(target), kSource);
+  EXPECT_EQ(read_file(target + ".new"), kEdited);
+  EXPECT_FALSE(exists(new_name_));
+}
+
 TEST_F(RewriteFile, LeftoverDirectoryFailsTheFile) {
   write_file(name_, kSource, 0644);
   ASSERT_EQ(mkdir(new_name_.c_str(), 0755), 0);
@@ -166,7 +196,7 @@ TEST_F(RewriteFile, ShortWritesStillWriteEverything) {
   for (int i = 0; i < 20000; ++i)
     text += "line " + std::to_string(i) + "\r\n";
   write_file(name_, text, 0644);
-  source_.assign(name_, text);
+  source_ = text;
   edits_.append({0, 0, std::string(200000, 'a')});
   edits_.append({100, 100, "b"});
   edits_.append({5000, 5010, std::string(70000, 'c')});

@@ -1,41 +1,66 @@
 #ifndef FERRULE_PARSE_DECL_H_
 #define FERRULE_PARSE_DECL_H_
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Declaration records: the values on the parser's stack and what the checks
-// receive. No record owns another; every record enters decl_registry when
-// it is made, and free_all_decls deletes them all at the end of a file's
-// pass.
+// receive. No record owns another; every record belongs to the arena of
+// the file's pass that made it, which deletes them all at the end.
 class decl_t {
  public:
-  decl_t();  // registers the new record
+  decl_t() = default;
   decl_t(const decl_t&) = delete;
   decl_t& operator=(const decl_t&) = delete;
   virtual ~decl_t();
 };
 
-// Every record made since the last free_all_decls, in order of making.
-extern std::vector<decl_t*> decl_registry;
+// The records of one file's pass, in order of making.
+class decl_arena_t {
+ public:
+  decl_arena_t() = default;
+  decl_arena_t(const decl_arena_t&) = delete;
+  decl_arena_t& operator=(const decl_arena_t&) = delete;
+  ~decl_arena_t() { free_all_decls(); }
 
-// Appends `decl` to decl_registry. Called only by decl_t's constructor.
-void register_decl(decl_t* decl);
+  // A new record of type T, owned by the arena.
+  template <typename T, typename... Args>
+  T* make(Args&&... args) {
+    auto record = std::make_unique<T>(std::forward<Args>(args)...);
+    T* made = record.get();
+    records_.push_back(std::move(record));
+    return made;
+  }
 
-// Deletes every record of decl_registry in registry order, skipping null
-// entries, and empties it (its capacity stays).
-void free_all_decls();
+  // Deletes every record in order of making and empties the arena (its
+  // capacity stays).
+  void free_all_decls();
 
-// An identifier or a dotted name.
+  size_t size() const { return records_.size(); }
+  bool empty() const { return records_.empty(); }
+
+ private:
+  std::vector<std::unique_ptr<decl_t>> records_;
+};
+
+// An identifier or a dotted name, with the place of its first identifier.
 class name_t : public decl_t {
  public:
-  explicit name_t(std::string text) : text_(std::move(text)) {}
+  explicit name_t(std::string text, uint32_t offset = 0, uint32_t line = 0)
+      : text_(std::move(text)), offset_(offset), line_(line) {}
   const std::string& text() const { return text_; }
   void append(const std::string& text) { text_ += text; }
   void append(const name_t& other) { text_ += other.text_; }
+  uint32_t offset() const { return offset_; }  // byte offset in the loaded text
+  uint32_t line() const { return line_; }      // from 1; 0 when unknown
 
  private:
   std::string text_;  // identifiers joined by "."; never with brackets
+  uint32_t offset_;
+  uint32_t line_;
 };
 
 // An ordered list of names: the names of one field declaration, or a

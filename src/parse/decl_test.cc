@@ -2,29 +2,53 @@
 
 #include <gtest/gtest.h>
 
-TEST(DeclRegistry, EveryRecordRegistersAndFreeAllEmptiesIt) {
-  free_all_decls();
-  auto* type = new name_t("int");
-  auto* name = new name_t("count");
-  auto* params = new param_list_t;
-  EXPECT_EQ(params->size(), 0u);
-  params->add(new param_t(type, name));
-  auto* method = new method_t(new name_t("void"), new name_t("run"), params);
-  EXPECT_EQ(method->throws_list(), nullptr);
-  ASSERT_EQ(decl_registry.size(), 7u);
-  EXPECT_EQ(decl_registry[0], type);
-  size_t capacity = decl_registry.capacity();
-  free_all_decls();
-  EXPECT_TRUE(decl_registry.empty());
-  EXPECT_EQ(decl_registry.capacity(), capacity);
+#include <string>
+#include <vector>
+
+namespace {
+
+// Notes its own deletion, so that the order of deletion shows.
+class noted_t : public decl_t {
+ public:
+  noted_t(std::vector<int>* deleted, int id) : deleted_(deleted), id_(id) {}
+  ~noted_t() override { deleted_->push_back(id_); }
+
+ private:
+  std::vector<int>* deleted_;
+  int id_;
+};
+
+TEST(DeclArena, FreeAllDeletesEveryRecordInOrderOfMaking) {
+  std::vector<int> deleted;
+  decl_arena_t arena;
+  for (int id = 0; id < 3; ++id)
+    arena.make<noted_t>(&deleted, id);
+  EXPECT_EQ(arena.size(), 3u);
+  arena.free_all_decls();
+  EXPECT_TRUE(arena.empty());
+  EXPECT_EQ(deleted, (std::vector<int>{0, 1, 2}));
+  // The arena is used again after it was emptied, and deletes what it
+  // holds when it ends.
+  {
+    decl_arena_t again;
+    again.make<noted_t>(&deleted, 7);
+  }
+  EXPECT_EQ(deleted.back(), 7);
 }
 
-TEST(DeclRegistry, DottedNameGrowsInPlace) {
-  auto* name = new name_t("java");
-  auto* part = new name_t("io");
+TEST(DeclArena, RecordsReferToEachOtherWithoutOwning) {
+  decl_arena_t arena;
+  auto* params = arena.make<param_list_t>();
+  params->add(arena.make<param_t>(arena.make<name_t>("int"), arena.make<name_t>("count")));
+  auto* method = arena.make<method_t>(arena.make<name_t>("void"), arena.make<name_t>("run"), params);
+  EXPECT_EQ(method->throws_list(), nullptr);
+  EXPECT_EQ(method->params()->at(0)->name()->text(), "count");
+  auto* name = arena.make<name_t>("java", 40u, 3u);
   name->append(".");
-  name->append(*part);
+  name->append(*arena.make<name_t>("io", 45u, 3u));
   EXPECT_EQ(name->text(), "java.io");
-  EXPECT_EQ(decl_registry.size(), 2u);  // the part stays registered
-  free_all_decls();
+  EXPECT_EQ(name->offset(), 40u);  // the place of the first identifier
+  EXPECT_EQ(arena.size(), 9u);
 }
+
+}  // namespace

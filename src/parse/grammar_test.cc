@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <iostream>
+#include <sstream>
 #include <map>
 #include <random>
 #include <set>
@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "driver/check_settings.h"
+#include "check/check_settings.h"
+#include "output/classic_report.h"
 #include "output/edit_queue.h"
 #include "parse/decl.h"
 #include "parse/java_parser.h"
 #include "scan/lex.h"
-#include "support/test_support.h"
 
 namespace {
 
@@ -163,9 +163,12 @@ namespace {
 // What the parser below points at; a base of it, so that it is built
 // before the parser.
 struct feed_parts_t {
-  check_settings_t settings;
+  check_settings_t feed_settings;
   lex_t source;
   edit_queue_t queue;
+  std::ostringstream out;
+  std::ostringstream err;
+  classic_report_t report{out};
 };
 
 // A java_parser_t fed from a list of tokens instead of its scanner, over
@@ -185,11 +188,7 @@ class token_feed_parser_t : private feed_parts_t, public java_parser_t {
   };
 
   token_feed_parser_t()
-      : java_parser_t(&source, &queue, &settings.missing_javadoc_text,
-                      &settings.missing_param_text,
-                      &settings.missing_return_text,
-                      &settings.missing_throws_text, &settings.fixme_text,
-                      settings.check_fixme) {
+      : java_parser_t(&source, feed_settings, parser_outputs_t{&queue, &report, &out, &err}) {
     source.assign("T.java", "");
     for (int32_t i = 0; i < grammar_row_count; ++i) {
       rows_[i] = grammar_rules[i];
@@ -218,7 +217,7 @@ class token_feed_parser_t : private feed_parts_t, public java_parser_t {
     const token_t& t = tokens_[next_++];
     set_position("T.java", static_cast<int32_t>(next_));
     if (t.code == tok_ident)
-      *value = new name_t(t.text);
+      *value = decls.make<name_t>(t.text);
     return t.code;
   }
   void report_error() override { ++errors; }
@@ -227,6 +226,8 @@ class token_feed_parser_t : private feed_parts_t, public java_parser_t {
       return nullptr;
     return &rows_[index];
   }
+
+  std::string output() const { return out.str(); }
 
   std::vector<step_t> steps;
   std::vector<int32_t> applied;  // rows applied since the last token
@@ -267,22 +268,16 @@ class token_feed_parser_t : private feed_parts_t, public java_parser_t {
 }  // namespace
 
 TEST(Grammar, WorkedTraceOfClassWithOneField) {
-  free_all_decls();
   token_feed_parser_t p;
-  std::string out;
-  int r;
-  {
-    stream_capture_t capture(std::cout);
-    // class A { int f; }
-    r = p.run({{tok_class, nullptr},
-               {tok_ident, "A"},
-               {tok_body_open, nullptr},
-               {tok_ident, "int"},
-               {tok_ident, "f"},
-               {tok_semicolon, nullptr},
-               {tok_rbrace, nullptr}});
-    out = capture.text();
-  }
+  // class A { int f; }
+  int r = p.run({{tok_class, nullptr},
+                 {tok_ident, "A"},
+                 {tok_body_open, nullptr},
+                 {tok_ident, "int"},
+                 {tok_ident, "f"},
+                 {tok_semicolon, nullptr},
+                 {tok_rbrace, nullptr}});
+  const std::string out = p.output();
   EXPECT_EQ(r, 0);
   EXPECT_EQ(p.errors, 0);
   EXPECT_EQ(out.rfind("process class A...\n", 0), 0u) << out;
@@ -308,7 +303,6 @@ TEST(Grammar, WorkedTraceOfClassWithOneField) {
     EXPECT_EQ(p.steps[i].state, trace[i].state) << trace[i].token;
   }
   EXPECT_EQ(p.nesting_depth, 0);
-  free_all_decls();
 }
 
 // Random token streams, most of them inside a class body, never get the
@@ -321,7 +315,6 @@ TEST(Grammar, RandomTokenStreamsEndInAcceptOrOneError) {
   std::uniform_int_distribution<int> length(0, 24);
   const char* const words[] = {"a", "b", "java", "C"};
   int accepted = 0;
-  stream_capture_t capture(std::cout);
   for (int round = 0; round < 20000; ++round) {
     std::vector<token_feed_parser_t::token_t> tokens;
     if (round % 4 != 0) {
@@ -343,7 +336,6 @@ TEST(Grammar, RandomTokenStreamsEndInAcceptOrOneError) {
     ASSERT_GE(p.nesting_depth, 0);
     if (r == 0)
       ++accepted;
-    free_all_decls();
   }
   EXPECT_GT(accepted, 0);
 }

@@ -3,28 +3,21 @@
 // identifier token becomes a name_t; the actions below build the
 // declaration records from the stack entries they are given, announce
 // classes and interfaces, and hand each completed declaration to its check
-// (check/declaration_checks.cc). After a declaration's check the captured
+// (check/declaration_check.h). After a declaration's check the captured
 // javadoc comment and the declaration start are reset, so each comment
 // serves one declaration; nesting_depth follows the class and interface
 // bodies. Tested by parse/java_parser_test.cc and parse/grammar_test.cc.
 
 #include "parse/java_parser.h"
 
-#include <iostream>
+#include <ostream>
 
 #include "parse/grammar.h"
+#include "scan/lex.h"
 
-java_parser_t::java_parser_t(lex_t* reader, edit_queue_t* edits,
-                             const std::string* missing_javadoc_text,
-                             const std::string* missing_param_text,
-                             const std::string* missing_return_text,
-                             const std::string* missing_throws_text,
-                             const std::string* fixme_text, bool check_fixme)
-    : scanner(reader), edits(edits), missing_javadoc_text(missing_javadoc_text),
-      missing_param_text(missing_param_text),
-      missing_return_text(missing_return_text),
-      missing_throws_text(missing_throws_text), fixme_text(fixme_text),
-      check_fixme(check_fixme) {
+java_parser_t::java_parser_t(lex_t* reader, const check_settings_t& settings,
+                             const parser_outputs_t& outputs)
+    : scanner(reader, outputs.err), settings(settings), outputs(outputs) {
   // The rows and cells that rule and pattern serve, read directly.
   use_table(grammar_rules, grammar_row_count, grammar_cells, grammar_cell_count);
 }
@@ -39,20 +32,21 @@ int java_parser_t::next_token(decl_t** value) {
     return -2;  // the scanner has written its message
   set_position(scanner.file_name().c_str(), scanner.line());
   if (code == tok_ident)
-    *value = new name_t(scanner.word());
+    *value = decls.make<name_t>(scanner.word(), scanner.word_offset(), scanner.word_line());
   return code;
 }
 
 void java_parser_t::report_error() {
   // The reader counts lines unsigned; printed so, a file of more than 2^31
   // lines still shows its true line number.
-  std::cerr << scanner.file_name() << ":"
-            << static_cast<uint32_t>(scanner.line()) << ": " << std::flush;
+  std::ostream& err = *outputs.err;
+  err << scanner.file_name() << ":" << static_cast<uint32_t>(scanner.line()) << ": "
+      << std::flush;
   if (stack_size != 0)
-    std::cerr << "Parse error before " << symbols[stack_size - 1];
+    err << "Parse error before " << symbols[stack_size - 1];
   else
-    std::cerr << "Parse error";
-  std::cerr << "\n" << std::flush;
+    err << "Parse error";
+  err << "\n" << std::flush;
 }
 
 const grammar_rule_t* java_parser_t::rule(int32_t index) const {
@@ -76,6 +70,91 @@ int java_parser_t::parse_file(const std::string& name) {
   return parse();
 }
 
+source_position_t java_parser_t::position_of(uint32_t offset, uint32_t line) {
+  return {line, columns_.column_of(scanner.text(), offset, line)};
+}
+
+declaration_t java_parser_t::type_decl(const name_t* name, declaration_kind_t kind) {
+  declaration_t d;
+  d.kind = kind;
+  d.name = name->text();
+  d.name_position = position_of(name->offset(), name->line());
+  return d;
+}
+
+declaration_t java_parser_t::field_decl(const name_list_t* names) {
+  field_names_.clear();
+  for (size_t i = 0; i < names->size(); ++i) {
+    if (i != 0)
+      field_names_ += ", ";
+    field_names_ += names->at(i)->text();
+  }
+  declaration_t d;
+  d.kind = declaration_kind_t::field;
+  d.name = field_names_;
+  if (names->size() != 0)
+    d.name_position = position_of(names->at(0)->offset(), names->at(0)->line());
+  return d;
+}
+
+void java_parser_t::describe_routine(const param_list_t* params, const name_list_t* throws_list,
+                                     declaration_t* d) {
+  check_params_.clear();
+  for (const param_t* p : params->items())
+    check_params_.push_back({p->type()->text(), p->name()->text()});
+  check_throws_.clear();
+  if (throws_list != nullptr) {
+    for (const name_t* n : throws_list->items())
+      check_throws_.push_back(n->text());
+  }
+  d->params = check_params_;
+  d->has_throws = throws_list != nullptr;
+  d->throws = check_throws_;
+}
+
+declaration_t java_parser_t::method_decl(const method_t* method) {
+  declaration_t d;
+  d.kind = declaration_kind_t::method;
+  d.name = method->name()->text();
+  d.name_position = position_of(method->name()->offset(), method->name()->line());
+  d.return_type = method->return_type()->text();
+  describe_routine(method->params(), method->throws_list(), &d);
+  return d;
+}
+
+declaration_t java_parser_t::ctor_decl(const constructor_t* ctor) {
+  declaration_t d;
+  d.kind = declaration_kind_t::constructor;
+  d.name = ctor->name()->text();
+  d.name_position = position_of(ctor->name()->offset(), ctor->name()->line());
+  describe_routine(ctor->params(), ctor->throws_list(), &d);
+  return d;
+}
+
+void java_parser_t::run_check(const declaration_t& declaration) {
+  check_context_t context;
+  context.settings = &settings;
+  const comment_range_t& range = scanner.comment_range();
+  check_comment_.clear();
+  if (range.has_comment()) {
+    // From "/**" through "*/", carriage returns left out.
+    scanner.copy_range(range.begin, range.end, &check_comment_);
+    context.comment = check_comment_;
+    context.comment_begin = range.begin;
+    context.comment_end = range.end;
+    context.comment_position = position_of(range.begin, range.begin_line);
+  }
+  context.has_decl_start = scanner.has_decl_start();
+  context.decl_start = scanner.decl_start();
+  context.nesting_depth = nesting_depth;
+  context.edits = outputs.edits;
+  context.findings = outputs.findings;
+  context.scratch_findings = &check_findings_;
+  if (check_hook != nullptr)
+    check_hook->on_check(context, declaration);
+  check_declaration(context, declaration);
+}
+
 namespace {
 
 java_parser_t* java(rule_parser_t* parser) {
@@ -91,14 +170,13 @@ T* item(rule_parser_t* parser, uint32_t base, uint32_t k) {
 }
 
 // The steps shared by the class and interface heads.
-decl_t* type_head(rule_parser_t* parser, uint32_t base, const char* kind) {
+decl_t* type_head(rule_parser_t* parser, uint32_t base, const char* announce,
+                  declaration_kind_t kind) {
   java_parser_t* p = java(parser);
   name_t* name = item<name_t>(parser, base, 1);
   p->scanner.expect_body();
-  std::cout << kind << name->text() << "...\n" << std::flush;
-  if (p->check_hook != nullptr)
-    p->check_hook->on_check_type(*p, name);
-  p->check_type(name);
+  *p->outputs.out << announce << name->text() << "...\n" << std::flush;
+  p->check_type(name, kind);
   p->scanner.reset_decl_start();
   p->clear_comment();
   return name;
@@ -113,8 +191,6 @@ void end_declaration(java_parser_t* p) {
 decl_t* method_decl(rule_parser_t* parser, uint32_t base) {
   java_parser_t* p = java(parser);
   method_t* method = item<method_t>(parser, base, 0);
-  if (p->check_hook != nullptr)
-    p->check_hook->on_check_method(*p, method);
   p->check_method(method);
   end_declaration(p);
   return method;
@@ -123,8 +199,6 @@ decl_t* method_decl(rule_parser_t* parser, uint32_t base) {
 decl_t* ctor_decl(rule_parser_t* parser, uint32_t base) {
   java_parser_t* p = java(parser);
   constructor_t* ctor = item<constructor_t>(parser, base, 0);
-  if (p->check_hook != nullptr)
-    p->check_hook->on_check_constructor(*p, ctor);
   p->check_constructor(ctor);
   end_declaration(p);
   return ctor;
@@ -134,12 +208,12 @@ decl_t* ctor_decl(rule_parser_t* parser, uint32_t base) {
 
 // nt_class_head -> tok_class tok_ident
 decl_t* on_class_head(rule_parser_t* parser, uint32_t base) {
-  return type_head(parser, base, "process class ");
+  return type_head(parser, base, "process class ", declaration_kind_t::class_type);
 }
 
 // nt_interface_head -> tok_interface tok_ident
 decl_t* on_interface_head(rule_parser_t* parser, uint32_t base) {
-  return type_head(parser, base, "process interface ");
+  return type_head(parser, base, "process interface ", declaration_kind_t::interface_type);
 }
 
 // nt_name -> tok_ident
@@ -162,7 +236,7 @@ decl_t* on_field_name(rule_parser_t* parser, uint32_t base) {
 
 // nt_field_names -> nt_field_name
 decl_t* on_first_field_name(rule_parser_t* parser, uint32_t base) {
-  auto* names = new name_list_t;
+  auto* names = java(parser)->decls.make<name_list_t>();
   names->add(item<name_t>(parser, base, 0));
   return names;
 }
@@ -179,8 +253,6 @@ decl_t* on_next_list_item(rule_parser_t* parser, uint32_t base) {
 decl_t* on_field_decl(rule_parser_t* parser, uint32_t base) {
   java_parser_t* p = java(parser);
   name_list_t* names = item<name_list_t>(parser, base, 1);
-  if (p->check_hook != nullptr)
-    p->check_hook->on_check_field(*p, names);
   p->check_field(names);
   end_declaration(p);
   return nullptr;
@@ -188,47 +260,49 @@ decl_t* on_field_decl(rule_parser_t* parser, uint32_t base) {
 
 // nt_param_list -> tok_lparen nt_name tok_ident
 decl_t* on_first_param(rule_parser_t* parser, uint32_t base) {
-  auto* params = new param_list_t;
-  params->add(new param_t(item<name_t>(parser, base, 1),
-                          item<name_t>(parser, base, 2)));
+  decl_arena_t& decls = java(parser)->decls;
+  auto* params = decls.make<param_list_t>();
+  params->add(decls.make<param_t>(item<name_t>(parser, base, 1), item<name_t>(parser, base, 2)));
   return params;
 }
 
 // nt_param_list -> nt_param_list tok_comma nt_name tok_ident
 decl_t* on_next_param(rule_parser_t* parser, uint32_t base) {
   param_list_t* params = item<param_list_t>(parser, base, 0);
-  params->add(new param_t(item<name_t>(parser, base, 2),
-                          item<name_t>(parser, base, 3)));
+  params->add(java(parser)->decls.make<param_t>(item<name_t>(parser, base, 2),
+                                                item<name_t>(parser, base, 3)));
   return params;
 }
 
 // nt_method_head -> nt_name tok_ident nt_param_list tok_rparen
 decl_t* on_method_head(rule_parser_t* parser, uint32_t base) {
-  return new method_t(item<name_t>(parser, base, 0),
-                      item<name_t>(parser, base, 1),
-                      item<param_list_t>(parser, base, 2));
+  return java(parser)->decls.make<method_t>(item<name_t>(parser, base, 0),
+                                            item<name_t>(parser, base, 1),
+                                            item<param_list_t>(parser, base, 2));
 }
 
 // nt_method_head -> nt_name tok_ident tok_lparen tok_rparen
 decl_t* on_method_head_no_params(rule_parser_t* parser, uint32_t base) {
-  return new method_t(item<name_t>(parser, base, 0),
-                      item<name_t>(parser, base, 1), new param_list_t);
+  decl_arena_t& decls = java(parser)->decls;
+  return decls.make<method_t>(item<name_t>(parser, base, 0), item<name_t>(parser, base, 1),
+                              decls.make<param_list_t>());
 }
 
 // nt_ctor_head -> tok_ident nt_param_list tok_rparen
 decl_t* on_ctor_head(rule_parser_t* parser, uint32_t base) {
-  return new constructor_t(item<name_t>(parser, base, 0),
-                           item<param_list_t>(parser, base, 1));
+  return java(parser)->decls.make<constructor_t>(item<name_t>(parser, base, 0),
+                                                 item<param_list_t>(parser, base, 1));
 }
 
 // nt_ctor_head -> tok_ident tok_lparen tok_rparen
 decl_t* on_ctor_head_no_params(rule_parser_t* parser, uint32_t base) {
-  return new constructor_t(item<name_t>(parser, base, 0), new param_list_t);
+  decl_arena_t& decls = java(parser)->decls;
+  return decls.make<constructor_t>(item<name_t>(parser, base, 0), decls.make<param_list_t>());
 }
 
 // nt_throws_list -> tok_throws nt_name
 decl_t* on_first_throws(rule_parser_t* parser, uint32_t base) {
-  auto* list = new name_list_t;
+  auto* list = java(parser)->decls.make<name_list_t>();
   list->add(item<name_t>(parser, base, 1));
   return list;
 }

@@ -4,39 +4,42 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "check/report_stream.h"
-#include "javadoc/javadoc.h"
+#include "check/check_settings.h"
+#include "check/declaration_check.h"
+#include "check/finding.h"
 #include "parse/decl.h"
 #include "parse/rule_parser.h"
 #include "scan/java_scanner.h"
+#include "scan/source_position.h"
 
-class edit_queue_t;
 class lex_t;
-class java_parser_t;
 
-// Observes the checks as the parser actions call them, with the parser's
-// state at that moment. A seam for tests; production code sets none.
+// Observes the checks as the parser calls them, with what each receives.
+// A seam for tests; production code sets none.
 struct check_hook_t {
   virtual ~check_hook_t() = default;
-  virtual void on_check_type(const java_parser_t& parser, const name_t* name) = 0;
-  virtual void on_check_field(const java_parser_t& parser, const name_list_t* names) = 0;
-  virtual void on_check_method(const java_parser_t& parser, const method_t* method) = 0;
-  virtual void on_check_constructor(const java_parser_t& parser, const constructor_t* ctor) = 0;
+  virtual void on_check(const check_context_t& context, const declaration_t& declaration) = 0;
+};
+
+// Where the parser of one file sends what it produces. None is owned; all
+// must outlive the parser.
+struct parser_outputs_t {
+  edit_sink_t* edits;        // the regenerated and new comments
+  finding_sink_t* findings;  // the findings of the checks
+  std::ostream* out;         // "process class NAME..." lines
+  std::ostream* err;         // scanner and parse-error messages
 };
 
 // The Java declaration parser of one file: serves the grammar table to the
 // engine, turns scanner codes into tokens, runs the grammar actions and
-// the declaration checks. The checks are defined under check/.
+// hands each completed declaration to its check (check/declaration_check.h).
 class java_parser_t : public rule_parser_t {
  public:
-  // None of the pointers is owned; all must outlive the parser.
-  java_parser_t(lex_t* reader, edit_queue_t* edits,
-                const std::string* missing_javadoc_text,
-                const std::string* missing_param_text,
-                const std::string* missing_return_text,
-                const std::string* missing_throws_text,
-                const std::string* fixme_text, bool check_fixme);
+  // `reader` and `settings` are not owned and must outlive the parser.
+  java_parser_t(lex_t* reader, const check_settings_t& settings, const parser_outputs_t& outputs);
   ~java_parser_t() override;
 
   int next_token(decl_t** value) override;
@@ -50,27 +53,11 @@ class java_parser_t : public rule_parser_t {
   // be opened or the scanner reported an error.
   int parse_file(const std::string& name);
 
-  // The declaration checks (check/declaration_checks.cc).
-  void check_type(const name_t* name);
-  void check_field(const name_list_t* names);
-  void check_method(const method_t* method);
-  void check_constructor(const constructor_t* ctor);
-
-  // Tag comparisons and fills (check/tag_checks.cc). Each check writes one
-  // line per finding into `report` and returns the number of lines.
-  int check_params(const param_list_t* params, const named_tag_set& tags,
-                   param_write_map* out, std::ostream& report);
-  int check_throws(const name_list_t* throws_list, const named_tag_set& tags,
-                   named_tag_set* out, std::ostream& report);
-  int check_return(const name_t* return_type, const javadoc_tag_t& tag,
-                   javadoc_tag_t* out, std::ostream& report);
-  void fill_params(const param_list_t* params, param_write_map* out);
-  void fill_throws(const name_list_t* throws_list, named_tag_set* out);
-  void fill_return(const name_t* return_type, javadoc_tag_t* out);
-
-  // Counts the search text in `text` (check/fixme_search.cc); returns 1
-  // when it wrote its line into `report`, else 0.
-  int report_fixme(const std::string& text, std::ostream& report);
+  // The declaration checks, one for each kind of declaration.
+  void check_type(const name_t* name, declaration_kind_t kind) { run_check(type_decl(name, kind)); }
+  void check_field(const name_list_t* names) { run_check(field_decl(names)); }
+  void check_method(const method_t* method) { run_check(method_decl(method)); }
+  void check_constructor(const constructor_t* ctor) { run_check(ctor_decl(ctor)); }
 
   void clear_comment() { scanner.comment_range().clear(); }
   void enter_body() { ++nesting_depth; }
@@ -80,20 +67,32 @@ class java_parser_t : public rule_parser_t {
   }
 
   java_scanner_t scanner;                    // over the file's lex_t
-  edit_queue_t* edits;                       // filled by the checks
-  const std::string* missing_javadoc_text;
-  const std::string* missing_param_text;
-  const std::string* missing_return_text;
-  const std::string* missing_throws_text;
-  const std::string* fixme_text;
-  bool check_fixme;
+  decl_arena_t decls;                        // the records of this file
+  const check_settings_t& settings;
+  parser_outputs_t outputs;
   int32_t nesting_depth = 0;                 // open class/interface bodies
   check_hook_t* check_hook = nullptr;        // tests only
 
-  // Working objects of the declaration checks, emptied by each check and
-  // kept from one to the next so that their storage is reused.
-  report_stream_t check_report;              // the running check's report
-  std::string check_comment;                 // its comment text
+ private:
+  declaration_t type_decl(const name_t* name, declaration_kind_t kind);
+  declaration_t field_decl(const name_list_t* names);
+  declaration_t method_decl(const method_t* method);
+  declaration_t ctor_decl(const constructor_t* ctor);
+  // Fills the parameters and the throws clause of a routine.
+  void describe_routine(const param_list_t* params, const name_list_t* throws_list,
+                        declaration_t* declaration);
+  // The check of `declaration` against the captured comment.
+  void run_check(const declaration_t& declaration);
+  source_position_t position_of(uint32_t offset, uint32_t line);
+
+  // Working objects of the checks, kept from one to the next so that their
+  // storage is reused.
+  std::string check_comment_;                // the comment's text
+  std::string field_names_;                  // a field's names joined
+  std::vector<parameter_t> check_params_;
+  std::vector<std::string_view> check_throws_;
+  finding_list_t check_findings_;
+  column_finder_t columns_;
 };
 
 // The grammar actions, called by the rows of the rule table (grammar.cc).

@@ -2,43 +2,55 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "driver/check_settings.h"
-#include "driver/program.h"
-#include "output/edit_queue.h"
-#include "parse/decl.h"
-#include "scan/lex.h"
-#include "support/test_support.h"
+#include "check/check_settings.h"
+#include "check/declaration_check.h"
+#include "driver/file_pass.h"
+#include "scan/source_position.h"
 
 namespace {
 
-std::string join(const name_list_t* names) {
+std::string joined(std::span<const std::string_view> names) {
   std::string s;
-  for (size_t i = 0; i < names->size(); ++i)
-    s += (i ? ", " : "") + names->at(i)->text();
+  for (size_t i = 0; i < names.size(); ++i)
+    s += std::string(i ? ", " : "") + std::string(names[i]);
   return s;
 }
 
-std::string params_of(const param_list_t* params) {
-  std::string s = "(";
-  for (size_t i = 0; i < params->size(); ++i) {
-    s += i ? ", " : "";
-    s += params->at(i)->type()->text() + " " + params->at(i)->name()->text();
+// "method void run(int n) throws E" and the like.
+std::string record_of(const declaration_t& d) {
+  std::string s;
+  switch (d.kind) {
+    case declaration_kind_t::class_type:
+    case declaration_kind_t::interface_type:
+      return "type " + std::string(d.name);
+    case declaration_kind_t::field:
+      return "field " + std::string(d.name);
+    case declaration_kind_t::method:
+      s = "method " + std::string(d.return_type) + " ";
+      break;
+    case declaration_kind_t::constructor:
+      s = "ctor ";
+      break;
   }
-  return s + ")";
+  s += std::string(d.name) + "(";
+  for (size_t i = 0; i < d.params.size(); ++i)
+    s += std::string(i ? ", " : "") + std::string(d.params[i].type) + " " +
+         std::string(d.params[i].name);
+  s += ")";
+  if (d.has_throws)
+    s += " throws " + joined(d.throws);
+  return s;
 }
 
-std::string throws_of(const name_list_t* throws_list) {
-  return throws_list == nullptr ? "" : " throws " + join(throws_list);
-}
-
-// Records every check call: the record it receives, and the parser's
-// state at that moment (the nesting depth, the captured comment's text and
-// the declaration start).
+// Records every check call: the declaration it receives, and its context
+// (the nesting depth, the captured comment's text and the declaration
+// start).
 class recording_hook_t : public check_hook_t {
  public:
   struct call_t {
@@ -46,20 +58,18 @@ class recording_hook_t : public check_hook_t {
     int32_t depth;
     std::string comment;  // the captured comment, "-" when none
     std::string start;    // the declaration start, "-" when none
+    source_position_t name_position;
+    source_position_t comment_position;
   };
 
-  void on_check_type(const java_parser_t& p, const name_t* name) override {
-    note(p, "type " + name->text());
-  }
-  void on_check_field(const java_parser_t& p, const name_list_t* names) override {
-    note(p, "field " + join(names));
-  }
-  void on_check_method(const java_parser_t& p, const method_t* m) override {
-    note(p, "method " + m->return_type()->text() + " " + m->name()->text() +
-                params_of(m->params()) + throws_of(m->throws_list()));
-  }
-  void on_check_constructor(const java_parser_t& p, const constructor_t* c) override {
-    note(p, "ctor " + c->name()->text() + params_of(c->params()) + throws_of(c->throws_list()));
+  void on_check(const check_context_t& context, const declaration_t& declaration) override {
+    call_t call{record_of(declaration), context.nesting_depth, "-", "-", declaration.name_position,
+                context.comment_position};
+    if (!context.comment.empty())
+      call.comment = std::string(context.comment);
+    if (context.has_decl_start)
+      call.start = std::to_string(context.decl_start);
+    calls.push_back(std::move(call));
   }
 
   std::vector<std::string> records() const {
@@ -70,53 +80,29 @@ class recording_hook_t : public check_hook_t {
   }
 
   std::vector<call_t> calls;
-
- private:
-  void note(const java_parser_t& p, std::string record) {
-    call_t call{std::move(record), p.nesting_depth, "-", "-"};
-    const comment_range_t& range = p.scanner.comment_range();
-    if (range.has_comment()) {
-      call.comment.clear();
-      p.scanner.copy_range(range.begin, range.end, &call.comment);
-    }
-    if (p.scanner.has_decl_start())
-      call.start = std::to_string(p.scanner.decl_start());
-    calls.push_back(std::move(call));
-  }
 };
 
-// One parse of an in-memory file "T.java" with a recording hook.
+// One parse of an in-memory file "T.java" with a recording hook, wired as
+// the program wires it.
 struct parse_run_t {
   int result = 0;
   std::string out;  // standard output
   std::string err;  // standard error
   recording_hook_t hook;
   int32_t depth_after = 0;
-  size_t records_made = 0;  // registry size right after the parse
+  size_t records_made = 0;  // records in the pass right after the parse
 };
 
 void parse_text(const std::string& text, parse_run_t* run) {
-  free_all_decls();
   check_settings_t settings;
-  lex_t source;
-  source.assign("T.java", text);
-  edit_queue_t edits;
-  {
-    java_parser_t parser(&source, &edits, &settings.missing_javadoc_text,
-                         &settings.missing_param_text,
-                         &settings.missing_return_text,
-                         &settings.missing_throws_text, &settings.fixme_text,
-                         settings.check_fixme);
-    parser.check_hook = &run->hook;
-    stream_capture_t out(std::cout);
-    stream_capture_t err(std::cerr);
-    run->result = parser.parse();
-    run->out = out.text();
-    run->err = err.text();
-    run->depth_after = parser.nesting_depth;
-  }
-  run->records_made = decl_registry.size();
-  free_all_decls();
+  std::ostringstream out, err;
+  file_pass_t pass(settings, out, err);
+  pass.parser().check_hook = &run->hook;
+  run->result = pass.parse_text("T.java", text);
+  run->out = out.str();
+  run->err = err.str();
+  run->depth_after = pass.parser().nesting_depth;
+  run->records_made = pass.parser().decls.size();
 }
 
 // The "process class "/"process interface " lines of an output, in order.
@@ -197,19 +183,13 @@ TEST(JavaParser, ScannerErrorStopsWithoutParseError) {
 }
 
 TEST(JavaParser, FileThatCannotBeOpened) {
-  free_all_decls();
   check_settings_t settings;
-  lex_t source;
-  edit_queue_t edits;
-  java_parser_t parser(&source, &edits, &settings.missing_javadoc_text,
-                       &settings.missing_param_text,
-                       &settings.missing_return_text,
-                       &settings.missing_throws_text, &settings.fixme_text,
-                       settings.check_fixme);
-  stream_capture_t err(std::cerr);
-  EXPECT_EQ(parser.parse_file("/nonexistent/dir/X.java"), -2);
-  EXPECT_NE(err.text(), "");
-  EXPECT_EQ(err.text().find("Parse error"), std::string::npos);
+  std::ostringstream out, err;
+  file_pass_t pass(settings, out, err);
+  EXPECT_EQ(pass.parse_file("/nonexistent/dir/X.java"), -2);
+  EXPECT_NE(err.str(), "");
+  EXPECT_EQ(err.str().find("Parse error"), std::string::npos);
+  EXPECT_EQ(out.str(), "");
 }
 
 TEST(JavaParser, ChecksReceiveTheRecordsInSourceOrder) {
@@ -346,26 +326,31 @@ TEST(JavaParser, EveryIdentifierMakesARecord) {
   EXPECT_EQ(run.records_made, 5u);
 }
 
-TEST(JavaParser, FilePassLeavesAnEmptyRegistry) {
-  static const struct {
-    const char* source;
-    bool passes;
-  } cases[] = {
-      {"package p; class A { int x; void m(int a) throws E {} }", true},
-      {"package p; class A { int x; void m(int a) throws E {} ;; int", false},
-      {"class A { void m() { ", false},
+TEST(JavaParser, PositionsOfNamesAndComments) {
+  // Columns count bytes from 1; a tab is one byte, a carriage return ends
+  // no column.
+  parse_run_t run;
+  parse_text("class A {\r\n\tint x, y;\r\n  /** m */ void m() {}\n"
+             "  private\n   B(int b) {}\n}\n",
+             &run);
+  ASSERT_EQ(run.result, 0) << run.err;
+  const struct {
+    const char* record;
+    source_position_t name;
+    source_position_t comment;  // 0:0 without one
+  } expected[] = {
+      {"type A", {1, 7}, {0, 0}},
+      {"field x, y", {2, 6}, {0, 0}},
+      {"method void m()", {3, 17}, {3, 3}},
+      {"ctor B(int b)", {5, 4}, {0, 0}},
   };
-  for (const auto& c : cases) {
-    free_all_decls();
-    temp_dir_t dir;
-    ASSERT_FALSE(dir.path().empty());
-    const std::string path = dir.write("T.java", c.source);
-    check_settings_t settings;
-    settings.check_only = true;
-    stream_capture_t out(std::cout);
-    stream_capture_t err(std::cerr);
-    EXPECT_EQ(process_file(path, settings), c.passes) << c.source;
-    EXPECT_TRUE(decl_registry.empty()) << c.source;
-    EXPECT_EQ(out.text().rfind(path + ":\nprocess class A...\n", 0), 0u) << out.text();
+  ASSERT_EQ(run.hook.calls.size(), std::size(expected)) << ::testing::PrintToString(run.hook.records());
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const auto& call = run.hook.calls[i];
+    EXPECT_EQ(call.record, expected[i].record);
+    EXPECT_EQ(call.name_position, expected[i].name) << call.record;
+    if (call.comment != "-") {
+      EXPECT_EQ(call.comment_position, expected[i].comment) << call.record;
+    }
   }
 }

@@ -88,6 +88,7 @@ class test_engine_t : public rule_parser_t {
   int token_calls = 0;
   std::vector<int32_t> reported_tops;
   std::vector<uint32_t> action_bases;  // filled by record_action
+  decl_arena_t decls;                  // the records the test makes
   mutable int table_calls = 0;         // calls of rule and pattern
 
  private:
@@ -182,15 +183,15 @@ TEST(RuleParser, NegativeTokenCodeEndsTheParseWithoutReport) {
 }
 
 TEST(RuleParser, KeepLastReductionOfFourEntries) {
-  free_all_decls();
   test_engine_t e;
   e.add_row({2, 2, 2, 3}, 2, 7, 0, true, [](rule_parser_t* p, uint32_t base) -> decl_t* {
-    static_cast<test_engine_t*>(p)->action_bases.push_back(base);
-    return new name_t("result");
+    auto* self = static_cast<test_engine_t*>(p);
+    self->action_bases.push_back(base);
+    return self->decls.make<name_t>("result");
   });
   e.add_row({2}, 0, 0, 0, true);
   e.add_error_row();
-  auto* kept = new name_t("kept");
+  auto* kept = e.decls.make<name_t>("kept");
   e.token_values = {nullptr, nullptr, nullptr, nullptr, nullptr, kept};
   e.stop_code = -7;  // stop before the end of input, leaving the stack
   EXPECT_EQ(e.run({2, 2, 2, 2, 2, 3}), -7);
@@ -206,7 +207,6 @@ TEST(RuleParser, KeepLastReductionOfFourEntries) {
   EXPECT_STREQ(e.pos_files[3], "F");
   EXPECT_EQ(e.pos_lines[3], 6);
   EXPECT_EQ(e.pos_lines[1], 2);  // entries below keep their own
-  free_all_decls();
 }
 
 TEST(RuleParser, ActionCanStopTheParse) {
@@ -244,11 +244,10 @@ TEST(RuleParser, TableWithoutClosingErrorRowIsAParseError) {
 }
 
 TEST(RuleParser, ShiftBeyondTheStackIsAParseError) {
-  free_all_decls();
   test_engine_t e;
   e.add_row({2}, 0, 0, 0, true);
   e.add_error_row();
-  auto* first = new name_t("first");
+  auto* first = e.decls.make<name_t>("first");
   e.token_values = {first};
   std::vector<int> tokens(rule_parser_t::stack_capacity, 2);
   tokens.push_back(3);  // the 513th entry
@@ -264,7 +263,6 @@ TEST(RuleParser, ShiftBeyondTheStackIsAParseError) {
   e.stop_code = -5;
   EXPECT_EQ(e.run(tokens), -5);
   EXPECT_EQ(e.stack_size, rule_parser_t::stack_capacity);
-  free_all_decls();
 }
 
 TEST(RuleParser, KeptLookAheadBeyondTheStackIsAParseError) {

@@ -15,7 +15,7 @@
 
 #include "scan/java_scanner.h"
 
-#include <iostream>
+#include <ostream>
 
 #include "scan/char_class.h"
 
@@ -43,8 +43,9 @@ constexpr lex_byte_set_t char_stops = lex_byte_set("'\\");
 
 }  // namespace
 
-java_scanner_t::java_scanner_t(lex_t* reader)
+java_scanner_t::java_scanner_t(lex_t* reader, std::ostream* err)
     : reader_(reader),
+      err_(err),
       // Both lists in ascending order: each entry then goes in at the end
       // of the tree without a search.
       keywords_{
@@ -77,7 +78,7 @@ java_scanner_t::java_scanner_t(lex_t* reader)
 
 java_scanner_t::~java_scanner_t() = default;
 
-int java_scanner_t::open(const std::string& name) { return reader_->open(name); }
+int java_scanner_t::open(const std::string& name) { return reader_->open(name, *err_); }
 
 int java_scanner_t::next_token() {
   for (;;) {
@@ -117,6 +118,8 @@ int java_scanner_t::next_token() {
     if (!is_word_start(c))
       return unexpected_char(c);
     mark_decl_start();
+    word_offset_ = reader_->last_offset();
+    word_line_ = static_cast<uint32_t>(reader_->line());
     r = read_word(c);
     if (r != scan_skip_word)
       return r;
@@ -151,18 +154,19 @@ int java_scanner_t::read_word(char first) {
 
 int java_scanner_t::skip_comment_after_slash(bool capture) {
   uint32_t start = reader_->last_offset();
+  uint32_t start_line = static_cast<uint32_t>(reader_->line());
   char next;
   if (reader_->get(&next) != 0)
     return scan_end;  // a lone "/" at the very end is dropped
   if (next == '*')
-    return skip_block_comment(start, capture);
+    return skip_block_comment(start, start_line, capture);
   if (next == '/')
     return skip_line_comment();
   reader_->unget();
   return 0;
 }
 
-int java_scanner_t::skip_block_comment(uint32_t start, bool capture) {
+int java_scanner_t::skip_block_comment(uint32_t start, uint32_t start_line, bool capture) {
   char c;
   if (reader_->get(&c) != 0)
     return unclosed_comment();
@@ -179,7 +183,7 @@ int java_scanner_t::skip_block_comment(uint32_t start, bool capture) {
         return unclosed_comment();
       if (c == '/') {
         if (captured) {
-          comment_range_t found{start, reader_->last_offset()};
+          comment_range_t found{start, reader_->last_offset(), start_line};
           if (found.has_comment())
             comment_ = found;
         }
@@ -291,17 +295,16 @@ int java_scanner_t::unclosed_comment() {
 }
 
 int java_scanner_t::report(const char* message, int code) {
-  reader_->print_position(std::cerr);
-  std::cerr << message << '\n' << std::flush;
+  reader_->print_position(*err_);
+  *err_ << message << '\n' << std::flush;
   return code;
 }
 
 int java_scanner_t::unexpected_char(char c) {
-  reader_->print_position(std::cerr);
+  reader_->print_position(*err_);
   // Only the byte's code is written, never the byte itself.
-  std::cerr << "Unexpected char: " << " (0x" << std::hex
-            << static_cast<unsigned>(static_cast<uint8_t>(c)) << std::dec
-            << ")\n"
-            << std::flush;
+  *err_ << "Unexpected char: " << " (0x" << std::hex
+        << static_cast<unsigned>(static_cast<uint8_t>(c)) << std::dec << ")\n"
+        << std::flush;
   return tok_bad_char;
 }

@@ -14,12 +14,13 @@
 // Offsets of the opening and the closing "/" of the last captured javadoc
 // comment.
 struct comment_range_t {
-  uint32_t begin = 0;  // offset of the "/" of "/**"
-  uint32_t end = 0;    // offset of the "/" of "*/"
+  uint32_t begin = 0;       // offset of the "/" of "/**"
+  uint32_t end = 0;         // offset of the "/" of "*/"
+  uint32_t begin_line = 0;  // line of the "/" of "/**", from 1
 
   // A comment counts only when it spans more than six bytes.
   bool has_comment() const { return end - begin > 5; }
-  void clear() { begin = end = 0; }
+  void clear() { begin = end = begin_line = 0; }
 };
 
 // Turns the characters of a lex_t into the tokens of the declaration
@@ -28,21 +29,25 @@ struct comment_range_t {
 // tokens and the offset at which the current declaration begins.
 class java_scanner_t {
  public:
-  // `reader` is not owned and must outlive the scanner.
-  explicit java_scanner_t(lex_t* reader);
+  // `reader` and `err`, where its messages go, are not owned and must
+  // outlive the scanner.
+  java_scanner_t(lex_t* reader, std::ostream* err);
   java_scanner_t(const java_scanner_t&) = delete;
   java_scanner_t& operator=(const java_scanner_t&) = delete;
   virtual ~java_scanner_t();
 
   // Returns a token code (2 to 20), scan_end (-1) at the end of the text,
   // or scan_error (-6) after reporting an unclosed comment, initializer or
-  // block on standard error.
+  // block on the error stream.
   virtual int next_token();
 
   // Forwards to the reader: 0, or -2 when the file cannot be opened.
   int open(const std::string& name);
 
   const std::string& word() const { return word_; }
+  // Where the last word read began: its offset and line.
+  uint32_t word_offset() const { return word_offset_; }
+  uint32_t word_line() const { return word_line_; }
   int32_t line() const { return reader_->line(); }
   const std::string& file_name() const { return reader_->file_name(); }
 
@@ -55,6 +60,8 @@ class java_scanner_t {
   void copy_range(uint32_t from, uint32_t to, std::string* out) const {
     reader_->copy_range(from, to, out);
   }
+  // The whole loaded text.
+  std::string_view text() const { return reader_->text(); }
 
   uint32_t decl_start() const { return decl_start_; }
   bool has_decl_start() const { return decl_start_set_; }
@@ -72,7 +79,7 @@ class java_scanner_t {
     return c == '/' ? skip_comment_after_slash(capture) : 0;
   }
   int skip_comment_after_slash(bool capture);
-  int skip_block_comment(uint32_t start, bool capture);
+  int skip_block_comment(uint32_t start, uint32_t start_line, bool capture);
   int skip_line_comment();
   // After "=": tok_initializer with the ending "," or ";" put back, or
   // scan_error after reporting.
@@ -84,7 +91,7 @@ class java_scanner_t {
   // Returns a keyword's code, scan_skip_word for a modifier, else tok_ident.
   int read_word(char first);
   void mark_decl_start();
-  // Writes the position prefix and `message` on standard error, flushed;
+  // Writes the position prefix and `message` on the error stream, flushed;
   // returns `code`.
   int report(const char* message, int code);
   // report "Unclosed multiline comment" with scan_error.
@@ -92,7 +99,10 @@ class java_scanner_t {
   int unexpected_char(char c);
 
   lex_t* reader_;                         // not owned
+  std::ostream* err_;                     // not owned
   std::string word_;                      // the last word read
+  uint32_t word_offset_ = 0;              // where it began
+  uint32_t word_line_ = 0;
   std::map<std::string, int> keywords_;   // the seven keywords
   std::set<std::string> modifiers_;       // the eleven modifiers
   // Bit n of the entry for a first byte: some keyword or modifier of n

@@ -1,6 +1,6 @@
 #include "scan/java_scanner.h"
 
-#include <iostream>
+#include <sstream>
 #include <map>
 #include <set>
 #include <string>
@@ -28,9 +28,9 @@ struct scan_result_t {
 scan_result_t scan(const std::string& input) {
   lex_t lex;
   lex.assign("T.java", input);
-  java_scanner_t scanner(&lex);
+  std::ostringstream err;
+  java_scanner_t scanner(&lex, &err);
   scan_result_t result;
-  stream_capture_t err(std::cerr);
   int previous = 0;
   for (;;) {
     int code = scanner.next_token();
@@ -52,7 +52,7 @@ scan_result_t scan(const std::string& input) {
   const comment_range_t& c = scanner.comment_range();
   result.comment = std::to_string(c.begin) + ".." + std::to_string(c.end) +
                    (c.has_comment() ? "+" : "");
-  result.errors = err.text();
+  result.errors = err.str();
   return result;
 }
 
@@ -242,7 +242,7 @@ TEST(JavaScanner, UnclosedConstructs) {
 // passes over runs.
 class reference_scanner_t {
  public:
-  explicit reference_scanner_t(lex_t* reader) : r_(reader) {}
+  reference_scanner_t(lex_t* reader, std::ostream* err) : r_(reader), err_(err) {}
 
   int next_token() {
     for (;;) {
@@ -270,8 +270,8 @@ class reference_scanner_t {
         default: break;
       }
       if (!word_char(c) || (c >= '0' && c <= '9')) {
-        r_->print_position(std::cerr);
-        std::cerr << "Unexpected char: " << " (0x" << std::hex
+        r_->print_position(*err_);
+        *err_ << "Unexpected char: " << " (0x" << std::hex
                   << static_cast<unsigned>(static_cast<uint8_t>(c)) << std::dec
                   << ")\n" << std::flush;
         return tok_bad_char;
@@ -317,8 +317,8 @@ class reference_scanner_t {
   }
 
   int report(const char* message) {
-    r_->print_position(std::cerr);
-    std::cerr << message << '\n' << std::flush;
+    r_->print_position(*err_);
+    *err_ << message << '\n' << std::flush;
     return scan_error;
   }
 
@@ -424,6 +424,7 @@ class reference_scanner_t {
   }
 
   lex_t* r_;
+  std::ostream* err_;
 };
 
 const comment_range_t& comment_of(const java_scanner_t& s) { return s.comment_range(); }
@@ -446,9 +447,9 @@ template <typename S>
 std::string trace(const std::string& input) {
   lex_t lex;
   lex.assign("T.java", input);
-  S scanner(&lex);
+  std::ostringstream err;
+  S scanner(&lex, &err);
   std::string out;
-  stream_capture_t err(std::cerr);
   int previous = 0;
   for (;;) {
     int code = scanner.next_token();
@@ -464,7 +465,7 @@ std::string trace(const std::string& input) {
       expect_body(&scanner);
     previous = code;
   }
-  return out + err.text();
+  return out + err.str();
 }
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {
@@ -507,7 +508,8 @@ TEST(JavaScanner, SameAsReadingOneCharacterAtATime) {
 TEST(JavaScanner, ResetAndClearAreHonoured) {
   lex_t lex;
   lex.assign("T.java", "/** one */ int a; /**/ int b; /* c */ int c;");
-  java_scanner_t scanner(&lex);
+  std::ostringstream err;
+  java_scanner_t scanner(&lex, &err);
   EXPECT_EQ(scanner.decl_start(), UINT32_MAX);
   EXPECT_FALSE(scanner.has_decl_start());
   EXPECT_EQ(scanner.next_token(), tok_ident);
@@ -542,19 +544,19 @@ TEST(JavaScanner, ResetAndClearAreHonoured) {
 TEST(JavaScanner, LeavesTheStreamInDecimal) {
   lex_t lex;
   lex.assign("T.java", "#");
-  java_scanner_t scanner(&lex);
-  stream_capture_t err(std::cerr);
+  std::ostringstream err;
+  java_scanner_t scanner(&lex, &err);
   EXPECT_EQ(scanner.next_token(), tok_bad_char);
-  std::cerr << 26;
-  EXPECT_EQ(err.text(), "T.java, 1 : Unexpected char:  (0x23)\n26");
+  err << 26;
+  EXPECT_EQ(err.str(), "T.java, 1 : Unexpected char:  (0x23)\n26");
 }
 
 TEST(JavaScanner, OpenForwardsToTheReader) {
   lex_t lex;
-  java_scanner_t scanner(&lex);
-  stream_capture_t err(std::cerr);
+  std::ostringstream err;
+  java_scanner_t scanner(&lex, &err);
   EXPECT_EQ(scanner.open("/nonexistent/N.java"), -2);
-  EXPECT_EQ(err.text(), "lex_t: cannot open file \"/nonexistent/N.java\"\n");
+  EXPECT_EQ(err.str(), "lex_t: cannot open file \"/nonexistent/N.java\"\n");
   EXPECT_EQ(scanner.file_name(), "");
   EXPECT_EQ(scanner.next_token(), scan_end);
 }

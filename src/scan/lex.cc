@@ -16,13 +16,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
+#include <ostream>
 #include <new>
 
 namespace {
 
-int cannot_open(const std::string& name) {
-  std::cerr << "lex_t: cannot open file \"" << name << "\"" << std::endl;
+int cannot_open(const std::string& name, std::ostream& err) {
+  err << "lex_t: cannot open file \"" << name << "\"" << std::endl;
   return -2;
 }
 
@@ -60,30 +60,30 @@ void mark_lone_carriage_returns(char* text, uint32_t size) {
 
 }  // namespace
 
-int lex_t::open(const std::string& name) { return open(name, system_reader); }
+int lex_t::open(const std::string& name, std::ostream& err) {
+  return open(name, system_reader, err);
+}
 
-int lex_t::open(const std::string& name, const lex_read_t& how) {
+int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& err) {
   // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
-    return cannot_open(name);
+    return cannot_open(name, err);
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return cannot_open(name);
+    return cannot_open(name, err);
   }
   if (static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
     ::close(fd);
-    std::cerr << "lex_t: file \"" << name
-              << "\" is too large (4 GiB or more)" << std::endl;
+    err << "lex_t: file \"" << name << "\" is too large (4 GiB or more)" << std::endl;
     return -2;
   }
   uint32_t length = static_cast<uint32_t>(st.st_size);
   std::unique_ptr<char[]> text(new (std::nothrow) char[length == 0 ? 1 : length]);
   if (!text) {
     ::close(fd);
-    std::cerr << "lex_t: not enough memory to load file \"" << name << "\""
-              << std::endl;
+    err << "lex_t: not enough memory to load file \"" << name << "\"" << std::endl;
     return -2;
   }
   uint32_t got = 0;
@@ -96,8 +96,8 @@ int lex_t::open(const std::string& name, const lex_read_t& how) {
     if (n < 0 || static_cast<unsigned long>(n) > length - got) {
       int error = n < 0 ? errno : EIO;
       ::close(fd);
-      std::cerr << "lex_t: cannot read file \"" << name
-                << "\": " << std::strerror(error) << std::endl;
+      err << "lex_t: cannot read file \"" << name << "\": " << std::strerror(error)
+          << std::endl;
       return -2;
     }
     got += static_cast<uint32_t>(n);

@@ -110,11 +110,11 @@ class lex_t {
   lex_t& operator=(const lex_t&) = delete;
 
   // Loads the whole file. Returns 0, or -2 after writing the reason to
-  // standard error; the reader then stays empty. Only regular files below
-  // 4 GiB are loaded. When the file ends before its reported length, the
-  // bytes read are the text; a failing read refuses the file.
-  int open(const std::string& name);
-  int open(const std::string& name, const lex_read_t& how);
+  // `err`; the reader then stays empty. Only regular files below 4 GiB are
+  // loaded. When the file ends before its reported length, the bytes read
+  // are the text; a failing read refuses the file.
+  int open(const std::string& name, std::ostream& err);
+  int open(const std::string& name, const lex_read_t& how, std::ostream& err);
 
   // Takes `bytes` as the loaded text of a file called `name`, as open would
   // after reading it. For tests and fuzzing.
@@ -251,6 +251,7 @@ class lex_t {
   const std::string& file_name() const { return file_name_; }
   uint32_t size() const { return size_; }
   const char* data() const { return text_.get(); }
+  std::string_view text() const { return {text_.get(), size_}; }
 
   // Writes "NAME, LINE : " and flushes.
   void print_position(std::ostream& out) const;

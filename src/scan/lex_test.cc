@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
-#include <iostream>
+#include <sstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -334,16 +334,16 @@ TEST(Lex, OpenLoadsTheWholeFile) {
   std::string bytes("class A {\r\n}\0\xff\0", 15);
   std::string path = dir.write("A.java", bytes);
   lex_t lex;
-  stream_capture_t err(std::cerr);
-  ASSERT_EQ(lex.open(path), 0);
-  EXPECT_EQ(err.text(), "");
+  std::ostringstream err;
+  ASSERT_EQ(lex.open(path, err), 0);
+  EXPECT_EQ(err.str(), "");
   EXPECT_EQ(lex.file_name(), path);
   EXPECT_EQ(lex.size(), bytes.size());
   EXPECT_EQ(std::string(lex.data(), lex.size()), bytes);
   EXPECT_EQ(lex.line(), 1);
 
   lex_t empty;
-  ASSERT_EQ(empty.open(dir.write("E.java", "")), 0);
+  ASSERT_EQ(empty.open(dir.write("E.java", ""), err), 0);
   char c;
   EXPECT_EQ(empty.get(&c), -1);
   EXPECT_EQ(empty.size(), 0u);
@@ -358,9 +358,9 @@ TEST(Lex, NamesThatAreNoRegularFileCannotBeOpened) {
                                "/dev/null", ""};
   for (const auto& name : names) {
     lex_t lex;
-    stream_capture_t err(std::cerr);
-    EXPECT_EQ(lex.open(name), -2) << name;
-    EXPECT_EQ(err.text(), "lex_t: cannot open file \"" + name + "\"\n") << name;
+    std::ostringstream err;
+    EXPECT_EQ(lex.open(name, err), -2) << name;
+    EXPECT_EQ(err.str(), "lex_t: cannot open file \"" + name + "\"\n") << name;
     EXPECT_EQ(lex.file_name(), "") << name;
     EXPECT_EQ(lex.size(), 0u) << name;
   }
@@ -373,9 +373,9 @@ TEST(Lex, RefusesFilesOfFourGibibytes) {
   // A sparse file: it takes no room on the disk.
   ASSERT_EQ(truncate(path.c_str(), 1LL << 32), 0);
   lex_t lex;
-  stream_capture_t err(std::cerr);
-  EXPECT_EQ(lex.open(path), -2);
-  EXPECT_EQ(err.text(),
+  std::ostringstream err;
+  EXPECT_EQ(lex.open(path, err), -2);
+  EXPECT_EQ(err.str(),
             "lex_t: file \"" + path + "\" is too large (4 GiB or more)\n");
   EXPECT_EQ(lex.file_name(), "");
   EXPECT_EQ(lex.size(), 0u);
@@ -417,9 +417,9 @@ TEST(Lex, ShortAndInterruptedReads) {
   for (const auto& c : cases) {
     scripted_read_t reads{c.script};
     lex_t lex;
-    stream_capture_t err(std::cerr);
-    ASSERT_EQ(lex.open(path, {scripted_read_t::read, &reads}), 0) << c.name;
-    EXPECT_EQ(err.text(), "") << c.name;
+    std::ostringstream err;
+    ASSERT_EQ(lex.open(path, {scripted_read_t::read, &reads}, err), 0) << c.name;
+    EXPECT_EQ(err.str(), "") << c.name;
     EXPECT_EQ(std::string(lex.data(), lex.size()), c.text) << c.name;
   }
 }
@@ -430,9 +430,9 @@ TEST(Lex, FailingReadRefusesTheFile) {
   std::string path = dir.write("A.java", "0123456789");
   scripted_read_t reads{{4, -EIO}};
   lex_t lex;
-  stream_capture_t err(std::cerr);
-  EXPECT_EQ(lex.open(path, {scripted_read_t::read, &reads}), -2);
-  EXPECT_EQ(err.text(), "lex_t: cannot read file \"" + path +
+  std::ostringstream err;
+  EXPECT_EQ(lex.open(path, {scripted_read_t::read, &reads}, err), -2);
+  EXPECT_EQ(err.str(), "lex_t: cannot read file \"" + path +
                             "\": Input/output error\n");
   EXPECT_EQ(lex.file_name(), "");
   EXPECT_EQ(lex.size(), 0u);
@@ -448,7 +448,8 @@ TEST(Lex, FileShorterThanItsReportedLength) {
   std::string expected((std::istreambuf_iterator<char>(in)),
                        std::istreambuf_iterator<char>());
   lex_t lex;
-  ASSERT_EQ(lex.open(path), 0);
+  std::ostringstream err;
+  ASSERT_EQ(lex.open(path, err), 0);
   EXPECT_LT(lex.size(), static_cast<uint32_t>(st.st_size));
   EXPECT_EQ(std::string(lex.data(), lex.size()), expected);
 }

@@ -2,8 +2,6 @@
 
 #include <ostream>
 
-#include "parse/decl.h"
-
 stream_capture_t::stream_capture_t(std::ostream& stream)
     : stream_(stream), saved_(stream.rdbuf(text_.rdbuf())) {}
 
@@ -14,5 +12,3 @@ std::string stream_capture_t::take() {
   text_.str("");
   return s;
 }
-
-checker_t::~checker_t() { free_all_decls(); }

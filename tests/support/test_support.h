@@ -12,9 +12,6 @@
 #include <string>
 #include <system_error>
 
-#include "output/edit_queue.h"
-#include "parse/java_parser.h"
-#include "scan/lex.h"
 
 // Sends what is written to `stream` into a string while it lives.
 class stream_capture_t {
@@ -68,29 +65,6 @@ class temp_dir_t {
 
  private:
   std::string path_;
-};
-
-// A parser over a reader and an edit queue, with the default texts and the
-// search for the fix-me text on; the declaration records are freed when it
-// ends. Tests may change the settings before calling the checks.
-struct checker_t {
-  checker_t() = default;
-  // Loads `text` as the file "A.java".
-  explicit checker_t(const std::string& text) { source.assign("A.java", text); }
-  checker_t(const checker_t&) = delete;
-  checker_t& operator=(const checker_t&) = delete;
-  ~checker_t();
-
-  lex_t source;
-  edit_queue_t edits;
-  std::string javadoc_text = "FIX ME: missing javadoc";
-  std::string param_text = "FIX ME: param";
-  std::string return_text = "FIX ME: return";
-  std::string throws_text = "FIX ME: throws";
-  std::string fixme_text = "FIX ME";
-  java_parser_t parser{&source, &edits, &javadoc_text, &param_text,
-                       &return_text, &throws_text, &fixme_text,
-                       /*check_fixme=*/true};
 };
 
 #endif  // FERRULE_TESTS_SUPPORT_TEST_SUPPORT_H_

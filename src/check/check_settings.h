@@ -1,5 +1,5 @@
-#ifndef FERRULE_DRIVER_CHECK_SETTINGS_H_
-#define FERRULE_DRIVER_CHECK_SETTINGS_H_
+#ifndef FERRULE_CHECK_CHECK_SETTINGS_H_
+#define FERRULE_CHECK_CHECK_SETTINGS_H_
 
 #include <string>
 
@@ -7,8 +7,8 @@
 // return, throws, search text.
 extern const char* const default_texts[5];
 
-// Settings every file's pass receives. Built once after all options are
-// read; the passes only read it.
+// What the checks of every file read. The driver builds it once after all
+// options are read; the passes only read it.
 struct check_settings_t {
   std::string missing_javadoc_text = default_texts[0];  // "-missingjavadoc"
   std::string missing_param_text = default_texts[1];    // "-missingparam"
@@ -19,4 +19,4 @@ struct check_settings_t {
   bool check_only = false;                              // "-checkonly"
 };
 
-#endif  // FERRULE_DRIVER_CHECK_SETTINGS_H_
+#endif  // FERRULE_CHECK_CHECK_SETTINGS_H_

@@ -1,0 +1,69 @@
+#ifndef FERRULE_CHECK_DECLARATION_CHECK_H_
+#define FERRULE_CHECK_DECLARATION_CHECK_H_
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "check/check_settings.h"
+#include "check/finding.h"
+
+// Receives the edits of the checks: the replacement of the bytes from..to
+// (both included) when to > from, else an insertion in front of the byte
+// at `from`. The checks of a file come in source order, so `from` never
+// decreases.
+class edit_sink_t {
+ public:
+  virtual ~edit_sink_t() = default;
+  virtual void add_edit(uint32_t from, uint32_t to, std::string text) = 0;
+};
+
+enum class declaration_kind_t : uint8_t { class_type, interface_type, field, method, constructor };
+
+struct parameter_t {
+  std::string_view type;
+  std::string_view name;  // without array brackets
+};
+
+// The declaration a check compares with its comment.
+struct declaration_t {
+  declaration_kind_t kind = declaration_kind_t::class_type;
+  std::string_view name;                // a field's names joined by ", "
+  source_position_t name_position;      // of its name (a field: the first)
+  std::span<const parameter_t> params;  // methods and constructors
+  bool has_throws = false;              // a throws clause, possibly repeating names
+  std::span<const std::string_view> throws;
+  std::string_view return_type;         // methods: qualified names joined by "."
+};
+
+// Where in the file a check stands, and where its results go.
+struct check_context_t {
+  const check_settings_t* settings = nullptr;
+  // The comment in front of the declaration, from "/**" through "*/"
+  // without carriage returns; empty when there is none.
+  std::string_view comment;
+  uint32_t comment_begin = 0;           // offset of its opening "/"
+  uint32_t comment_end = 0;             // offset of its closing "/"
+  source_position_t comment_position;   // of its opening "/"
+  bool has_decl_start = false;          // the declaration's first word is known
+  uint32_t decl_start = 0;              // its offset
+  int32_t nesting_depth = 0;            // enclosing bodies: tabs of the comment written
+  edit_sink_t* edits = nullptr;
+  finding_sink_t* findings = nullptr;
+  // Kept from one check to the next so that their storage is reused.
+  finding_list_t* scratch_findings = nullptr;
+};
+
+// Compares the declaration with its comment. Hands the findings, if any,
+// to the context's finding sink, as one block, and the regenerated or new
+// comment to its edit sink: a present comment is replaced whole (unless
+// its parse stopped at an "@" followed by white space: it stays as it
+// is), a missing one is inserted at the declaration start when that is
+// known.
+void check_declaration(const check_context_t& context, const declaration_t& declaration);
+
+// The position of the byte at `index` of the context's comment text.
+source_position_t comment_position_of(const check_context_t& context, uint32_t index);
+
+#endif  // FERRULE_CHECK_DECLARATION_CHECK_H_

@@ -1,0 +1,196 @@
+#include "check/declaration_check.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/check_settings.h"
+#include "check/finding.h"
+
+namespace {
+
+struct edit_t {
+  uint32_t from;
+  uint32_t to;
+  std::string text;
+  friend bool operator==(const edit_t&, const edit_t&) = default;
+};
+
+struct recording_edits_t : edit_sink_t {
+  void add_edit(uint32_t from, uint32_t to, std::string text) override {
+    edits.push_back({from, to, std::move(text)});
+  }
+  std::vector<edit_t> edits;
+};
+
+// Each finding as "declaration|id|detail|line:column"; a block ends with "--".
+struct recording_findings_t : finding_sink_t {
+  void declaration_findings(std::string_view declaration,
+                            std::span<const finding_t> findings) override {
+    for (const finding_t& f : findings) {
+      EXPECT_EQ(f.declaration, declaration);
+      lines.push_back(std::string(declaration) + "|" + std::string(finding_id(f.kind)) + "|" +
+                      f.detail + "|" + std::to_string(f.position.line) + ":" +
+                      std::to_string(f.position.column));
+    }
+    lines.push_back("--");
+  }
+  std::vector<std::string> lines;
+};
+
+constexpr parameter_t params_ab[] = {{"int", "a"}, {"String", "b"}};
+constexpr std::string_view throws_e[] = {"E"};
+
+struct check_case_t {
+  const char* what;
+  declaration_kind_t kind;
+  std::string_view name;
+  std::span<const parameter_t> params;
+  bool has_throws;
+  std::span<const std::string_view> throws;
+  std::string_view return_type;
+  std::string_view comment;  // empty: none
+  bool has_decl_start;
+  int32_t depth;
+  bool check_fixme;
+  std::vector<edit_t> edits;
+  std::vector<std::string> findings;
+};
+
+// The declaration's name stands at 9:5, the comment's "/" at 3:2 (offset
+// 40; an expected edit at 40 replaces the comment through its closing "/"),
+// the declaration start at offset 100.
+const check_case_t check_cases[] = {
+    {"a class without a comment: one finding at its name, a comment inserted at its start",
+     declaration_kind_t::class_type, "A", {}, false, {}, {}, "", true, 0, false,
+     {{100, 100, "/**\n* FIX ME: missing javadoc.\n*/\n"}},
+     {"A|missing-javadoc||9:5", "--"}},
+    {"the new comment is indented by the depth",
+     declaration_kind_t::field, "x, y", {}, false, {}, {}, "", true, 2, false,
+     {{100, 100, "/**\n\t\t* FIX ME: missing javadoc.\n\t\t*/\n\t\t"}},
+     {"x, y|missing-javadoc||9:5", "--"}},
+    {"a method without a comment gets every tag of its signature",
+     declaration_kind_t::method, "f", params_ab, true, throws_e, "int", "", true, 1, false,
+     {{100, 100,
+       "/**\n\t* FIX ME: missing javadoc.\n\t* @param a FIX ME: param.\n"
+       "\t* @param b FIX ME: param.\n\t* @return FIX ME: return.\n"
+       "\t* @throws E FIX ME: throws.\n\t*/\n\t"}},
+     {"f|missing-javadoc||9:5", "--"}},
+    {"without a known start a missing comment is reported and nothing inserted",
+     declaration_kind_t::constructor, "A", params_ab, false, {}, {}, "", false, 1, false,
+     {}, {"A|missing-javadoc||9:5", "--"}},
+    {"a present comment is replaced from its \"/\" through its closing \"/\"",
+     declaration_kind_t::method, "f", params_ab, false, {}, "void",
+     "/** Does.\n * @param a the a\n * @param b the b */", true, 1, false,
+     {{40, 0, "/**\n\t* Does.\n\t* @param a the a.\n\t* @param b the b.\n\t*/"}}, {}},
+    {"declaration-level findings stand at the name, in the order of the report",
+     declaration_kind_t::method, "f", params_ab, true, throws_e, "void",
+     "/** Does.\n * @param c x\n * @return r */", true, 0, false,
+     {{40, 0,
+       "/**\n* Does.\n* @param a FIX ME: param.\n* @param b FIX ME: param.\n"
+       "* @throws E FIX ME: throws.\n*/"}},
+     {"f|param-not-documented|a|9:5", "f|param-not-documented|b|9:5",
+      "f|param-not-in-code|c|9:5", "f|throws-not-documented|E|9:5", "f|return-for-void||9:5",
+      "--"}},
+    {"a method with a result and no @return",
+     declaration_kind_t::method, "g", {}, false, {}, "int", "/** Gets. */", true, 0, false,
+     {{40, 0, "/**\n* Gets.\n* @return FIX ME: return.\n*/"}},
+     {"g|return-not-documented||9:5", "--"}},
+    {"a @throws naming nothing of the clause is reported and kept",
+     declaration_kind_t::constructor, "A", {}, false, {}, {},
+     "/** Makes.\n * @throws X when */", true, 0, false,
+     {{40, 0, "/**\n* Makes.\n* @throws X when.\n*/"}},
+     {"A|throws-not-in-code|X|9:5", "--"}},
+    {"tag findings stand at their \"@\", on the comment's lines",
+     declaration_kind_t::method, "h", {}, false, {}, "void",
+     "/** Runs.\n *   @foo x\n *   @param\n @see y */", true, 0, false,
+     {{40, 0, "/**\n* Runs.\n* @foo x.\n* @see y\n*/"}},
+     {"h|tag-not-standard|foo|4:6", "h|tag-empty|param|5:6", "--"}},
+    {"a repeated key stands at its second tag; the first line's column counts from the \"/\"",
+     declaration_kind_t::method, "m", params_ab, false, {}, "void",
+     "/** @param a x\n * @param b y\n * @param a z */", true, 0, false,
+     {{40, 0, "/**\n* \n* @param a x\n* z.\n* @param b y.\n*/"}},
+     {"m|tag-repeated|a|5:4", "--"}},
+    {"a comment whose parse stopped is reported and left as it is",
+     declaration_kind_t::method, "f", {}, false, {}, "void",
+     "/** Text\n * @foo\n * @ rest @param x */", true, 0, false, {},
+     {"f|at-followed-by-space||5:4", "f|tag-not-standard|foo|4:4", "--"}},
+    {"a class comment keeps its @param and @throws, compared with nothing",
+     declaration_kind_t::interface_type, "I", {}, false, {}, {},
+     "/** I.\n * @param <T> the t\n * @throws E e */", true, 0, false,
+     {{40, 0, "/**\n* I.\n* @param <T> the t.\n* @throws E e.\n*/"}}, {}},
+    {"the search counts what goes into the file and stands at the comment's \"/\"",
+     declaration_kind_t::method, "f", params_ab, false, {}, "void",
+     "/** FIX ME now. */", true, 0, true,
+     {{40, 0, "/**\n* FIX ME now.\n* @param a FIX ME: param.\n* @param b FIX ME: param.\n*/"}},
+     {"f|param-not-documented|a|9:5", "f|param-not-documented|b|9:5",
+      "f|fixme-count|FIX ME|3:2", "--"}},
+    {"the search over a new comment stands at the name",
+     declaration_kind_t::field, "x", {}, false, {}, {}, "", true, 0, true,
+     {{100, 100, "/**\n* FIX ME: missing javadoc.\n*/\n"}},
+     {"x|missing-javadoc||9:5", "x|fixme-count|FIX ME|9:5", "--"}},
+    {"nothing written, nothing counted",
+     declaration_kind_t::field, "x", {}, false, {}, {}, "", false, 0, true, {},
+     {"x|missing-javadoc||9:5", "--"}},
+};
+
+TEST(DeclarationCheck, EditsAndFindingsOverTheTable) {
+  finding_list_t scratch;
+  for (const check_case_t& c : check_cases) {
+    check_settings_t settings;
+    settings.check_fixme = c.check_fixme;
+    recording_edits_t edits;
+    recording_findings_t findings;
+    check_context_t context;
+    context.settings = &settings;
+    context.comment = c.comment;
+    context.comment_begin = 40;
+    context.comment_end = c.comment.empty() ? 0 : 40 + static_cast<uint32_t>(c.comment.size()) - 1;
+    context.comment_position = {3, 2};
+    context.has_decl_start = c.has_decl_start;
+    context.decl_start = 100;
+    context.nesting_depth = c.depth;
+    context.edits = &edits;
+    context.findings = &findings;
+    context.scratch_findings = &scratch;
+    declaration_t decl;
+    decl.kind = c.kind;
+    decl.name = c.name;
+    decl.name_position = {9, 5};
+    decl.params = c.params;
+    decl.has_throws = c.has_throws;
+    decl.throws = c.throws;
+    decl.return_type = c.return_type;
+    check_declaration(context, decl);
+    EXPECT_EQ(findings.lines, c.findings) << c.what;
+    ASSERT_EQ(edits.edits.size(), c.edits.size()) << c.what;
+    for (size_t i = 0; i < c.edits.size(); ++i) {
+      EXPECT_EQ(edits.edits[i].from, c.edits[i].from) << c.what;
+      // A replacement (at 40) runs through the comment's closing "/".
+      const uint32_t to = c.edits[i].from == 40 ? context.comment_end : c.edits[i].to;
+      EXPECT_EQ(edits.edits[i].to, to) << c.what;
+      EXPECT_EQ(edits.edits[i].text, c.edits[i].text) << c.what;
+    }
+  }
+}
+
+TEST(DeclarationCheck, PositionsInsideTheComment) {
+  check_context_t context;
+  context.comment = "/** a\n *  b\n\n@";
+  context.comment_position = {7, 3};
+  const struct {
+    uint32_t index;
+    source_position_t at;
+  } cases[] = {{0, {7, 3}}, {4, {7, 7}}, {5, {7, 8}}, {6, {8, 1}}, {10, {8, 5}}, {12, {9, 1}},
+               {13, {10, 1}}};
+  for (const auto& c : cases) {
+    source_position_t at = comment_position_of(context, c.index);
+    EXPECT_EQ(at.line, c.at.line) << c.index;
+    EXPECT_EQ(at.column, c.at.column) << c.index;
+  }
+}
+
+}  // namespace

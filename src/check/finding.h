@@ -1,0 +1,62 @@
+#ifndef FERRULE_CHECK_FINDING_H_
+#define FERRULE_CHECK_FINDING_H_
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/source_position.h"
+
+// What a finding is about; one kind per message of the report.
+enum class finding_kind_t : uint8_t {
+  missing_javadoc,        // the declaration has no comment
+  param_not_documented,   // a parameter without @param
+  param_not_in_code,      // a @param naming no parameter
+  throws_not_documented,  // an exception of the throws clause without tag
+  throws_not_in_code,     // a @throws or @exception naming no exception
+  return_for_void,        // a void method with @return
+  return_not_documented,  // a method with a result and no @return
+  tag_not_standard,       // a tag that javadoc does not define
+  tag_repeated,           // a @param, @throws or @exception key given twice
+  tag_empty,              // a @param, @throws or @exception without text
+  at_followed_by_space,   // an "@" and white space: the parse stopped
+  fixme_count,            // the search text occurs in the comment
+};
+
+constexpr int finding_kind_count = 12;
+
+// The stable identifier of a kind, e.g. "param-not-documented".
+std::string_view finding_id(finding_kind_t kind);
+
+// One finding about one declaration.
+struct finding_t {
+  finding_kind_t kind = finding_kind_t::missing_javadoc;
+  std::string declaration;      // the declaration's name; a field's names joined by ", "
+  std::string tag;              // the tag's name, for tag findings
+  std::string detail;           // the parameter, exception or key; the search text
+  uint32_t count = 0;           // occurrences, for fixme_count
+  source_position_t position;   // of the name, the tag's "@" or the comment's "/"
+};
+
+// Appends the finding's line of the classic report to *out, without its
+// line end: "\tcount: parameter not defined in javadoc", "empty tag: param".
+void append_classic_message(const finding_t& finding, std::string* out);
+
+// The same as a string.
+std::string classic_message(const finding_t& finding);
+
+// Receives the findings of each checked declaration that has any.
+class finding_sink_t {
+ public:
+  virtual ~finding_sink_t() = default;
+  // `findings` are those of one declaration, in report order; the block
+  // they make is complete.
+  virtual void declaration_findings(std::string_view declaration,
+                                    std::span<const finding_t> findings) = 0;
+};
+
+using finding_list_t = std::vector<finding_t>;
+
+#endif  // FERRULE_CHECK_FINDING_H_

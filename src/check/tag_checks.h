@@ -1,0 +1,35 @@
+#ifndef FERRULE_CHECK_TAG_CHECKS_H_
+#define FERRULE_CHECK_TAG_CHECKS_H_
+
+#include <span>
+#include <string_view>
+
+#include "check/check_settings.h"
+#include "check/declaration_check.h"
+#include "check/finding.h"
+#include "javadoc/javadoc.h"
+
+// The comparisons of a method or constructor with its parsed comment and
+// the fills of a new comment. Each comparison appends one finding per
+// mismatch to *findings (kind and detail only; the caller names the
+// declaration and the position) and returns how many it appended, and
+// leaves behind the entries the writer puts into the rewritten comment.
+
+int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
+                 const check_settings_t& settings, param_write_map* out,
+                 finding_list_t* findings);
+int check_throws(bool has_throws, std::span<const std::string_view> throws,
+                 const named_tag_set& tags, const check_settings_t& settings,
+                 named_tag_set* out, finding_list_t* findings);
+int check_return(std::string_view return_type, const javadoc_tag_t& tag,
+                 const check_settings_t& settings, javadoc_tag_t* out,
+                 finding_list_t* findings);
+
+void fill_params(std::span<const parameter_t> params, const check_settings_t& settings,
+                 param_write_map* out);
+void fill_throws(std::span<const std::string_view> throws, const check_settings_t& settings,
+                 named_tag_set* out);
+void fill_return(std::string_view return_type, const check_settings_t& settings,
+                 javadoc_tag_t* out);
+
+#endif  // FERRULE_CHECK_TAG_CHECKS_H_

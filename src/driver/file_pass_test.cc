@@ -1,0 +1,83 @@
+#include "driver/file_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "check/check_settings.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+const char kSource[] = "class A {\r\n\tint x;\r\n}\r\n";
+const char kRewritten[] =
+    "/**\n* FIX ME: missing javadoc.\n*/\nclass A {\n\t/**\n\t* FIX ME: missing javadoc.\n\t*/\n"
+    "\tint x;\n}\n";
+
+TEST(ProcessFile, ReportsOnItsStreamsAndRewritesUnlessCheckOnly) {
+  const struct {
+    const char* what;
+    const char* source;
+    bool check_only;
+    bool out_fails;  // the report stream is bad before the rewrite
+    bool passes;
+    const char* out;  // after the name line
+    const char* err;
+    const char* file_after;  // null: unchanged
+  } cases[] = {
+      {"a rewrite", kSource, false, false, true,
+       "process class A...\nA:\n\tno javadoc\n\nx:\n\tno javadoc\n\n", "", kRewritten},
+      {"check-only leaves the file", kSource, true, false, true,
+       "process class A...\nA:\n\tno javadoc\n\nx:\n\tno javadoc\n\n", "", nullptr},
+      {"a parse error fails the file and leaves it", "class A { int }", false, false, false,
+       "process class A...\nA:\n\tno javadoc\n\n", "T.java:1: Parse error before 7\n", nullptr},
+      {"a scanner error", "class A { #", false, false, false,
+       "process class A...\nA:\n\tno javadoc\n\n",
+       "T.java, 1 : Unexpected char:  (0x23)\nT.java:1: Parse error before 10\n", nullptr},
+      {"no rewrite after the report failed", kSource, false, true, false, nullptr, "", nullptr},
+  };
+  for (const auto& c : cases) {
+    temp_dir_t dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string path = dir.write("T.java", c.source);
+    check_settings_t settings;
+    settings.check_only = c.check_only;
+    std::ostringstream out, err;
+    if (c.out_fails)
+      out.setstate(std::ios::badbit);
+    EXPECT_EQ(process_file(path, settings, out, err), c.passes) << c.what;
+    if (c.out != nullptr) {
+      EXPECT_EQ(out.str(), path + ":\n" + c.out) << c.what;
+    }
+    std::string expected_err = c.err;
+    for (size_t at = 0; (at = expected_err.find("T.java", at)) != std::string::npos;
+         at += path.size())
+      expected_err.replace(at, 6, path);
+    EXPECT_EQ(err.str(), expected_err) << c.what;
+    EXPECT_EQ(read_file(path), c.file_after != nullptr ? c.file_after : c.source) << c.what;
+  }
+}
+
+TEST(FilePass, EditedTextLeavesTheQueueForTheRewrite) {
+  check_settings_t settings;
+  std::ostringstream out, err;
+  file_pass_t pass(settings, out, err);
+  ASSERT_EQ(pass.parse_text("T.java", kSource), 0);
+  const size_t queued = pass.edits().size();
+  EXPECT_EQ(pass.edited_text(), kRewritten);
+  EXPECT_EQ(pass.edited_text(), kRewritten);
+  EXPECT_EQ(pass.edits().size(), queued);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(pass.source().file_name(), "T.java");
+}
+
+}  // namespace

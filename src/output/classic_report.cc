@@ -1,0 +1,20 @@
+// The classic report renderer. Tested by output/classic_report_test.cc and
+// end to end by every case of tests/e2e/cases.
+
+#include "output/classic_report.h"
+
+#include <ostream>
+
+void classic_report_t::declaration_findings(std::string_view declaration,
+                                            std::span<const finding_t> findings) {
+  block_.clear();
+  block_.append(declaration);
+  block_.append(":\n");
+  for (const finding_t& finding : findings) {
+    append_classic_message(finding, &block_);
+    block_.push_back('\n');
+  }
+  block_.push_back('\n');
+  out_.write(block_.data(), static_cast<std::streamsize>(block_.size()));
+  out_.flush();
+}

@@ -1,0 +1,27 @@
+#ifndef FERRULE_OUTPUT_CLASSIC_REPORT_H_
+#define FERRULE_OUTPUT_CLASSIC_REPORT_H_
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "check/finding.h"
+
+// The classic text report: one block per declaration with findings, made
+// of the declaration's name and ":", one line per finding and an empty
+// line, written and flushed at once.
+class classic_report_t : public finding_sink_t {
+ public:
+  // `out` is not owned and must outlive the report.
+  explicit classic_report_t(std::ostream& out) : out_(out) {}
+
+  void declaration_findings(std::string_view declaration,
+                            std::span<const finding_t> findings) override;
+
+ private:
+  std::ostream& out_;
+  std::string block_;  // kept from one block to the next
+};
+
+#endif  // FERRULE_OUTPUT_CLASSIC_REPORT_H_

@@ -1,0 +1,42 @@
+#include "output/classic_report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A stream buffer that records what it holds at every flush.
+struct recording_buf_t : std::stringbuf {
+  std::vector<std::string> at_sync;
+  int sync() override {
+    at_sync.push_back(str());
+    return 0;
+  }
+};
+
+TEST(ClassicReport, OneBlockPerDeclarationFlushedWhole) {
+  recording_buf_t buf;
+  std::ostream out(&buf);
+  classic_report_t report(out);
+  finding_t missing;
+  missing.kind = finding_kind_t::missing_javadoc;
+  finding_t empty;
+  empty.kind = finding_kind_t::tag_empty;
+  empty.tag = "param";
+  finding_t param;
+  param.kind = finding_kind_t::param_not_documented;
+  param.detail = "n";
+  const finding_t first[] = {missing};
+  const finding_t second[] = {empty, param};
+  report.declaration_findings("a, b", first);
+  report.declaration_findings("run", second);
+  const std::string block1 = "a, b:\n\tno javadoc\n\n";
+  const std::string block2 = "run:\nempty tag: param\n\tn: parameter not defined in javadoc\n\n";
+  EXPECT_EQ(buf.str(), block1 + block2);
+  EXPECT_EQ(buf.at_sync, (std::vector<std::string>{block1, block1 + block2}));
+}
+
+}  // namespace
