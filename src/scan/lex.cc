@@ -1,7 +1,10 @@
 // lex_t: the whole file is read into one buffer with open/fstat/read, and
-// characters are then taken from memory (get/unget and the run-skipping
-// operations are inline in lex.h; the latter search 16 bytes at a time
-// with SSE2 where the target has it, and the byte table otherwise).
+// characters are then taken from memory. get and unget are inline in
+// lex.h; the run-skipping operations are here, and search 16 bytes at a
+// time with SSE2 where the target has it, and through the set's byte table
+// otherwise. A search only counts the line feeds it passes over; where it
+// stops, passed_over and deliver leave the reader as one get per byte
+// would have.
 // Only regular files are loaded; anything else is reported as a file that
 // cannot be opened, before any length is trusted. Offsets are 32 bits, so a
 // file of 4 GiB or more is refused before loading. A file that ends early
@@ -18,6 +21,11 @@
 #include <cstring>
 #include <ostream>
 #include <new>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -123,6 +131,310 @@ void lex_t::assign(const std::string& name, std::string_view bytes) {
   pos_ = 0;
   line_ = 1;
   last_ = 0;
+}
+
+namespace {
+
+// The number of line feeds in [first, stop).
+uint32_t count_feeds(const char* first, const char* stop) {
+  uint32_t feeds = 0;
+  for (;;) {
+    const void* feed = std::memchr(first, '\n', static_cast<size_t>(stop - first));
+    if (feed == nullptr)
+      return feeds;
+    ++feeds;
+    first = static_cast<const char*>(feed) + 1;
+  }
+}
+
+// Passes over the bytes from `p` up to `to` that are no member of `set`,
+// adding the line feeds among them to *feeds. Returns the offset of the
+// first member, with *found set, or `to`.
+uint32_t search_table(const lex_byte_set_t& set, const char* text, uint32_t p, uint32_t to,
+                      uint32_t* feeds, bool* found) {
+  for (; p < to; ++p) {
+    uint8_t kind = set.kind[static_cast<unsigned char>(text[p])];
+    if (kind == lex_byte_set_t::other)
+      continue;
+    if (kind == lex_byte_set_t::member) {
+      *found = true;
+      return p;
+    }
+    ++*feeds;  // a line feed passed over
+  }
+  return p;
+}
+
+#if defined(__SSE2__)
+uint32_t bit_count(unsigned bits) {
+  uint32_t n = 0;
+  for (; bits != 0; bits &= bits - 1)
+    ++n;
+  return n;
+}
+
+// Bit i set: byte i of `bytes` is a line feed.
+unsigned feed_bits_of(__m128i bytes) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+}
+
+// The `n` probes of a set, loaded once before a search. The searches are
+// instantiated for each probe count, so that the comparisons of a step are
+// unrolled and the probes stay in registers: a set is read through byte
+// lvalues, which the compiler would otherwise reload after every store.
+template <int n>
+struct probe_regs_t {
+  __m128i probe[n];  // the probe bytes, each repeated over 16 bytes
+
+  explicit probe_regs_t(const lex_byte_set_t& set) {
+    for (int i = 0; i < n; ++i)
+      probe[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(set.probes[i]));
+  }
+
+  // Bit i set: byte i of `bytes` is one of the probes.
+  unsigned equal_bits(__m128i bytes) const {
+    __m128i equal = _mm_cmpeq_epi8(bytes, probe[0]);
+    for (int i = 1; i < n; ++i)
+      equal = _mm_or_si128(equal, _mm_cmpeq_epi8(bytes, probe[i]));
+    return static_cast<unsigned>(_mm_movemask_epi8(equal));
+  }
+};
+
+// Calls run(std::integral_constant<int, count>()) for a probe count of 1
+// to 8 and returns its result.
+template <typename run_t>
+uint32_t with_probe_count(int count, const run_t& run) {
+  switch (count) {
+    case 1:
+      return run(std::integral_constant<int, 1>());
+    case 2:
+      return run(std::integral_constant<int, 2>());
+    case 3:
+      return run(std::integral_constant<int, 3>());
+    case 4:
+      return run(std::integral_constant<int, 4>());
+    case 5:
+      return run(std::integral_constant<int, 5>());
+    case 6:
+      return run(std::integral_constant<int, 6>());
+    case 7:
+      return run(std::integral_constant<int, 7>());
+    default:
+      return run(std::integral_constant<int, 8>());
+  }
+}
+
+// Passes over the bytes from `p` that are no member of `set`, whose `n`
+// probes are its members or (`probes_are_members` false) its non-members,
+// 16 at a time while 16 are left, adding the line feeds among them to
+// *feeds. Returns the offset of the first member, or of the first byte of
+// the last, shorter stretch, which the caller searches byte by byte.
+template <int n, bool probes_are_members>
+uint32_t search_probes(const lex_byte_set_t& set, const char* text, uint32_t p, uint32_t size,
+                       uint32_t* feeds) {
+  const probe_regs_t<n> probes(set);
+  const bool count = !set.has('\n');
+  while (size - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p));
+    const unsigned equal = probes.equal_bits(bytes);
+    const unsigned hits = probes_are_members ? equal : ~equal & 0xffffu;
+    const unsigned feed_bits = count ? feed_bits_of(bytes) : 0u;
+    if (hits != 0) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(hits));
+      *feeds += bit_count(feed_bits & ((1u << at) - 1u));
+      return p + at;
+    }
+    *feeds += bit_count(feed_bits);
+    p += 16;
+  }
+  return p;
+}
+
+// The 16-byte steps of get_next_of_nested over a set of `n` members, all
+// probes: every member in a step is looked at from the step's mask,
+// without searching again. Returns true with *p at the member to deliver,
+// or false with *p at the first byte of the last, shorter stretch; either
+// way the line feeds passed over are added to *feeds.
+template <int n>
+bool search_nested(const lex_byte_set_t& stops, const lex_byte_set_t& openers,
+                   const lex_byte_set_t& closers, const char* text, uint32_t size, uint32_t* p,
+                   uint32_t* feeds, int* level) {
+  const probe_regs_t<n> probes(stops);
+  const bool count = !stops.has('\n');
+  uint32_t at_step = *p;
+  int depth = *level;
+  bool found = false;
+  while (!found && size - at_step >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at_step));
+    unsigned hits = probes.equal_bits(bytes);
+    const unsigned feed_bits = count ? feed_bits_of(bytes) : 0u;
+    for (; hits != 0; hits &= hits - 1) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(hits));
+      const char ch = text[at_step + at];
+      if (openers.has(ch)) {
+        ++depth;
+      } else if (!closers.has(ch) || --depth == 0) {
+        *feeds += bit_count(feed_bits & ((1u << at) - 1u));
+        at_step += at;
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      *feeds += bit_count(feed_bits);
+      at_step += 16;
+    }
+  }
+  *p = at_step;
+  *level = depth;
+  return found;
+}
+#endif
+
+// The offset of the first member of `stops` from `p` on, or `size`,
+// adding the line feeds passed over to *feeds.
+uint32_t find_member(const lex_byte_set_t& stops, const char* text, uint32_t p, uint32_t size,
+                     uint32_t* feeds) {
+#if defined(__SSE2__)
+  // A line feed alone is found by the library's search; any other set
+  // with probes is searched with them, which counts the line feeds on
+  // the way.
+  const bool by_memchr = stops.single == '\n' || (stops.single >= 0 && stops.probe_count == 0);
+#else
+  const bool by_memchr = stops.single >= 0;
+#endif
+  if (by_memchr) {
+    // One byte to find: the library's search, then the line feeds
+    // before it.
+    const void* hit = std::memchr(text + p, stops.single, size - p);
+    uint32_t at = hit != nullptr ? static_cast<uint32_t>(static_cast<const char*>(hit) - text) : size;
+    if (stops.single != '\n')
+      *feeds += count_feeds(text + p, text + at);
+    return at;
+  }
+  // With probes 16 bytes at a time, then byte by byte through the table.
+  // A set named by its non-members stops at most bytes, so its runs are
+  // short: the first few bytes go through the table first.
+  bool found = false;
+  if (!stops.probes_are_members) {
+    uint32_t first_few = size - p < 8 ? size : p + 8;
+    p = search_table(stops, text, p, first_few, feeds, &found);
+  }
+#if defined(__SSE2__)
+  if (!found && stops.probe_count != 0) {
+    p = with_probe_count(stops.probe_count, [&](auto n) {
+      constexpr int count = decltype(n)::value;
+      return stops.probes_are_members ? search_probes<count, true>(stops, text, p, size, feeds)
+                                      : search_probes<count, false>(stops, text, p, size, feeds);
+    });
+  }
+#endif
+  if (!found)
+    p = search_table(stops, text, p, size, feeds, &found);
+  return p;
+}
+
+}  // namespace
+
+int lex_t::get_next_of_loop(const lex_byte_set_t& stops, char* c) {
+  const uint32_t from = pos_;
+  uint32_t feeds = 0;
+  const uint32_t p = find_member(stops, text_.get(), from, size_, &feeds);
+  return deliver(from, p, feeds, c);
+}
+
+int lex_t::get_next_of_nested(const lex_byte_set_t& stops, const lex_byte_set_t& openers,
+                              const lex_byte_set_t& closers, int* level, char* c) {
+  const char* text = text_.get();
+  const uint32_t size = size_;
+  const uint32_t from = pos_;
+  uint32_t feeds = 0;
+  uint32_t p = from;
+#if defined(__SSE2__)
+  if (stops.probe_count != 0 && stops.probes_are_members) {
+    const bool found = with_probe_count(stops.probe_count, [&](auto n) {
+      return search_nested<decltype(n)::value>(stops, openers, closers, text, size, &p, &feeds,
+                                               level);
+    });
+    if (found)
+      return deliver(from, p, feeds, c);
+  }
+#endif
+  for (;;) {
+    p = find_member(stops, text, p, size, &feeds);
+    if (p == size)
+      break;
+    const char ch = text[p];
+    if (openers.has(ch)) {
+      ++*level;
+    } else if (closers.has(ch)) {
+      if (--*level == 0)
+        break;
+    } else {
+      break;
+    }
+    ++p;  // an opener or closer passed over
+  }
+  return deliver(from, p, feeds, c);
+}
+
+void lex_t::take_run(const lex_byte_set_t& members, std::string* out) {
+  const char* text = text_.get();
+  const uint32_t size = size_;
+  const uint32_t from = pos_;
+  uint32_t p = from;
+  uint32_t feeds = 0;
+  const bool feeds_belong = members.has('\n');
+  for (;;) {
+    uint32_t start = p;
+    while (p < size && members.has(text[p]))
+      ++p;
+    if (feeds_belong)
+      feeds += count_feeds(text + start, text + p);
+    out->append(text + start, p - start);
+    if (p < size && text[p] == '\r') {
+      ++p;  // passed over, never appended
+      continue;
+    }
+    break;
+  }
+  passed_over(from, p, feeds);
+  // The character after the run is read and put back: it becomes the
+  // last delivered one and the reading position stays on it (a line
+  // feed counted by get is uncounted by unget).
+  if (p < size)
+    last_ = p;
+}
+
+int lex_t::deliver(uint32_t from, uint32_t p, uint32_t feeds, char* c) {
+  passed_over(from, p, feeds);
+  if (p == size_)
+    return -1;
+  const char ch = text_[p];
+  pos_ = p + 1;
+  last_ = p;
+  if (ch == '\n')
+    ++line_;
+  *c = ch;
+  return 0;
+}
+
+void lex_t::passed_over(uint32_t from, uint32_t to, uint32_t feeds) {
+  line_ += feeds;
+  pos_ = to;
+  if (to == from)
+    return;
+  const char* text = text_.get();
+  if (text[to - 1] != '\r') {
+    last_ = to - 1;  // the usual case: the run does not end in a CR
+    return;
+  }
+  for (uint32_t i = to - 1; i > from; --i) {
+    if (text[i - 1] != '\r') {
+      last_ = i - 1;
+      return;
+    }
+  }
 }
 
 void lex_t::print_position(std::ostream& out) const {
