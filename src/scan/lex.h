@@ -158,7 +158,6 @@ class lex_t {
     }
     return get_next_of_loop(stops, c);
   }
-  int get_next_of_loop(const lex_byte_set_t& stops, char* c);
 
   // As repeated calls of get_next_of with `stops` would, except that the
   // members of `openers` and `closers` (which must be members of `stops`)
@@ -191,6 +190,9 @@ class lex_t {
   void copy_range(uint32_t from, uint32_t to, std::string* out) const;
 
  private:
+  // get_next_of beyond its first byte.
+  int get_next_of_loop(const lex_byte_set_t& stops, char* c);
+
   // The bytes from..p-1, holding `feeds` line feeds, have been passed over;
   // delivers the byte at p as get does, or returns -1 when p is the end.
   int deliver(uint32_t from, uint32_t p, uint32_t feeds, char* c);
