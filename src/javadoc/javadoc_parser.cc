@@ -17,43 +17,17 @@
 #include <cstring>
 #include <string_view>
 
+#include "scan/char_class.h"
+
 namespace {
 
 using namespace std::string_view_literals;
 
-enum : uint8_t {
-  byte_space = 1,  // blank, tab, line feed, vertical tab, form feed, CR
-  byte_star = 2,   // "*"
-  byte_blank = 4,  // white space other than the line feed
-};
-
-struct byte_table_t {
-  uint8_t cls[256];
-};
-
-constexpr byte_table_t make_byte_table() {
-  byte_table_t t{};
-  for (unsigned char c : {' ', '\t', '\v', '\f', '\r'})
-    t.cls[c] = byte_space | byte_blank;
-  t.cls[static_cast<unsigned char>('\n')] = byte_space;
-  t.cls[static_cast<unsigned char>('*')] = byte_star;
-  return t;
-}
-
-constexpr byte_table_t byte_table = make_byte_table();
-
-bool is_space(char c) {
-  return (byte_table.cls[static_cast<unsigned char>(c)] & byte_space) != 0;
-}
-
-bool is_blank(char c) {
-  return (byte_table.cls[static_cast<unsigned char>(c)] & byte_blank) != 0;
-}
+// White space other than the line feed.
+bool is_blank(char c) { return c != '\n' && is_space(c); }
 
 // Dropped at the start of a line outside <pre>.
-bool is_space_or_star(char c) {
-  return byte_table.cls[static_cast<unsigned char>(c)] != 0;
-}
+bool is_space_or_star(char c) { return c == '*' || is_space(c); }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -21,17 +21,11 @@
 #include <new>
 
 #include "options/cmd_status.h"
+#include "scan/char_class.h"
 
 namespace {
 
 const size_t first_capacity = 32;
-
-// Blank, tab, line feed, vertical tab, form feed and carriage return; no
-// byte from 0x80 up.
-bool is_white_space(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return u == ' ' || (u >= '\t' && u <= '\r');
-}
 
 }  // namespace
 
@@ -82,7 +76,7 @@ const char* cmd_source_t::next_token(int* status, bool report) {
       }
       return nullptr;
     }
-    if (is_white_space(c)) {
+    if (is_space(c)) {
       if (len_ == 0)
         continue;
       if (!in_quotes)
