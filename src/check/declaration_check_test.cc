@@ -16,7 +16,6 @@ struct edit_t {
   uint32_t from;
   uint32_t to;
   std::string text;
-  friend bool operator==(const edit_t&, const edit_t&) = default;
 };
 
 struct recording_edits_t : edit_sink_t {

@@ -195,8 +195,10 @@ void javadoc_t::read_tags() {
       ++pos_;  // an "@" too
     std::string name(text + start, pos_ - start);
     if (pos_ == end_) {
-      if (!name.empty())
-        other_tags_.emplace_back(std::move(name)).at_ = at;  // a name that ran to "*/"
+      if (!name.empty()) {
+        javadoc_tag_t& tag = other_tags_.emplace_back(std::move(name));  // ran to "*/"
+        tag.at_ = at;
+      }
       return;
     }
     if (name.empty()) {

@@ -43,6 +43,6 @@ class edit_queue_t : public edit_sink_t {
 // stretches lose their carriage returns, edit texts are written as they
 // are, and edits at or beyond the end of the text write nothing. Appends
 // the end edit to `edits`.
-void write_edited_text(std::ostream& out, std::string_view text, edit_queue_t* edits);
+void write_edited_text(std::ostream& out, std::string_view loaded, edit_queue_t* edits);
 
 #endif  // FERRULE_OUTPUT_EDIT_QUEUE_H_

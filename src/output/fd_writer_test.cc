@@ -18,11 +18,12 @@ struct fake_fd_t {
   std::vector<std::pair<int, int>> failures;  // call number, error
   int calls = 0;
 };
-fake_fd_t* fake = nullptr;
+// The one fake descriptor the tests write to; each case starts it afresh.
+fake_fd_t fake;
 
 ssize_t fake_write(int, const void* data, size_t size) {
-  const int call = fake->calls++;
-  for (const auto& [at, error] : fake->failures) {
+  const int call = fake.calls++;
+  for (const auto& [at, error] : fake.failures) {
     if (at == call) {
       if (error == 0)
         return 0;
@@ -30,8 +31,8 @@ ssize_t fake_write(int, const void* data, size_t size) {
       return -1;
     }
   }
-  size_t n = size < fake->step ? size : fake->step;
-  fake->written.append(static_cast<const char*>(data), n);
+  size_t n = size < fake.step ? size : fake.step;
+  fake.written.append(static_cast<const char*>(data), n);
   return static_cast<ssize_t>(n);
 }
 
@@ -47,10 +48,9 @@ TEST(FdWriter, WritesEverythingThroughShortAndInterruptedWrites) {
       {"interrupted writes are retried", 1000, {{0, EINTR}, {3, EINTR}}},
   };
   for (const auto& c : cases) {
-    fake_fd_t fd;
-    fd.step = c.step;
-    fd.failures = c.failures;
-    fake = &fd;
+    fake = fake_fd_t{};
+    fake.step = c.step;
+    fake.failures = c.failures;
     {
       fd_writer_t writer(3, fake_write);
       std::ostream out(&writer);
@@ -59,9 +59,8 @@ TEST(FdWriter, WritesEverythingThroughShortAndInterruptedWrites) {
       EXPECT_TRUE(out.good()) << c.what;
       EXPECT_EQ(writer.error(), 0) << c.what;
     }
-    EXPECT_EQ(fd.written, "head 42\n" + long_text + "tail") << c.what;
+    EXPECT_EQ(fake.written, "head 42\n" + long_text + "tail") << c.what;
   }
-  fake = nullptr;
 }
 
 TEST(FdWriter, TheFirstFailureIsKeptAndTheStreamStaysBad) {
@@ -74,9 +73,8 @@ TEST(FdWriter, TheFirstFailureIsKeptAndTheStreamStaysBad) {
       {"a write without progress", 0, EIO},
   };
   for (const auto& c : cases) {
-    fake_fd_t fd;
-    fd.failures = {{0, c.error}};
-    fake = &fd;
+    fake = fake_fd_t{};
+    fake.failures = {{0, c.error}};
     fd_writer_t writer(3, fake_write);
     std::ostream out(&writer);
     out << "lost" << std::flush;
@@ -85,10 +83,9 @@ TEST(FdWriter, TheFirstFailureIsKeptAndTheStreamStaysBad) {
     out.clear();
     out << "later" << std::flush;  // refused without a further write
     EXPECT_FALSE(out.good()) << c.what;
-    EXPECT_EQ(fd.calls, 1) << c.what;
-    EXPECT_EQ(fd.written, "") << c.what;
+    EXPECT_EQ(fake.calls, 1) << c.what;
+    EXPECT_EQ(fake.written, "") << c.what;
   }
-  fake = nullptr;
 }
 
 }  // namespace

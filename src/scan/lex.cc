@@ -182,19 +182,20 @@ unsigned feed_bits_of(__m128i bytes) {
 // instantiated for each probe count, so that the comparisons of a step are
 // unrolled and the probes stay in registers: a set is read through byte
 // lvalues, which the compiler would otherwise reload after every store.
-template <int n>
+template <int probe_count>
 struct probe_regs_t {
-  __m128i probe[n];  // the probe bytes, each repeated over 16 bytes
+  static constexpr int count = probe_count;
+  __m128i probe[count];  // the probe bytes, each repeated over 16 bytes
 
   explicit probe_regs_t(const lex_byte_set_t& set) {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < count; ++i)
       probe[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(set.probes[i]));
   }
 
   // Bit i set: byte i of `bytes` is one of the probes.
   unsigned equal_bits(__m128i bytes) const {
     __m128i equal = _mm_cmpeq_epi8(bytes, probe[0]);
-    for (int i = 1; i < n; ++i)
+    for (int i = 1; i < count; ++i)
       equal = _mm_or_si128(equal, _mm_cmpeq_epi8(bytes, probe[i]));
     return static_cast<unsigned>(_mm_movemask_epi8(equal));
   }
