@@ -7,7 +7,7 @@
 // declaration start is known, a new comment is handed on for insertion
 // there. The search text is counted in whatever is about to go into the
 // file. The findings of the declaration reach the finding sink as one
-// block, before the edit reaches the edit sink.
+// block, with the edit it proposes, before the edit reaches the edit sink.
 //
 // A comment whose parse stopped at an "@" followed by white space is
 // reported but left in the file as it is: writing it back from the model
@@ -178,11 +178,19 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
       f.position = comment_or_name;
     }
   }
-  if (!findings.empty()) {
-    for (finding_t& f : findings)
-      f.declaration = decl.name;
-    context.findings->declaration_findings(decl.name, findings);
-  }
-  if (pending.made)
+  for (finding_t& f : findings)
+    f.declaration = decl.name;
+  if (pending.made) {
+    proposed_edit_t edit;
+    edit.from = pending.from;
+    edit.to = pending.to;
+    edit.replaces = pending.to > pending.from;
+    edit.text = pending.text;
+    edit.changes_text = !edit.replaces || pending.text != context.comment;
+    edit.position = edit.replaces ? context.comment_position : decl.name_position;
+    context.findings->declaration_checked(decl.name, findings, &edit);
     context.edits->add_edit(pending.from, pending.to, std::move(pending.text));
+  } else if (!findings.empty()) {
+    context.findings->declaration_checked(decl.name, findings, nullptr);
+  }
 }

@@ -25,19 +25,32 @@ struct recording_edits_t : edit_sink_t {
   std::vector<edit_t> edits;
 };
 
-// Each finding as "declaration|id|detail|line:column"; a block ends with "--".
+std::string at(source_position_t p) {
+  return std::to_string(p.line) + ":" + std::to_string(p.column);
+}
+
+// Each finding as "declaration|id|detail|line:column"; a block ends with
+// "--", or with "-- insert@POS", "-- replace@POS" or "-- same@POS" for the
+// edit proposed with it (an insertion, a replacement that changes the
+// comment, one that writes it back unchanged). The proposed edit is kept.
 struct recording_findings_t : finding_sink_t {
-  void declaration_findings(std::string_view declaration,
-                            std::span<const finding_t> findings) override {
+  void declaration_checked(std::string_view declaration, std::span<const finding_t> findings,
+                           const proposed_edit_t* edit) override {
     for (const finding_t& f : findings) {
       EXPECT_EQ(f.declaration, declaration);
       lines.push_back(std::string(declaration) + "|" + std::string(finding_id(f.kind)) + "|" +
-                      f.detail + "|" + std::to_string(f.position.line) + ":" +
-                      std::to_string(f.position.column));
+                      f.detail + "|" + at(f.position));
     }
-    lines.push_back("--");
+    if (edit == nullptr) {
+      lines.push_back("--");
+      return;
+    }
+    const char* what = !edit->replaces ? "insert" : edit->changes_text ? "replace" : "same";
+    lines.push_back(std::string("-- ") + what + "@" + at(edit->position));
+    proposed.push_back({edit->from, edit->to, std::string(edit->text)});
   }
   std::vector<std::string> lines;
+  std::vector<edit_t> proposed;
 };
 
 constexpr parameter_t params_ab[] = {{"int", "a"}, {"String", "b"}};
@@ -66,25 +79,25 @@ const check_case_t check_cases[] = {
     {"a class without a comment: one finding at its name, a comment inserted at its start",
      declaration_kind_t::class_type, "A", {}, false, {}, {}, "", true, 0, false,
      {{100, 100, "/**\n* FIX ME: missing javadoc.\n*/\n"}},
-     {"A|missing-javadoc||9:5", "--"}},
+     {"A|missing-javadoc||9:5", "-- insert@9:5"}},
     {"the new comment is indented by the depth",
      declaration_kind_t::field, "x, y", {}, false, {}, {}, "", true, 2, false,
      {{100, 100, "/**\n\t\t* FIX ME: missing javadoc.\n\t\t*/\n\t\t"}},
-     {"x, y|missing-javadoc||9:5", "--"}},
+     {"x, y|missing-javadoc||9:5", "-- insert@9:5"}},
     {"a method without a comment gets every tag of its signature",
      declaration_kind_t::method, "f", params_ab, true, throws_e, "int", "", true, 1, false,
      {{100, 100,
        "/**\n\t* FIX ME: missing javadoc.\n\t* @param a FIX ME: param.\n"
        "\t* @param b FIX ME: param.\n\t* @return FIX ME: return.\n"
        "\t* @throws E FIX ME: throws.\n\t*/\n\t"}},
-     {"f|missing-javadoc||9:5", "--"}},
+     {"f|missing-javadoc||9:5", "-- insert@9:5"}},
     {"without a known start a missing comment is reported and nothing inserted",
      declaration_kind_t::constructor, "A", params_ab, false, {}, {}, "", false, 1, false,
      {}, {"A|missing-javadoc||9:5", "--"}},
     {"a present comment is replaced from its \"/\" through its closing \"/\"",
      declaration_kind_t::method, "f", params_ab, false, {}, "void",
      "/** Does.\n * @param a the a\n * @param b the b */", true, 1, false,
-     {{40, 0, "/**\n\t* Does.\n\t* @param a the a.\n\t* @param b the b.\n\t*/"}}, {}},
+     {{40, 0, "/**\n\t* Does.\n\t* @param a the a.\n\t* @param b the b.\n\t*/"}}, {"-- replace@3:2"}},
     {"declaration-level findings stand at the name, in the order of the report",
      declaration_kind_t::method, "f", params_ab, true, throws_e, "void",
      "/** Does.\n * @param c x\n * @return r */", true, 0, false,
@@ -93,26 +106,26 @@ const check_case_t check_cases[] = {
        "* @throws E FIX ME: throws.\n*/"}},
      {"f|param-not-documented|a|9:5", "f|param-not-documented|b|9:5",
       "f|param-not-in-code|c|9:5", "f|throws-not-documented|E|9:5", "f|return-for-void||9:5",
-      "--"}},
+      "-- replace@3:2"}},
     {"a method with a result and no @return",
      declaration_kind_t::method, "g", {}, false, {}, "int", "/** Gets. */", true, 0, false,
      {{40, 0, "/**\n* Gets.\n* @return FIX ME: return.\n*/"}},
-     {"g|return-not-documented||9:5", "--"}},
+     {"g|return-not-documented||9:5", "-- replace@3:2"}},
     {"a @throws naming nothing of the clause is reported and kept",
      declaration_kind_t::constructor, "A", {}, false, {}, {},
      "/** Makes.\n * @throws X when */", true, 0, false,
      {{40, 0, "/**\n* Makes.\n* @throws X when.\n*/"}},
-     {"A|throws-not-in-code|X|9:5", "--"}},
+     {"A|throws-not-in-code|X|9:5", "-- replace@3:2"}},
     {"tag findings stand at their \"@\", on the comment's lines",
      declaration_kind_t::method, "h", {}, false, {}, "void",
      "/** Runs.\n *   @foo x\n *   @param\n @see y */", true, 0, false,
      {{40, 0, "/**\n* Runs.\n* @foo x.\n* @see y\n*/"}},
-     {"h|tag-not-standard|foo|4:6", "h|tag-empty|param|5:6", "--"}},
+     {"h|tag-not-standard|foo|4:6", "h|tag-empty|param|5:6", "-- replace@3:2"}},
     {"a repeated key stands at its second tag; the first line's column counts from the \"/\"",
      declaration_kind_t::method, "m", params_ab, false, {}, "void",
      "/** @param a x\n * @param b y\n * @param a z */", true, 0, false,
      {{40, 0, "/**\n* \n* @param a x\n* z.\n* @param b y.\n*/"}},
-     {"m|tag-repeated|a|5:4", "--"}},
+     {"m|tag-repeated|a|5:4", "-- replace@3:2"}},
     {"a comment whose parse stopped is reported and left as it is",
      declaration_kind_t::method, "f", {}, false, {}, "void",
      "/** Text\n * @foo\n * @ rest @param x */", true, 0, false, {},
@@ -120,17 +133,20 @@ const check_case_t check_cases[] = {
     {"a class comment keeps its @param and @throws, compared with nothing",
      declaration_kind_t::interface_type, "I", {}, false, {}, {},
      "/** I.\n * @param <T> the t\n * @throws E e */", true, 0, false,
-     {{40, 0, "/**\n* I.\n* @param <T> the t.\n* @throws E e.\n*/"}}, {}},
+     {{40, 0, "/**\n* I.\n* @param <T> the t.\n* @throws E e.\n*/"}}, {"-- replace@3:2"}},
     {"the search counts what goes into the file and stands at the comment's \"/\"",
      declaration_kind_t::method, "f", params_ab, false, {}, "void",
      "/** FIX ME now. */", true, 0, true,
      {{40, 0, "/**\n* FIX ME now.\n* @param a FIX ME: param.\n* @param b FIX ME: param.\n*/"}},
      {"f|param-not-documented|a|9:5", "f|param-not-documented|b|9:5",
-      "f|fixme-count|FIX ME|3:2", "--"}},
+      "f|fixme-count|FIX ME|3:2", "-- replace@3:2"}},
     {"the search over a new comment stands at the name",
      declaration_kind_t::field, "x", {}, false, {}, {}, "", true, 0, true,
      {{100, 100, "/**\n* FIX ME: missing javadoc.\n*/\n"}},
-     {"x|missing-javadoc||9:5", "x|fixme-count|FIX ME|9:5", "--"}},
+     {"x|missing-javadoc||9:5", "x|fixme-count|FIX ME|9:5", "-- insert@9:5"}},
+    {"a comment already in the layout is written back the same",
+     declaration_kind_t::method, "g", {}, false, {}, "int", "/**\n* Gets.\n* @return r.\n*/", true,
+     0, false, {{40, 0, "/**\n* Gets.\n* @return r.\n*/"}}, {"-- same@3:2"}},
     {"nothing written, nothing counted",
      declaration_kind_t::field, "x", {}, false, {}, {}, "", false, 0, true, {},
      {"x|missing-javadoc||9:5", "--"}},
@@ -165,6 +181,13 @@ TEST(DeclarationCheck, EditsAndFindingsOverTheTable) {
     decl.return_type = c.return_type;
     check_declaration(context, decl);
     EXPECT_EQ(findings.lines, c.findings) << c.what;
+    // What the finding sink was told is what the edit sink received.
+    ASSERT_EQ(findings.proposed.size(), edits.edits.size()) << c.what;
+    for (size_t i = 0; i < edits.edits.size(); ++i) {
+      EXPECT_EQ(findings.proposed[i].from, edits.edits[i].from) << c.what;
+      EXPECT_EQ(findings.proposed[i].to, edits.edits[i].to) << c.what;
+      EXPECT_EQ(findings.proposed[i].text, edits.edits[i].text) << c.what;
+    }
     ASSERT_EQ(edits.edits.size(), c.edits.size()) << c.what;
     for (size_t i = 0; i < c.edits.size(); ++i) {
       EXPECT_EQ(edits.edits[i].from, c.edits[i].from) << c.what;

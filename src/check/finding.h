@@ -47,14 +47,31 @@ void append_classic_message(const finding_t& finding, std::string* out);
 // The same as a string.
 std::string classic_message(const finding_t& finding);
 
-// Receives the findings of each checked declaration that has any.
+// The comment a check hands on for its declaration, as the edit sink
+// receives it: the bytes from..to (both included) replaced when `replaces`,
+// else `text` inserted in front of the byte at `from`.
+struct proposed_edit_t {
+  uint32_t from = 0;
+  uint32_t to = 0;
+  bool replaces = false;
+  std::string_view text;        // the comment written anew or the new one
+  // False when the text written anew equals the comment as loaded (without
+  // carriage returns): the rewrite leaves that comment as it is.
+  bool changes_text = true;
+  source_position_t position;   // of the comment's "/" or, for an insertion, of the name
+};
+
+// Receives, declaration by declaration in source order, what each check
+// produced: its findings, if any, and the comment it hands on, if any.
 class finding_sink_t {
  public:
   virtual ~finding_sink_t() = default;
-  // `findings` are those of one declaration, in report order; the block
-  // they make is complete.
-  virtual void declaration_findings(std::string_view declaration,
-                                    std::span<const finding_t> findings) = 0;
+  // Called for each checked declaration with findings or an edit.
+  // `findings` are those of the declaration, in report order; the block
+  // they make is complete. `edit` is null when the check hands on nothing.
+  virtual void declaration_checked(std::string_view declaration,
+                                   std::span<const finding_t> findings,
+                                   const proposed_edit_t* edit) = 0;
 };
 
 using finding_list_t = std::vector<finding_t>;

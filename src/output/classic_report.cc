@@ -5,8 +5,11 @@
 
 #include <ostream>
 
-void classic_report_t::declaration_findings(std::string_view declaration,
-                                            std::span<const finding_t> findings) {
+void classic_report_t::declaration_checked(std::string_view declaration,
+                                           std::span<const finding_t> findings,
+                                           const proposed_edit_t* /*edit*/) {
+  if (findings.empty())
+    return;
   block_.clear();
   block_.append(declaration);
   block_.append(":\n");

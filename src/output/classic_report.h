@@ -16,8 +16,8 @@ class classic_report_t : public finding_sink_t {
   // `out` is not owned and must outlive the report.
   explicit classic_report_t(std::ostream& out) : out_(out) {}
 
-  void declaration_findings(std::string_view declaration,
-                            std::span<const finding_t> findings) override;
+  void declaration_checked(std::string_view declaration, std::span<const finding_t> findings,
+                           const proposed_edit_t* edit) override;
 
  private:
   std::ostream& out_;

@@ -31,8 +31,10 @@ TEST(ClassicReport, OneBlockPerDeclarationFlushedWhole) {
   param.detail = "n";
   const finding_t first[] = {missing};
   const finding_t second[] = {empty, param};
-  report.declaration_findings("a, b", first);
-  report.declaration_findings("run", second);
+  proposed_edit_t edit;
+  report.declaration_checked("a, b", first, nullptr);
+  report.declaration_checked("quiet", {}, &edit);  // an edit alone writes nothing
+  report.declaration_checked("run", second, &edit);
   const std::string block1 = "a, b:\n\tno javadoc\n\n";
   const std::string block2 = "run:\nempty tag: param\n\tn: parameter not defined in javadoc\n\n";
   EXPECT_EQ(buf.str(), block1 + block2);
