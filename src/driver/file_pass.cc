@@ -11,13 +11,29 @@
 
 file_pass_t::file_pass_t(const check_settings_t& settings, std::ostream& out, std::ostream& err)
     : err_(err),
-      report_(out),
+      own_report_(out),
+      report_(own_report_),
       parser_(&source_, settings, parser_outputs_t{&edits_, &report_, &out, &err}) {}
 
-int file_pass_t::parse_file(const std::string& name) { return parser_.parse_file(name); }
+file_pass_t::file_pass_t(const check_settings_t& settings, report_t& report, std::ostream& out,
+                         std::ostream& err)
+    : err_(err),
+      own_report_(out),
+      report_(report),
+      parser_(&source_, settings,
+              parser_outputs_t{&edits_, &report_, report.shows_progress() ? &out : &discard_,
+                               &err}) {}
+
+int file_pass_t::parse_file(const std::string& name) {
+  if (source_.open(name, err_) != 0)
+    return -2;
+  report_.file_text(source_.text());
+  return parser_.parse();
+}
 
 int file_pass_t::parse_text(const std::string& name, std::string_view bytes) {
   source_.assign(name, bytes);
+  report_.file_text(source_.text());
   return parser_.parse();
 }
 
@@ -32,16 +48,55 @@ std::string file_pass_t::edited_text() {
   return out.str();
 }
 
+namespace {
+
+// A stream buffer that passes everything on to another and keeps a copy.
+class copying_buffer_t : public std::streambuf {
+ public:
+  explicit copying_buffer_t(std::streambuf* target) : target_(target) {}
+  const std::string& copy() const { return copy_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+      return traits_type::not_eof(c);
+    copy_.push_back(traits_type::to_char_type(c));
+    return target_->sputc(traits_type::to_char_type(c));
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    copy_.append(s, static_cast<size_t>(n));
+    return target_->sputn(s, n);
+  }
+  int sync() override { return target_->pubsync(); }
+
+ private:
+  std::streambuf* target_;
+  std::string copy_;
+};
+
+}  // namespace
+
+bool process_file(const std::string& name, const check_settings_t& settings, report_t& report,
+                  std::ostream& out, std::ostream& err) {
+  copying_buffer_t err_copy(err.rdbuf());
+  std::ostream pass_err(&err_copy);
+  bool parsed = false;
+  bool passed = false;
+  {
+    file_pass_t pass(settings, report, out, pass_err);
+    report.begin_file(name);
+    parsed = pass.parse_file(name) == 0;
+    // After a failed write of the report no file is rewritten.
+    if (parsed)
+      passed = settings.check_only || (out && pass.rewrite(name));
+  }
+  pass_err.flush();
+  report.end_file(parsed, passed, err_copy.copy());
+  return passed && out;
+}
+
 bool process_file(const std::string& name, const check_settings_t& settings, std::ostream& out,
                   std::ostream& err) {
-  file_pass_t pass(settings, out, err);
-  out << name << ":\n" << std::flush;
-  if (pass.parse_file(name) != 0)
-    return false;
-  if (settings.check_only)
-    return true;
-  // After a failed write of the report no file is rewritten.
-  if (!out)
-    return false;
-  return pass.rewrite(name);
+  classic_report_t report(out);
+  return process_file(name, settings, report, out, err);
 }

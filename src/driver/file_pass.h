@@ -8,23 +8,30 @@
 #include "check/check_settings.h"
 #include "output/classic_report.h"
 #include "output/edit_queue.h"
+#include "output/report.h"
 #include "parse/java_parser.h"
 #include "scan/lex.h"
 
 // Everything one file's pass needs, wired together: the reader, the queue
 // of edits, the report and the parser over them. Nothing is shared with
-// another pass but the settings, which it only reads; what it prints goes
-// to the two streams it is given. The driver, the tests and the fuzz
-// targets all build their passes here.
+// another pass but the settings, which it only reads, and the report it
+// is given; what it prints goes to the two streams it is given. The
+// driver, the tests and the fuzz targets all build their passes here.
 class file_pass_t {
  public:
-  // `settings`, `out` and `err` are not owned and must outlive the pass.
+  // A pass with a classic report of its own on `out`. `settings`, `out`
+  // and `err` are not owned and must outlive the pass.
   file_pass_t(const check_settings_t& settings, std::ostream& out, std::ostream& err);
+  // A pass whose findings go to `report`; `out` carries the progress lines
+  // only when the report shows them. None is owned.
+  file_pass_t(const check_settings_t& settings, report_t& report, std::ostream& out,
+              std::ostream& err);
   file_pass_t(const file_pass_t&) = delete;
   file_pass_t& operator=(const file_pass_t&) = delete;
 
-  // Loads the file `name` and parses it, running the checks on the way:
-  // 0, -1 after a parse error, -2 when it cannot be opened or scanned.
+  // Loads the file `name`, hands its text to the report and parses it,
+  // running the checks on the way: 0, -1 after a parse error, -2 when it
+  // cannot be opened or scanned.
   int parse_file(const std::string& name);
   // The same with `bytes` as the loaded text of a file called `name`.
   int parse_text(const std::string& name, std::string_view bytes);
@@ -40,15 +47,23 @@ class file_pass_t {
 
  private:
   std::ostream& err_;
+  std::ostream discard_{nullptr};  // takes the progress lines no report shows
   lex_t source_;
   edit_queue_t edits_;
-  classic_report_t report_;
+  classic_report_t own_report_;
+  report_t& report_;
   java_parser_t parser_;
 };
 
-// One file's pass as the program runs it: the name line, the parse with
-// the checks, and the rewrite unless the settings say check-only. True
-// when the file passed.
+// One file's pass as the program runs it: the report's begin_file (the
+// classic report prints the name line), the parse with the checks, the
+// rewrite unless the settings say check-only, and the report's end_file
+// with what the pass wrote on `err`, which it also receives. True when the
+// file passed.
+bool process_file(const std::string& name, const check_settings_t& settings, report_t& report,
+                  std::ostream& out, std::ostream& err);
+
+// The same with a classic report on `out`.
 bool process_file(const std::string& name, const check_settings_t& settings, std::ostream& out,
                   std::ostream& err);
 

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <iostream>
 #include <ostream>
 
@@ -21,6 +23,7 @@
 #include "options/program_options.h"
 #include "options/response_file.h"
 #include "output/fd_writer.h"
+#include "output/report.h"
 
 const char* const usage_text =    "ferrule by Tarvolin\n%s\n%s\n\n"
     "ferrule [options] [-f <file.java>] [options] [@<response file>]\n\n"
@@ -41,6 +44,7 @@ const char* const usage_text =    "ferrule by Tarvolin\n%s\n%s\n\n"
 namespace {
 
 const char* const revision = "$Revision:1.0.1$";
+const char* const version = "1.0.1";  // as the revision says
 const char* const date = "$Date:Sun Mar 03 17:03:04 2002$";
 
 // Prints the usage text with its two arguments in place of the "%s".
@@ -121,21 +125,38 @@ check_settings_t make_settings(const program_options_t& options) {
 }
 
 int run_files(const program_options_t& options, std::ostream& out) {
+  report_format_t format = report_format_t::text;
+  if (options.format.is_defined() && !report_format_named(options.format.value(), &format)) {
+    std::cerr << "unknown format \"" << options.format.value()
+              << "\" for \"-format\" (use text, gnu, checkstyle or sarif)\n"
+              << std::flush;
+    return exit_option_error;
+  }
   if (!options.files.is_defined()) {
     std::cerr << "no input file(s)\n" << std::flush;
     return exit_option_error;
   }
-  return process_files(options.files, make_settings(options), out);
+  return process_files(options.files, make_settings(options), format, out);
 }
 
 int process_files(const cmd_text_list_arg_t& files, const check_settings_t& settings,
-                  std::ostream& out) {
+                  report_format_t format, std::ostream& out) {
+  std::string working_directory;
+  if (format == report_format_t::sarif) {
+    std::error_code ignored;
+    working_directory = std::filesystem::current_path(ignored).string();
+  }
+  const std::unique_ptr<report_t> report =
+      make_report(format, out, report_context_t{version, working_directory});
   int failures = 0;
   for (size_t i = 0; i < files.count(); ++i) {
-    if (!process_file(files.item(i), settings, out, std::cerr))
+    if (!process_file(files.item(i), settings, *report, out, std::cerr))
       ++failures;
     if (!out)
       return exit_file_failed;  // the report is lost: no further file is touched
   }
+  report->end_run();
+  if (!out)
+    return exit_file_failed;
   return failures != 0 ? exit_file_failed : exit_ok;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "check/check_settings.h"
+#include "output/report.h"
 
 struct program_options_t;
 class cmd_text_list_arg_t;
@@ -36,14 +37,15 @@ int parse_arguments(int argc, const char* const* argv, program_options_t* option
 // Turns the options into the settings of the checks.
 check_settings_t make_settings(const program_options_t& options);
 
-// Refuses an empty file list (2), builds the settings and processes the
-// files (0 or 4).
+// Refuses an unknown "-format" or an empty file list (2), builds the
+// settings and processes the files (0 or 4).
 int run_files(const program_options_t& options, std::ostream& out);
 
-// Processes every file of the list in order; 4 when any failed, else 0.
+// Processes every file of the list in order, reporting in `format`; 4 when
+// any failed, else 0.
 // A report that can no longer be written ends the run with 4 after the
 // file at which that was noticed.
 int process_files(const cmd_text_list_arg_t& files, const check_settings_t& settings,
-                  std::ostream& out);
+                  report_format_t format, std::ostream& out);
 
 #endif  // FERRULE_DRIVER_PROGRAM_H_

@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+void classic_report_t::begin_file(const std::string& name) { out_ << name << ":\n" << std::flush; }
+
 void classic_report_t::declaration_checked(std::string_view declaration,
                                            std::span<const finding_t> findings,
                                            const proposed_edit_t* /*edit*/) {

@@ -7,15 +7,20 @@
 #include <string_view>
 
 #include "check/finding.h"
+#include "output/report.h"
 
-// The classic text report: one block per declaration with findings, made
-// of the declaration's name and ":", one line per finding and an empty
-// line, written and flushed at once.
-class classic_report_t : public finding_sink_t {
+// The classic text report: the file's name and ":" when its pass begins,
+// then one block per declaration with findings, made of the declaration's
+// name and ":", one line per finding and an empty line; each written and
+// flushed at once.
+class classic_report_t : public report_t {
  public:
   // `out` is not owned and must outlive the report.
   explicit classic_report_t(std::ostream& out) : out_(out) {}
 
+  bool shows_progress() const override { return true; }
+  void begin_file(const std::string& name) override;
+  void end_file(bool /*parsed*/, bool /*passed*/, std::string_view /*errors*/) override {}
   void declaration_checked(std::string_view declaration, std::span<const finding_t> findings,
                            const proposed_edit_t* edit) override;
 
