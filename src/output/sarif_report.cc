@@ -48,7 +48,10 @@ std::string dumped(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-bool is_valid_utf8(std::string_view text) { return valid_utf8(text) == text; }
+// Appends `text` as a JSON string, quoted and escaped by the library.
+void append_json_string(std::string_view text, std::string* out) {
+  out->append(dumped(json(text)));
+}
 
 std::string base64(std::string_view bytes) {
   static constexpr char digits[] =
@@ -143,7 +146,8 @@ void sarif_report_t::begin_document() {
 
 void sarif_report_t::begin_file(const std::string& name) {
   begin_document();
-  uri_ = artifact_uri(name, working_directory_);
+  uri_json_.clear();
+  append_json_string(artifact_uri(name, working_directory_), &uri_json_);
   text_ = {};
   line_starts_.assign(1, 0);
 }
@@ -168,82 +172,112 @@ uint32_t sarif_report_t::code_point_column(uint32_t line, uint32_t column) {
   return points;
 }
 
-void sarif_report_t::write_result(std::string_view rule, int rule_index, std::string_view level,
-                                  const std::string& message, source_position_t position,
-                                  const proposed_edit_t* fix, std::string_view declaration) {
-  json physical = {{"artifactLocation", {{"uri", uri_}}}};
+void sarif_report_t::write_result(int rule_index, std::string_view level,
+                                  const std::string& message, source_position_t position, int fix) {
+  file_result_t& r = file_results_.emplace_back();
+  r.fix = fix;
+  r.layout = rule_index == layout_rule;
+  std::string& t = r.text;
+  t.reserve(192 + message.size());
+  t += R"({"level":")";
+  t += level;
+  t += R"(","locations":[{"physicalLocation":{"artifactLocation":{"uri":)";
+  t += uri_json_;
+  t += '}';
   if (position.line != 0) {
-    physical["region"] = {{"startLine", position.line},
-                          {"startColumn", code_point_column(position.line, position.column)}};
+    t += R"(,"region":{"startColumn":)";
+    t += std::to_string(code_point_column(position.line, position.column));
+    t += R"(,"startLine":)";
+    t += std::to_string(position.line);
+    t += '}';
   }
-  json result = {{"ruleId", rule},
-                 {"ruleIndex", rule_index},
-                 {"level", level},
-                 {"message", {{"text", message}}},
-                 {"locations", json::array({{{"physicalLocation", physical}}})}};
-  if (fix != nullptr && fix->changes_text) {
-    const uint32_t length = fix->replaces ? fix->to - fix->from + 1 : 0;
-    json content = is_valid_utf8(fix->text) ? json{{"text", fix->text}}
-                                            : json{{"binary", base64(fix->text)}};
-    json replacement = {{"deletedRegion", {{"byteOffset", fix->from}, {"byteLength", length}}},
-                        {"insertedContent", content}};
-    std::string description = fix->replaces ? "Rewrite the comment of " : "Add a comment to ";
-    description += declaration;
-    result["fixes"] = json::array(
-        {{{"description", {{"text", description}}},
-          {"artifactChanges",
-           json::array({{{"artifactLocation", {{"uri", uri_}}},
-                         {"replacements", json::array({replacement})}}})}}});
-  }
-  file_results_.push_back(std::move(result));
+  t += R"(}}],"message":{"text":)";
+  append_json_string(message, &t);
+  t += R"(},"ruleId":")";
+  t += rules[rule_index].id;
+  t += R"(","ruleIndex":)";
+  t += std::to_string(rule_index);
 }
 
 void sarif_report_t::declaration_checked(std::string_view declaration,
                                          std::span<const finding_t> findings,
                                          const proposed_edit_t* edit) {
+  const bool fixes = edit != nullptr && edit->changes_text;
+  if (findings.empty() && !fixes)
+    return;
+  const int fix = fixes ? static_cast<int>(file_fixes_.size()) : -1;
+  if (fixes) {
+    // The fix, once for all the declaration's results.
+    const uint32_t length = edit->replaces ? edit->to - edit->from + 1 : 0;
+    std::string& f = file_fixes_.emplace_back();
+    f.reserve(160 + 2 * edit->text.size());
+    f += R"([{"artifactChanges":[{"artifactLocation":{"uri":)";
+    f += uri_json_;
+    f += R"(},"replacements":[{"deletedRegion":{"byteLength":)";
+    f += std::to_string(length);
+    f += R"(,"byteOffset":)";
+    f += std::to_string(edit->from);
+    f += R"(},"insertedContent":{)";
+    if (is_valid_utf8(edit->text)) {
+      f += R"("text":)";
+      append_json_string(edit->text, &f);
+    } else {
+      f += R"("binary":")";
+      f += base64(edit->text);
+      f += '"';
+    }
+    f += R"(}}]}],"description":{"text":)";
+    message_.assign(edit->replaces ? "Rewrite the comment of " : "Add a comment to ");
+    message_.append(declaration);
+    append_json_string(message_, &f);
+    f += "}}]";
+  }
   if (findings.empty()) {
-    if (edit == nullptr || !edit->changes_text)
-      return;
     message_.assign(declaration);
     message_.append(": the comment is rewritten in the fixed layout");
-    write_result(rules[layout_rule].id, layout_rule, "note", message_, edit->position, edit,
-                 declaration);
+    write_result(layout_rule, "note", message_, edit->position, fix);
   }
   for (const finding_t& f : findings) {
     message_.clear();
     append_finding_message(f, &message_);
-    const int kind = static_cast<int>(f.kind);
-    write_result(rules[kind].id, kind, "warning", message_, f.position, edit, declaration);
+    write_result(static_cast<int>(f.kind), "warning", message_, f.position, fix);
   }
 }
 
 void sarif_report_t::end_file(bool parsed, bool passed, std::string_view errors) {
   // Without a parse there is no rewrite: no fixes, and no layout notes.
-  std::string block;
-  for (json& result : file_results_) {
-    if (!parsed) {
-      if (result["ruleIndex"] == layout_rule)
-        continue;
-      result.erase("fixes");
-    }
-    block += any_result_ ? ",\n" : "\n";
-    block += dumped(result);
+  block_.clear();
+  for (const file_result_t& r : file_results_) {
+    if (!parsed && r.layout)
+      continue;
+    block_ += any_result_ ? ",\n" : "\n";
     any_result_ = true;
+    if (parsed && r.fix >= 0) {
+      block_ += R"({"fixes":)";
+      block_ += file_fixes_[static_cast<size_t>(r.fix)];
+      block_ += ',';
+      block_.append(r.text, 1);
+    } else {
+      block_ += r.text;
+    }
+    block_ += '}';
   }
   file_results_.clear();
-  out_ << block << std::flush;
+  file_fixes_.clear();
+  out_ << block_ << std::flush;
   if (passed)
     return;
   all_passed_ = false;
   while (!errors.empty() && errors.back() == '\n')
     errors.remove_suffix(1);
-  const json notification = {
-      {"level", "error"},
-      {"message", {{"text", errors.empty() ? std::string_view("the file failed") : errors}}},
-      {"locations", json::array({{{"physicalLocation", {{"artifactLocation", {{"uri", uri_}}}}}}})}};
+  std::string notification = R"({"level":"error","locations":[{"physicalLocation":{"artifactLocation":{"uri":)";
+  notification += uri_json_;
+  notification += R"(}}}],"message":{"text":)";
+  append_json_string(errors.empty() ? std::string_view("the file failed") : errors, &notification);
+  notification += "}}";
   if (!notifications_.empty())
     notifications_ += ',';
-  notifications_ += dumped(notification);
+  notifications_ += notification;
 }
 
 void sarif_report_t::end_run() {

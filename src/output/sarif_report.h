@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "output/report.h"
 
 // One SARIF 2.1.0 log of the whole run. Each finding is a result with its
@@ -46,9 +44,16 @@ class sarif_report_t : public report_t {
   void begin_document();
   // The column, in code points, of the byte column `column` on `line`.
   uint32_t code_point_column(uint32_t line, uint32_t column);
-  void write_result(std::string_view rule, int rule_index, std::string_view level,
-                    const std::string& message, source_position_t position,
-                    const proposed_edit_t* fix, std::string_view declaration);
+  // Adds a result of the current file; `fix` indexes file_fixes_, or -1.
+  void write_result(int rule_index, std::string_view level, const std::string& message,
+                    source_position_t position, int fix);
+
+  // A result of the current pass, written as JSON without its closing "}".
+  struct file_result_t {
+    std::string text;
+    int fix = -1;         // its fix in file_fixes_, or -1
+    bool layout = false;  // a layout note, which only a rewrite has
+  };
 
   std::ostream& out_;
   std::string version_;
@@ -58,11 +63,13 @@ class sarif_report_t : public report_t {
   bool all_passed_ = true;
   std::string notifications_;  // the JSON objects, joined by ","
   // The file of the current pass.
-  std::string uri_;
+  std::string uri_json_;  // its location as a JSON string
   std::string_view text_;
   std::vector<uint32_t> line_starts_;  // offsets of lines 1.., as far as needed
-  std::string message_;                // kept from one result to the next
-  std::vector<nlohmann::json> file_results_;  // of the current pass
+  std::vector<file_result_t> file_results_;
+  std::vector<std::string> file_fixes_;  // JSON arrays, one per changed comment
+  std::string message_;                  // kept from one result to the next
+  std::string block_;                    // likewise
 };
 
 #endif  // FERRULE_OUTPUT_SARIF_REPORT_H_

@@ -99,6 +99,22 @@ void append_xml_escaped(std::string_view text, std::string* out) {
   }
 }
 
+bool is_valid_utf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (static_cast<uint8_t>(text[i]) < 0x80) {
+      ++i;  // the usual case: ASCII
+      continue;
+    }
+    uint32_t c = 0;
+    const size_t length = sequence_at(text.substr(i), &c);
+    if (length == 0)
+      return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string valid_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

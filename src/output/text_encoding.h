@@ -16,6 +16,9 @@
 // U+FFFD.
 void append_xml_escaped(std::string_view text, std::string* out);
 
+// Whether `text` is well-formed UTF-8.
+bool is_valid_utf8(std::string_view text);
+
 // `text` with every byte of a malformed UTF-8 sequence replaced by U+FFFD.
 std::string valid_utf8(std::string_view text);
 

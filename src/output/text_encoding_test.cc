@@ -36,6 +36,10 @@ TEST(TextEncoding, XmlAttributeValues) {
 }
 
 TEST(TextEncoding, ValidUtf8KeepsWellFormedTextAndControls) {
+  for (const char* valid : {"", "abc\t\x01", "caf\xc3\xa9", "\xf0\x9f\x98\x80!", "\xef\xbf\xbe"})
+    EXPECT_TRUE(is_valid_utf8(valid)) << valid;
+  for (const char* invalid : {"\xff", "a\xc3", "\xed\xa0\x80", "\xc0\xaf", "ok\x80"})
+    EXPECT_FALSE(is_valid_utf8(invalid)) << invalid;
   EXPECT_EQ(valid_utf8("a\tb\x01\xc3\xa9"), "a\tb\x01\xc3\xa9");
   EXPECT_EQ(valid_utf8("\xff\xc3("), "\xef\xbf\xbd\xef\xbf\xbd(");
   EXPECT_EQ(valid_utf8("\xef\xbf\xbe"), "\xef\xbf\xbe");  // JSON can hold it
