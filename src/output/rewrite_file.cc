@@ -57,8 +57,18 @@ bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* 
   return rewrite_file(name, text, edits, err, posix_ops);
 }
 
-bool rewrite_file(const std::string& given_name, std::string_view text, edit_queue_t* edits,
+bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* edits,
                   std::ostream& err, const file_ops_t& ops) {
+  return rewrite_file(name, text, edits, line_ends_t::line_feed, err, ops);
+}
+
+bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* edits,
+                  line_ends_t line_ends, std::ostream& err) {
+  return rewrite_file(name, text, edits, line_ends, err, posix_ops);
+}
+
+bool rewrite_file(const std::string& given_name, std::string_view text, edit_queue_t* edits,
+                  line_ends_t line_ends, std::ostream& err, const file_ops_t& ops) {
   if (edits->empty())
     return true;  // nothing to write: the file is not touched
 
@@ -96,7 +106,7 @@ bool rewrite_file(const std::string& given_name, std::string_view text, edit_que
   if (error == 0) {
     fd_writer_t writer(fd, ops.write);
     std::ostream out(&writer);
-    write_edited_text(out, text, edits);
+    write_edited_text(out, text, edits, line_ends);
     out.flush();
     error = writer.error();
     if (error == 0 && !out)
