@@ -2,6 +2,7 @@
 #define FERRULE_PARSE_RULE_TABLE_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -9,13 +10,22 @@
 
 #include "parse/rule_parser.h"
 
-// A rule table written as a declaration: groups of rows, each group named
-// after the state that begins at its first row and closed by its error row,
-// each row naming the state it leads to and carrying its pattern inline.
-// Everything the engine's table numbers (the row indexes, every next, each
-// pattern_index and the totals) is computed from the declaration, at
-// compile time when the declaration is constexpr. Tested by
-// parse/rule_table_test.cc.
+// A rule table written as a declaration: groups of rows, each group opened
+// by the name of the state that begins at its first row and closed by its
+// error row, each row naming the state it leads to and carrying its
+// pattern inline. Everything the engine's table numbers (the row indexes,
+// every next, each pattern_index and the totals) is computed from the
+// declaration, at compile time when the declaration is constexpr, so a row
+// is added or removed in one place. A group is searched from its first row
+// on and the first row whose pattern matches wins: a new row goes above any
+// shorter pattern it overlaps, which first_shadowed_row enforces.
+//
+// The check functions below find what would make a declaration derive a
+// broken table; a grammar puts each in a static_assert. Each returns the
+// index in the declaration of the first line at fault, or -1, and
+// rule_source_line turns that index into the line of the source file on
+// which the faulty line was written (GCC prints the value when the
+// assertion fails). Tested by parse/rule_table_test.cc.
 
 // How a row changes the stack (grammar_rule_t::mode).
 enum rule_mode : int32_t {
@@ -33,8 +43,8 @@ enum rule_read : int32_t {
 // The most cells a declared pattern holds; raise it for a longer pattern.
 constexpr int32_t rule_pattern_capacity = 8;
 
-// One line of a declaration: the start of a group, a row, or the error
-// row that closes a group.
+// One line of a declaration: the start of a group, a row, or the error row
+// that closes a group. Written with the functions below it.
 struct grammar_line_t {
   enum kind_t : int32_t { group_line, rule_line, error_line };
 
@@ -44,11 +54,10 @@ struct grammar_line_t {
   // than rule_pattern_capacity cells keeps none and has length -1, which
   // first_bad_pattern reports.
   constexpr grammar_line_t(rule_action_t row_action, std::string_view next,
-                           std::initializer_list<int32_t> pattern,
-                           int32_t row_result, rule_mode row_mode,
-                           rule_read read)
+                           std::initializer_list<int32_t> pattern, int32_t row_result,
+                           rule_mode row_mode, rule_read read, int32_t line)
       : kind(rule_line), name(next), action(row_action), result(row_result),
-        mode(row_mode), read_next(read) {
+        mode(row_mode), read_next(read), source_line(line) {
     if (pattern.size() > static_cast<size_t>(rule_pattern_capacity)) {
       length = -1;
       return;
@@ -57,10 +66,9 @@ struct grammar_line_t {
       cells[static_cast<size_t>(length++)] = cell;
   }
 
-  // A group start (its state's name) or an error row (no name); see group
-  // and error_row below.
-  constexpr grammar_line_t(kind_t line_kind, std::string_view line_name)
-      : kind(line_kind), name(line_name) {
+  // A group start, named after its state, or an error row (no name).
+  constexpr grammar_line_t(kind_t line_kind, std::string_view line_name, int32_t line)
+      : kind(line_kind), name(line_name), source_line(line) {
     if (line_kind == error_line) {
       cells[0] = rule_parser_t::any_symbol_cell;
       length = 1;
@@ -68,29 +76,67 @@ struct grammar_line_t {
   }
 
   kind_t kind;
-  std::string_view name;                              // state begun or led to
-  rule_action_t action = nullptr;                     // or null
-  std::array<int32_t, rule_pattern_capacity> cells{}; // the first `length` count
-  int32_t length = 0;                                 // cells of the pattern
-  int32_t result = 0;                                 // grammar_rule_t::result
-  int32_t mode = match_only;                          // a rule_mode
-  int32_t read_next = same_token;                     // a rule_read
+  std::string_view name;                               // state begun or led to
+  rule_action_t action = nullptr;                      // or null
+  std::array<int32_t, rule_pattern_capacity> cells{};  // the first `length` count
+  int32_t length = 0;                                  // cells of the pattern
+  int32_t result = 0;                                  // grammar_rule_t::result
+  int32_t mode = match_only;                           // a rule_mode
+  int32_t read_next = same_token;                      // a rule_read
+  int32_t source_line = 0;                             // where it was written
 };
 
+// The lines of a declaration. Each takes the line it is written on, for
+// the checks' reports; leave that argument out.
+
 // Opens the group of the state `name`.
-constexpr grammar_line_t group(std::string_view name) {
-  return grammar_line_t(grammar_line_t::group_line, name);
+constexpr grammar_line_t group(std::string_view name, int32_t line = __builtin_LINE()) {
+  return {grammar_line_t::group_line, name, line};
 }
 
 // Closes a group: matches any symbol and reports a parse error.
-inline constexpr grammar_line_t error_row(grammar_line_t::error_line, {});
+constexpr grammar_line_t error_row(int32_t line = __builtin_LINE()) {
+  return {grammar_line_t::error_line, {}, line};
+}
+
+// result -> pattern: the matched entries become `result`, then the next
+// token is read and the search goes on at `next`.
+constexpr grammar_line_t reduce_row(int32_t result, std::initializer_list<int32_t> pattern,
+                                    std::string_view next, rule_action_t action = nullptr,
+                                    int32_t line = __builtin_LINE()) {
+  return {action, next, pattern, result, reduce_all, read_token, line};
+}
+
+// result -> pattern, keep X, where X is the last cell of `pattern` (the
+// look-ahead, any_symbol_cell for any): the other matched entries become
+// `result` with X kept above it, and the search goes on at `next` with
+// the same token.
+constexpr grammar_line_t reduce_keep_row(int32_t result, std::initializer_list<int32_t> pattern,
+                                         std::string_view next, rule_action_t action = nullptr,
+                                         int32_t line = __builtin_LINE()) {
+  return {action, next, pattern, result, reduce_keep_last, same_token, line};
+}
+
+// match pattern: the stack stays, the next token is read and the search
+// goes on at `next`.
+constexpr grammar_line_t read_row(std::initializer_list<int32_t> pattern, std::string_view next,
+                                  int32_t line = __builtin_LINE()) {
+  return {nullptr, next, pattern, 0, match_only, read_token, line};
+}
+
+// match pattern: the stack stays and the search goes on at `next` with the
+// same token.
+constexpr grammar_line_t match_row(std::initializer_list<int32_t> pattern, std::string_view next,
+                                   int32_t line = __builtin_LINE()) {
+  return {nullptr, next, pattern, 0, match_only, same_token, line};
+}
 
 // The rows and cells of a declaration, in the form the engine reads
 // (rule_parser_t::use_table).
 template <int32_t row_count, int32_t cell_count>
 struct rule_table_t {
-  grammar_rule_t rows[row_count];
-  int32_t cells[cell_count];
+  grammar_rule_t rows[row_count];  // in declaration order
+  int32_t cells[cell_count];       // the patterns of the rows, in row order
 };
 
 // The number of rows of `lines`, error rows included.
@@ -114,10 +160,8 @@ constexpr int32_t rule_cell_count(std::span<const grammar_line_t> lines) {
 }
 
 // The row at which the first group named `state` begins, which is the
-// state's number; -1 when no group has that name or the group is last
-// and empty.
-constexpr int32_t rule_state_row(std::span<const grammar_line_t> lines,
-                                 std::string_view state) {
+// state's number; -1 when no group has that name or the group has no row.
+constexpr int32_t rule_state_row(std::span<const grammar_line_t> lines, std::string_view state) {
   int32_t row = 0;
   bool found = false;
   for (const grammar_line_t& line : lines) {
@@ -125,28 +169,13 @@ constexpr int32_t rule_state_row(std::span<const grammar_line_t> lines,
       if (found)
         return row;
       ++row;
-    } else if (!found && line.name == state) {
+    } else if (found) {
+      return -1;
+    } else if (line.name == state) {
       found = true;
     }
   }
   return -1;
-}
-
-// The name of the group that holds row `row`; empty when no group does.
-constexpr std::string_view rule_group_name(std::span<const grammar_line_t> lines,
-                                           int32_t row) {
-  std::string_view name;
-  int32_t index = 0;
-  for (const grammar_line_t& line : lines) {
-    if (line.kind == grammar_line_t::group_line) {
-      name = line.name;
-      continue;
-    }
-    if (index == row)
-      return name;
-    ++index;
-  }
-  return {};
 }
 
 // The table of `lines`: the rows in declaration order, each row's cells
@@ -181,8 +210,13 @@ constexpr rule_table_t<row_count, cell_count> build_rule_table(
   return table;
 }
 
-// The checks of a declaration, for static_assert. Each returns the index
-// in `lines` of the first line at fault, or -1 when there is none.
+// The source line of line `index` of `lines`; -1 for the -1 of a check
+// that found nothing.
+constexpr int32_t rule_source_line(std::span<const grammar_line_t> lines, int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= lines.size())
+    return -1;
+  return lines[static_cast<size_t>(index)].source_line;
+}
 
 // A row or an error row outside every group: before the first group, or
 // after the error row of its group (where no search ever reaches it).
@@ -232,7 +266,7 @@ constexpr int32_t first_repeated_state(std::span<const grammar_line_t> lines) {
   return -1;
 }
 
-// A row that leads to a state no group begins, or to an empty last group.
+// A row that leads to a state no group begins, or to a group without rows.
 constexpr int32_t first_unknown_state(std::span<const grammar_line_t> lines) {
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].kind == grammar_line_t::rule_line && rule_state_row(lines, lines[i].name) < 0)
@@ -241,16 +275,54 @@ constexpr int32_t first_unknown_state(std::span<const grammar_line_t> lines) {
   return -1;
 }
 
-// A row whose pattern has no cell or more than rule_pattern_capacity, or a
-// reduce_keep_last row with fewer than two cells (the kept entry and one
-// to reduce).
-constexpr int32_t first_bad_pattern(std::span<const grammar_line_t> lines) {
+// A row whose pattern has no cell or more than rule_pattern_capacity, a
+// reduce_keep_last row with fewer than two cells (one to reduce and the
+// kept entry), or a cell outside 0 to symbol_count - 1.
+constexpr int32_t first_bad_pattern(std::span<const grammar_line_t> lines, int32_t symbol_count) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const grammar_line_t& line = lines[i];
     if (line.kind != grammar_line_t::rule_line)
       continue;
     if (line.length < 1 || (line.mode == reduce_keep_last && line.length < 2))
       return static_cast<int32_t>(i);
+    for (int32_t k = 0; k < line.length; ++k) {
+      const int32_t cell = line.cells[static_cast<size_t>(k)];
+      if (cell < 0 || cell >= symbol_count)
+        return static_cast<int32_t>(i);
+    }
+  }
+  return -1;
+}
+
+// True when every stack that `later` matches is matched by `earlier` too.
+constexpr bool rule_pattern_covers(const grammar_line_t& earlier, const grammar_line_t& later) {
+  if (earlier.length < 0 || later.length < 0 || earlier.length > later.length)
+    return false;
+  // Aligned at the top of the stack.
+  for (int32_t k = 1; k <= earlier.length; ++k) {
+    const int32_t e = earlier.cells[static_cast<size_t>(earlier.length - k)];
+    const int32_t l = later.cells[static_cast<size_t>(later.length - k)];
+    if (e != rule_parser_t::any_symbol_cell && e != l)
+      return false;
+  }
+  return true;
+}
+
+// A row that the search never takes, because an earlier row of its group
+// matches every stack that it matches.
+constexpr int32_t first_shadowed_row(std::span<const grammar_line_t> lines) {
+  size_t start = 0;  // the first row of the group under way
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].kind == grammar_line_t::group_line) {
+      start = i + 1;
+      continue;
+    }
+    if (lines[i].kind != grammar_line_t::rule_line)
+      continue;
+    for (size_t j = start; j < i; ++j) {
+      if (rule_pattern_covers(lines[j], lines[i]))
+        return static_cast<int32_t>(i);
+    }
   }
   return -1;
 }
