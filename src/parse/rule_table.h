@@ -309,7 +309,8 @@ constexpr bool rule_pattern_covers(const grammar_line_t& earlier, const grammar_
 }
 
 // A row that the search never takes, because an earlier row of its group
-// matches every stack that it matches.
+// matches every stack that it matches. (A row after its group's error row
+// is first_row_outside_group's.)
 constexpr int32_t first_shadowed_row(std::span<const grammar_line_t> lines) {
   size_t start = 0;  // the first row of the group under way
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -320,7 +321,7 @@ constexpr int32_t first_shadowed_row(std::span<const grammar_line_t> lines) {
     if (lines[i].kind != grammar_line_t::rule_line)
       continue;
     for (size_t j = start; j < i; ++j) {
-      if (rule_pattern_covers(lines[j], lines[i]))
+      if (lines[j].kind == grammar_line_t::rule_line && rule_pattern_covers(lines[j], lines[i]))
         return static_cast<int32_t>(i);
     }
   }
