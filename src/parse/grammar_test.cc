@@ -704,8 +704,7 @@ TEST(Grammar, ActionsSitOnTheirRows) {
         "nt_class_body_start -> nt_class_head tok_body_open",
         "nt_interface_body_start -> nt_interface_head tok_extends nt_name tok_body_open",
         "nt_class_body_start -> nt_class_head tok_extends nt_name tok_body_open",
-        "nt_class_body_start -> nt_class_head tok_extends nt_name nt_implements_list "
-        "tok_body_open",
+        "nt_class_body_start -> nt_class_head tok_extends nt_name nt_implements_list tok_body_open",
         "nt_class_body_start -> nt_class_head nt_implements_list tok_body_open"}},
       {"on_body_close",
        {"nt_type_decl -> nt_interface_decl tok_semicolon",

@@ -29,7 +29,7 @@ std::string cells_text(const grammar_rule_t& row, std::span<const int32_t> cells
   for (int32_t k = 0; k < row.length; ++k) {
     if (k != 0)
       text += ' ';
-    text += symbol_text(cells[static_cast<size_t>(row.pattern_index + k)], names);
+    text += symbol_text(cells[static_cast<size_t>(row.pattern_index) + static_cast<size_t>(k)], names);
   }
   return text + "]";
 }
