@@ -411,20 +411,30 @@ constexpr auto table = build_rule_table<grammar_row_count, grammar_cell_count>(d
 constexpr const grammar_rule_t* grammar_rules = table.rows;
 constexpr const int32_t* grammar_cells = table.cells;
 
-// The checks of the declaration. When one fails, GCC's note "the
-// comparison reduces to (N < 0)" gives the line N of this file at fault.
-static_assert(rule_source_line(declaration, first_row_outside_group(declaration)) < 0,
+// The checks of the declaration: for each, the line of this file at fault,
+// or -1. When an assertion fails, GCC's note "the comparison reduces to
+// (N < 0)" gives that line N.
+namespace fault_line {
+
+constexpr int32_t outside_group =
+    rule_source_line(declaration, first_row_outside_group(declaration));
+constexpr int32_t open_group = rule_source_line(declaration, first_open_group(declaration));
+constexpr int32_t repeated_state = rule_source_line(declaration, first_repeated_state(declaration));
+constexpr int32_t unknown_state = rule_source_line(declaration, first_unknown_state(declaration));
+constexpr int32_t bad_pattern =
+    rule_source_line(declaration, first_bad_pattern(declaration, grammar_symbol_count));
+constexpr int32_t shadowed_row = rule_source_line(declaration, first_shadowed_row(declaration));
+
+}  // namespace fault_line
+
+static_assert(fault_line::outside_group < 0,
               "a row outside every group, or after its group's error row");
-static_assert(rule_source_line(declaration, first_open_group(declaration)) < 0,
-              "a group that does not end in an error row");
-static_assert(rule_source_line(declaration, first_repeated_state(declaration)) < 0,
+static_assert(fault_line::open_group < 0, "a group that does not end in an error row");
+static_assert(fault_line::repeated_state < 0,
               "a group without a name, or with the name of an earlier group");
-static_assert(rule_source_line(declaration, first_unknown_state(declaration)) < 0,
-              "a row leads to a state that no group begins");
-static_assert(rule_source_line(declaration, first_bad_pattern(declaration,
-                                                              grammar_symbol_count)) < 0,
-              "a row with an empty, overlong or unknown pattern");
-static_assert(rule_source_line(declaration, first_shadowed_row(declaration)) < 0,
+static_assert(fault_line::unknown_state < 0, "a row leads to a state that no group begins");
+static_assert(fault_line::bad_pattern < 0, "a row with an empty, overlong or unknown pattern");
+static_assert(fault_line::shadowed_row < 0,
               "a row that an earlier row of its group always pre-empts: put it above that row");
 static_assert(rule_state_row(declaration, "unit_start") == 0, "the parse starts at row 0");
 

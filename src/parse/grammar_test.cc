@@ -553,8 +553,8 @@ std::string rule_text(const grammar_rule_t& row) {
 // The one comparison of the derived table with the hand-numbered one; the
 // other tests state properties that hold for any table of this grammar.
 TEST(Grammar, DerivedTableEqualsTheHandNumberedOne) {
-  ASSERT_EQ(grammar_row_count, static_cast<int32_t>(std::size(reference_rules)));
-  ASSERT_EQ(grammar_cell_count, static_cast<int32_t>(std::size(reference_cells)));
+  EXPECT_EQ(grammar_row_count, static_cast<int32_t>(std::size(reference_rules)));
+  EXPECT_EQ(grammar_cell_count, static_cast<int32_t>(std::size(reference_cells)));
   const std::string derived = dump_rule_table(derived_rows(), derived_cells(), dump_names);
   EXPECT_EQ(derived, dump_rule_table(reference_rules, reference_cells, dump_names));
   EXPECT_EQ(derived.find("unnamed"), std::string::npos) << "every action has a name";

@@ -24,8 +24,9 @@
 // broken table; a grammar puts each in a static_assert. Each returns the
 // index in the declaration of the first line at fault, or -1, and
 // rule_source_line turns that index into the line of the source file on
-// which the faulty line was written (GCC prints the value when the
-// assertion fails). Tested by parse/rule_table_test.cc.
+// which the faulty line was written; held in a constexpr variable, that
+// line is what GCC prints when the assertion on it fails. Tested by
+// parse/rule_table_test.cc.
 
 // How a row changes the stack (grammar_rule_t::mode).
 enum rule_mode : int32_t {
