@@ -70,7 +70,7 @@ constexpr grammar_line_t declaration[] = {
     reduce_row(nt_interface_head, {tok_interface, tok_ident}, "interface_head", on_interface_head),
     error_row(),
 
-    // Nt_unit below the new token: dispatch on it (interface, class, import,
+    // nt_unit below the new token: dispatch on it (interface, class, import,
     // package, end of input).
     group("unit"),
     match_row({nt_unit, tok_interface}, "type_keyword"),
@@ -139,7 +139,7 @@ constexpr grammar_line_t declaration[] = {
                "class_body_start", on_body_open),
     error_row(),
 
-    // No row leads here.
+    // No row leads here: a dead group, listed as such by grammar_test.cc.
     group("unused_after_class_head"),
     read_row({tok_lparen}, "name_start"),
     error_row(),
@@ -235,7 +235,7 @@ constexpr grammar_line_t declaration[] = {
     read_row({tok_interface}, "interface_keyword"),
     error_row(),
 
-    // No row leads here.
+    // No row leads here: a dead group, listed as such by grammar_test.cc.
     group("unused_after_nested_interface"),
     read_row({tok_ident}, "ident"),
     error_row(),
@@ -245,7 +245,7 @@ constexpr grammar_line_t declaration[] = {
     read_row({tok_ident}, "ident"),
     error_row(),
 
-    // No row leads here.
+    // No row leads here: a dead group, listed as such by grammar_test.cc.
     group("unused_after_interface_member"),
     read_row({tok_ident}, "ident"),
     error_row(),
