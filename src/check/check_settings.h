@@ -17,6 +17,8 @@ struct check_settings_t {
   std::string fixme_text = default_texts[4];            // "-fixme"
   bool check_fixme = false;                             // "-checkfixme"
   bool check_only = false;                              // "-checkonly"
+  // Java 5 and later ("-source 5" and up): today's javadoc tags are standard.
+  bool modern_java = false;
 };
 
 #endif  // FERRULE_CHECK_CHECK_SETTINGS_H_

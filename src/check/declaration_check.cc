@@ -46,6 +46,11 @@ bool is_routine(declaration_kind_t kind) {
   return kind == declaration_kind_t::method || kind == declaration_kind_t::constructor;
 }
 
+// Declarations whose @param tags are compared with their parameters.
+bool has_params(declaration_kind_t kind) {
+  return kind != declaration_kind_t::field && kind != declaration_kind_t::enum_constant;
+}
+
 // What one check is about to write into the file.
 struct pending_edit_t {
   bool made = false;  // false: nothing is handed on
@@ -62,7 +67,8 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   const check_settings_t& settings = *context.settings;
   javadoc_t doc;
   std::vector<javadoc_problem_t> problems;
-  doc.parse(context.comment, &problems);
+  doc.parse(context.comment, &problems,
+            settings.modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic);
   for (const javadoc_problem_t& problem : problems) {
     finding_t& f = findings->emplace_back();
     f.kind = kind_of(problem.kind);
@@ -74,11 +80,20 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   param_write_map params;
   named_tag_set throws;
   javadoc_tag_t return_entry;
-  if (is_routine(decl.kind)) {
-    check_params(decl.params, doc.param_tags(), settings, &params, findings);
-    check_throws(decl.has_throws, decl.throws, doc.throws_tags(), settings, &throws, findings);
+  const bool inherited =
+      decl.inherits_doc || doc.description().find("{@inheritDoc}") != std::string::npos;
+  const bool compared = is_routine(decl.kind) || (has_params(decl.kind) && !decl.params.empty());
+  if (compared) {
+    check_params(decl.params, doc.param_tags(), settings, &params, findings, inherited);
+    if (is_routine(decl.kind)) {
+      check_throws(decl.has_throws, decl.throws, doc.throws_tags(), settings, &throws, findings,
+                   inherited);
+    } else {
+      throws = doc.throws_tags();  // a type has no throws clause: kept as written
+    }
     if (decl.kind == declaration_kind_t::method)
-      check_return(decl.return_type, doc.return_tag(), settings, &return_entry, findings);
+      check_return(decl.return_type, doc.return_tag(), settings, &return_entry, findings,
+                   inherited);
     else
       return_entry = doc.return_tag();  // a constructor's @return stays as written
   } else {
@@ -113,7 +128,7 @@ pending_edit_t new_comment(const check_context_t& context, const declaration_t& 
   pending.made = true;
   pending.from = context.decl_start;
   pending.to = context.decl_start;
-  if (!is_routine(decl.kind)) {
+  if (!is_routine(decl.kind) && (!has_params(decl.kind) || decl.params.empty())) {
     generate_simple_comment(context.nesting_depth, settings.missing_javadoc_text, &pending.text);
     return pending;
   }
@@ -158,6 +173,8 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
   if (!context.comment.empty()) {
     pending = rewrite_comment(context, decl, &findings);
     comment_or_name = context.comment_position;
+  } else if (decl.inherits_doc) {
+    return;  // documented where it is inherited from: nothing to report or insert
   } else {
     finding_t& f = findings.emplace_back();
     f.kind = finding_kind_t::missing_javadoc;

@@ -19,11 +19,21 @@ class edit_sink_t {
   virtual void add_edit(uint32_t from, uint32_t to, std::string text) = 0;
 };
 
-enum class declaration_kind_t : uint8_t { class_type, interface_type, field, method, constructor };
+enum class declaration_kind_t : uint8_t {
+  class_type,
+  interface_type,
+  field,
+  method,        // annotation type elements too
+  constructor,   // a compact canonical constructor has no parameters
+  enum_type,
+  record_type,   // its components are its parameters
+  annotation_type,
+  enum_constant,  // checked like a field
+};
 
 struct parameter_t {
   std::string_view type;
-  std::string_view name;  // without array brackets
+  std::string_view name;  // without array brackets; a type parameter as "<T>"
 };
 
 // The declaration a check compares with its comment.
@@ -31,10 +41,16 @@ struct declaration_t {
   declaration_kind_t kind = declaration_kind_t::class_type;
   std::string_view name;                // a field's names joined by ", "
   source_position_t name_position;      // of its name (a field: the first)
-  std::span<const parameter_t> params;  // methods and constructors
+  // Methods, constructors and records, type parameters first; classes and
+  // interfaces, their type parameters.
+  std::span<const parameter_t> params;
   bool has_throws = false;              // a throws clause, possibly repeating names
   std::span<const std::string_view> throws;
   std::string_view return_type;         // methods: qualified names joined by "."
+  // Annotated @Override: the documentation is inherited, so a missing
+  // comment is not reported, and missing tags are neither reported nor
+  // added. A comment whose description holds {@inheritDoc} is read the same.
+  bool inherits_doc = false;
 };
 
 // Where in the file a check stands, and where its results go.

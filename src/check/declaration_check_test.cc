@@ -54,6 +54,8 @@ struct recording_findings_t : finding_sink_t {
 };
 
 constexpr parameter_t params_ab[] = {{"int", "a"}, {"String", "b"}};
+constexpr parameter_t type_and_params[] = {{"", "<T>"}, {"int", "a"}};
+constexpr parameter_t type_params_t[] = {{"", "<T>"}};
 constexpr std::string_view throws_e[] = {"E"};
 
 struct check_case_t {
@@ -70,6 +72,8 @@ struct check_case_t {
   bool check_fixme;
   std::vector<edit_t> edits;
   std::vector<std::string> findings;
+  bool inherits_doc = false;  // annotated @Override
+  bool modern = false;        // Java 5 and later
 };
 
 // The declaration's name stands at 9:5, the comment's "/" at 3:2 (offset
@@ -150,6 +154,51 @@ const check_case_t check_cases[] = {
     {"nothing written, nothing counted",
      declaration_kind_t::field, "x", {}, false, {}, {}, "", false, 0, true, {},
      {"x|missing-javadoc||9:5", "--"}},
+
+    // Java 5 and later.
+    {"type parameters are documented as @param <T>, first",
+     declaration_kind_t::method, "f", type_and_params, false, {}, "void", "/** F.\n * @param a x */",
+     true, 0, false, {{40, 0, "/**\n* F.\n* @param <T> FIX ME: param.\n* @param a x.\n*/"}},
+     {"f|param-not-documented|<T>|9:5", "-- replace@3:2"}, false, true},
+    {"a generic class without a comment gets its type parameter",
+     declaration_kind_t::class_type, "G", type_params_t, false, {}, {}, "", true, 0, false,
+     {{100, 100, "/**\n* FIX ME: missing javadoc.\n* @param <T> FIX ME: param.\n*/\n"}},
+     {"G|missing-javadoc||9:5", "-- insert@9:5"}, false, true},
+    {"a generic class's comment: @param names only type parameters",
+     declaration_kind_t::interface_type, "I", type_params_t, false, {}, {},
+     "/** I.\n * @param <T> the t\n * @param x no */", true, 0, false,
+     {{40, 0, "/**\n* I.\n* @param <T> the t.\n*/"}},
+     {"I|param-not-in-code|x|9:5", "-- replace@3:2"}, false, true},
+    {"a record's components are its parameters",
+     declaration_kind_t::record_type, "R", params_ab, false, {}, {}, "/** R.\n * @param b the b */",
+     true, 0, false, {{40, 0, "/**\n* R.\n* @param a FIX ME: param.\n* @param b the b.\n*/"}},
+     {"R|param-not-documented|a|9:5", "-- replace@3:2"}, false, true},
+    {"a new record comment names its components",
+     declaration_kind_t::record_type, "R", params_ab, false, {}, {}, "", true, 1, false,
+     {{100, 100,
+       "/**\n\t* FIX ME: missing javadoc.\n\t* @param a FIX ME: param.\n"
+       "\t* @param b FIX ME: param.\n\t*/\n\t"}},
+     {"R|missing-javadoc||9:5", "-- insert@9:5"}, false, true},
+    {"an enum constant is checked like a field",
+     declaration_kind_t::enum_constant, "A", {}, false, {}, {}, "", true, 1, false,
+     {{100, 100, "/**\n\t* FIX ME: missing javadoc.\n\t*/\n\t"}},
+     {"A|missing-javadoc||9:5", "-- insert@9:5"}, false, true},
+    {"an @Override method without a comment: nothing reported, nothing inserted",
+     declaration_kind_t::method, "run", params_ab, true, throws_e, "int", "", true, 1, true, {}, {},
+     true, true},
+    {"an @Override method's comment: nothing missing is reported or added",
+     declaration_kind_t::method, "run", params_ab, true, throws_e, "int",
+     "/** Runs.\n * @param b the b\n * @param z gone */", true, 0, false,
+     {{40, 0, "/**\n* Runs.\n* @param b the b.\n*/"}}, {"run|param-not-in-code|z|9:5", "-- replace@3:2"},
+     true, true},
+    {"{@inheritDoc} in the description inherits too",
+     declaration_kind_t::method, "run", params_ab, false, {}, "int", "/** {@inheritDoc} */", true, 0,
+     false, {{40, 0, "/**\n* {@inheritDoc}\n*/"}}, {"-- replace@3:2"}, false, true},
+    {"today's block tags are standard",
+     declaration_kind_t::class_type, "C", {}, false, {}, {},
+     "/** C.\n * @apiNote n\n * @implSpec s\n * @Return r */", true, 0, false,
+     {{40, 0, "/**\n* C.\n* @apiNote n.\n* @implSpec s.\n* @Return r.\n*/"}},
+     {"C|tag-not-standard|Return|6:4", "-- replace@3:2"}, false, true},
 };
 
 TEST(DeclarationCheck, EditsAndFindingsOverTheTable) {
@@ -157,6 +206,7 @@ TEST(DeclarationCheck, EditsAndFindingsOverTheTable) {
   for (const check_case_t& c : check_cases) {
     check_settings_t settings;
     settings.check_fixme = c.check_fixme;
+    settings.modern_java = c.modern;
     recording_edits_t edits;
     recording_findings_t findings;
     check_context_t context;
@@ -179,6 +229,7 @@ TEST(DeclarationCheck, EditsAndFindingsOverTheTable) {
     decl.has_throws = c.has_throws;
     decl.throws = c.throws;
     decl.return_type = c.return_type;
+    decl.inherits_doc = c.inherits_doc;
     check_declaration(context, decl);
     EXPECT_EQ(findings.lines, c.findings) << c.what;
     // What the finding sink was told is what the edit sink received.

@@ -47,13 +47,17 @@ void add(finding_list_t* findings, finding_kind_t kind, std::string_view detail)
 
 int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
                  const check_settings_t& settings, param_write_map* out,
-                 finding_list_t* findings) {
+                 finding_list_t* findings, bool inherited) {
   named_tag_set seen;  // parameter names, for the tags that name nothing
   int count = 0;
   for (size_t i = 0; i < params.size(); ++i) {
     const std::string name(params[i].name);
     javadoc_named_tag_t entry("param", name);
     auto found = tags.find(entry);
+    if (found == tags.end() && inherited) {
+      seen.insert(entry);
+      continue;
+    }
     if (found == tags.end()) {
       ++count;
       entry.set_text(settings.missing_param_text);
@@ -75,7 +79,7 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
 
 int check_throws(bool has_throws, std::span<const std::string_view> throws,
                  const named_tag_set& tags, const check_settings_t& settings,
-                 named_tag_set* out, finding_list_t* findings) {
+                 named_tag_set* out, finding_list_t* findings, bool inherited) {
   const size_t n = has_throws ? throws.size() : 0;
   // The tag that serves each clause entry, or null. Exact matches come
   // first, then the simple-name matches among the tags still free; a name
@@ -129,6 +133,8 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
   for (size_t i = 0; i < n; ++i) {
     javadoc_named_tag_t entry("throws", std::string(throws[i]));
     const javadoc_named_tag_t* tag = served[first[i]];
+    if (tag == nullptr && inherited)
+      continue;
     if (tag == nullptr) {
       // Reported at each occurrence, even when the clause repeats it.
       ++count;
@@ -153,13 +159,15 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
 
 int check_return(std::string_view return_type, const javadoc_tag_t& tag,
                  const check_settings_t& settings, javadoc_tag_t* out,
-                 finding_list_t* findings) {
+                 finding_list_t* findings, bool inherited) {
   bool has_tag = !tag.name().empty();
   if (!is_void(return_type)) {
     if (has_tag) {
       *out = tag;
       return 0;
     }
+    if (inherited)
+      return 0;
     add(findings, finding_kind_t::return_not_documented, {});
     fill_return(return_type, settings, out);
     return 1;

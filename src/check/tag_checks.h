@@ -14,16 +14,19 @@
 // mismatch to *findings (kind and detail only; the caller names the
 // declaration and the position) and returns how many it appended, and
 // leaves behind the entries the writer puts into the rewritten comment.
+// With `inherited` (the declaration inherits its documentation: an
+// @Override method, or a comment holding {@inheritDoc}) a missing tag is
+// neither reported nor added; tags that name nothing still are reported.
 
 int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
                  const check_settings_t& settings, param_write_map* out,
-                 finding_list_t* findings);
+                 finding_list_t* findings, bool inherited = false);
 int check_throws(bool has_throws, std::span<const std::string_view> throws,
                  const named_tag_set& tags, const check_settings_t& settings,
-                 named_tag_set* out, finding_list_t* findings);
+                 named_tag_set* out, finding_list_t* findings, bool inherited = false);
 int check_return(std::string_view return_type, const javadoc_tag_t& tag,
                  const check_settings_t& settings, javadoc_tag_t* out,
-                 finding_list_t* findings);
+                 finding_list_t* findings, bool inherited = false);
 
 void fill_params(std::span<const parameter_t> params, const check_settings_t& settings,
                  param_write_map* out);

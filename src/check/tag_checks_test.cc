@@ -257,6 +257,34 @@ TEST(CheckReturn, ComparesWithVoidAsWholeText) {
   }
 }
 
+// A declaration that inherits its documentation: nothing missing is
+// reported or added, what names nothing still is.
+TEST(InheritedDocumentation, OnlyTagsThatNameNothingAreReported) {
+  const check_settings_t settings;
+  finding_list_t findings;
+  param_write_map params;
+  EXPECT_EQ(check_params(make_params({"int", "a", "int", "b"}),
+                         make_tags({{"param", "b", "the b"}, {"param", "c", "gone"}}), settings,
+                         &params, &findings, /*inherited=*/true),
+            1);
+  EXPECT_EQ(dump(params), "1:param[b]{the b}");
+  const std::string_view clause[] = {"E", "F"};
+  named_tag_set throws;
+  EXPECT_EQ(check_throws(true, clause, make_tags({{"throws", "F", "f"}, {"throws", "X", "x"}}),
+                         settings, &throws, &findings, /*inherited=*/true),
+            1);
+  EXPECT_EQ(dump(throws), "throws[F]{f} throws[X]{x}");
+  javadoc_tag_t written;
+  EXPECT_EQ(check_return("int", javadoc_tag_t(), settings, &written, &findings, true), 0);
+  EXPECT_EQ(dump(written), "{}");
+  javadoc_tag_t for_void("return");
+  EXPECT_EQ(check_return("void", for_void, settings, &written, &findings, true), 1);
+  EXPECT_EQ(report_of(findings),
+            "\tc: parameter defined in javadoc but not exists in Java\n"
+            "\tX: throws defined in javadoc but not exists in Java\n"
+            "\tjavadoc defined return value for void-method\n");
+}
+
 TEST(FillTags, UsesThePlaceholderTexts) {
   check_settings_t settings;
   settings.missing_param_text = "";  // an empty placeholder stays empty

@@ -12,6 +12,9 @@ const char* const standard_tag_names[15] = {
     "see", "serial", "serialData", "serialField", "since", "throws", "version",
     nullptr};
 
+const char* const current_tag_names[8] = {"apiNote", "hidden", "implNote", "implSpec",
+                                          "provides", "spec", "uses", nullptr};
+
 javadoc_named_tag_t::~javadoc_named_tag_t() = default;
 
 // memcmp compares as unsigned bytes, so a key holding bytes from 0x80 up

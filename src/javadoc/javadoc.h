@@ -83,6 +83,14 @@ struct javadoc_problem_t {
 // The 14 standard tag names followed by an empty end entry (nullptr).
 extern const char* const standard_tag_names[15];
 
+// The block tags that today's javadoc defines besides those, followed by
+// an empty end entry.
+extern const char* const current_tag_names[8];
+
+// Which block tags are standard: those of the classic list, or those of
+// today's javadoc (the classic list and current_tag_names).
+enum class javadoc_tags_t : uint8_t { classic, current };
+
 // Written after the indent at the start of every comment line: "* ".
 extern const char* const comment_line_prefix;
 
@@ -118,7 +126,8 @@ class javadoc_t {
   // problems. Call at
   // most once: the model is added to, never cleared. `source` and
   // `problems` are used for the length of the call only.
-  int32_t parse(std::string_view source, std::vector<javadoc_problem_t>* problems);
+  int32_t parse(std::string_view source, std::vector<javadoc_problem_t>* problems,
+                javadoc_tags_t tags = javadoc_tags_t::classic);
 
   // Replaces *out with the whole comment: description and general tags
   // from this object, parameters, return tag and throws entries from the
@@ -131,6 +140,8 @@ class javadoc_t {
   // True when the last parse stopped at an "@" followed by white space, so
   // the model lacks the rest of the comment.
   bool stopped_early() const { return stopped_early_; }
+  // The text before the first block tag.
+  const std::string& description() const { return description_; }
 
  private:
   friend std::string dump_javadoc(const javadoc_t& doc);
@@ -163,6 +174,7 @@ class javadoc_t {
   bool in_pre_ = false;                    // inside a <pre> block
   int32_t error_count_ = 0;                // problems found so far
   std::vector<javadoc_problem_t>* problems_ = nullptr;  // where they go
+  javadoc_tags_t tags_ = javadoc_tags_t::classic;      // which are standard
   bool stopped_early_ = false;             // parse stopped at "@" + blank
 };
 

@@ -48,13 +48,18 @@ uint32_t find_line_end(const char* text, uint32_t from, uint32_t to) {
   return feed != nullptr ? static_cast<uint32_t>(static_cast<const char*>(feed) - text) : to;
 }
 
-bool is_standard_tag_name(const std::string& name) {
-  for (const char* const* entry = standard_tag_names; *entry != nullptr; ++entry) {
+bool is_in(const char* const* names, const std::string& name) {
+  for (const char* const* entry = names; *entry != nullptr; ++entry) {
     // The first byte first: most entries differ there.
     if (!name.empty() && (*entry)[0] == name[0] && name == *entry)
       return true;
   }
   return false;
+}
+
+bool is_standard_tag_name(const std::string& name, javadoc_tags_t tags) {
+  return is_in(standard_tag_names, name) ||
+         (tags == javadoc_tags_t::current && is_in(current_tag_names, name));
 }
 
 // The text of a repeated @param or @throws: the two parts on two lines, or
@@ -84,9 +89,11 @@ std::string& trim_right(std::string& s) {
   return s;
 }
 
-int32_t javadoc_t::parse(std::string_view source, std::vector<javadoc_problem_t>* problems) {
+int32_t javadoc_t::parse(std::string_view source, std::vector<javadoc_problem_t>* problems,
+                         javadoc_tags_t tags) {
   source_ = source;
   problems_ = problems;
+  tags_ = tags;
   // Reading begins after "/**" and stops before the closing "*/" and the
   // stars right in front of it, which belong to the closer. A text too
   // short to have a body (or too long for 32-bit offsets, which no loaded
@@ -232,7 +239,7 @@ void javadoc_t::sort_tags() {
     } else if (name == "throws"sv || name == "exception"sv) {
       split_named_tag(&tag, &throws_tags_);
     } else {
-      if (!is_standard_tag_name(tag.name_))
+      if (!is_standard_tag_name(tag.name_, tags_))
         add_problem(javadoc_problem_kind_t::tag_not_standard, tag.at_, name);
       if (kept != i)
         other_tags_[kept] = std::move(tag);

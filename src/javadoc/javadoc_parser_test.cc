@@ -371,3 +371,19 @@ TEST(JavadocParser, MergedTextsAreWrittenSoThatTheNextRewriteKeepsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JavadocParser, TodaysTagsAreStandardOnlyWhenAsked) {
+  const std::string comment =
+      "/**\n * @apiNote a\n * @implSpec b\n * @implNote c\n * @hidden\n * @spec d\n"
+      " * @provides e\n * @uses f\n * @inheritDoc\n */";
+  std::vector<javadoc_problem_t> classic, current;
+  javadoc_t a, b;
+  EXPECT_EQ(a.parse(comment, &classic), 8);
+  EXPECT_EQ(b.parse(comment, &current, javadoc_tags_t::current), 1);
+  ASSERT_EQ(current.size(), 1u);
+  EXPECT_EQ(current[0].tag, "inheritDoc");  // an inline tag, not a block tag
+}
+
+}  // namespace

@@ -2,9 +2,23 @@
 #define FERRULE_PARSE_GRAMMAR_H_
 
 #include <cstdint>
+#include <span>
 
 #include "parse/rule_parser.h"
+#include "parse/rule_table.h"
 #include "scan/token.h"
+
+// The Java declaration grammar: its symbols, and the rule table that the
+// engine (rule_parser.h) runs, declared in grammar.cc as groups of rows
+// (rule_table.h) from which every row number is derived.
+//
+// Adding a row: write it in its group in grammar.cc, nowhere else. Within
+// a group the first row whose pattern matches the top of the stack wins,
+// so a new row goes above any shorter pattern it overlaps (a row that an
+// earlier one always pre-empts does not compile). A new state is a new
+// group; rows lead to it by its name. A new nonterminal needs its code
+// below and its name in symbol_names; a new keyword needs its token code
+// (scan/token.h), its word (scan/reserved_words.h) and its name.
 
 // Nonterminals of the Java declaration grammar; terminals are the token
 // codes of scan/token.h. The numbers appear in "Parse error before N"
@@ -42,11 +56,15 @@ constexpr int32_t grammar_symbol_count = 44;
 // Order must match token_code and nonterminal_code.
 extern const char* const symbol_names[grammar_symbol_count];
 
-constexpr int32_t grammar_row_count = 174;
-constexpr int32_t grammar_cell_count = 362;
+// The declaration of grammar.cc, for tests and dumps: a group's name is
+// its state, the row at which it begins (rule_state_row).
+extern const std::span<const grammar_line_t> grammar_lines;
 
-// The rule table and its pattern cells, constant data.
-extern const grammar_rule_t grammar_rules[grammar_row_count];
-extern const int32_t grammar_cells[grammar_cell_count];
+// The rule table derived from that declaration, constant data: the rows in
+// declaration order and their pattern cells, one row's after another's.
+extern const int32_t grammar_row_count;
+extern const int32_t grammar_cell_count;
+extern const grammar_rule_t* const grammar_rules;  // grammar_row_count rows
+extern const int32_t* const grammar_cells;         // grammar_cell_count cells
 
 #endif  // FERRULE_PARSE_GRAMMAR_H_

@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "parse/grammar.h"
+#include "parse/grammar_actions.h"
 #include "scan/lex.h"
 
 java_parser_t::java_parser_t(lex_t* reader, const check_settings_t& settings,

@@ -28,8 +28,12 @@ std::string record_of(const declaration_t& d) {
   switch (d.kind) {
     case declaration_kind_t::class_type:
     case declaration_kind_t::interface_type:
+    case declaration_kind_t::enum_type:
+    case declaration_kind_t::record_type:
+    case declaration_kind_t::annotation_type:
       return "type " + std::string(d.name);
     case declaration_kind_t::field:
+    case declaration_kind_t::enum_constant:
       return "field " + std::string(d.name);
     case declaration_kind_t::method:
       s = "method " + std::string(d.return_type) + " ";

@@ -29,18 +29,18 @@ inline constexpr std::array<uint8_t, 256> char_class_table = [] {
   return t;
 }();
 
-inline uint8_t char_class(char c) {
+constexpr uint8_t char_class(char c) {
   return char_class_table[static_cast<uint8_t>(c)];
 }
-inline bool is_space(char c) { return (char_class(c) & cc_space) != 0; }
-inline bool is_letter(char c) { return (char_class(c) & cc_letter) != 0; }
-inline bool is_digit(char c) { return (char_class(c) & cc_digit) != 0; }
+constexpr bool is_space(char c) { return (char_class(c) & cc_space) != 0; }
+constexpr bool is_letter(char c) { return (char_class(c) & cc_letter) != 0; }
+constexpr bool is_digit(char c) { return (char_class(c) & cc_digit) != 0; }
 // "_" or a letter: the first character of a word.
-inline bool is_word_start(char c) {
+constexpr bool is_word_start(char c) {
   return (char_class(c) & (cc_letter | cc_under)) != 0;
 }
 // "_", a letter or a digit: a character inside a word.
-inline bool is_word_char(char c) {
+constexpr bool is_word_char(char c) {
   return (char_class(c) & (cc_letter | cc_under | cc_digit)) != 0;
 }
 

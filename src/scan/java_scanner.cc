@@ -18,15 +18,15 @@
 #include <ostream>
 
 #include "scan/char_class.h"
+#include "scan/reserved_words.h"
 
 namespace {
 
 // What each step stops at; every other character is passed over.
 // Between tokens: anything but white space.
-constexpr lex_byte_set_t token_stops = lex_byte_set_except(" \t\n\v\f");
+constexpr lex_byte_set_t token_stops = lex_byte_set_if([](char c) { return !is_space(c); });
 // Inside a word: the characters that continue it.
-constexpr lex_byte_set_t word_chars = lex_byte_set(
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
+constexpr lex_byte_set_t word_chars = lex_byte_set_if(is_word_char);
 // Inside a skipped block: nesting, literals and comments.
 constexpr lex_byte_set_t block_stops = lex_byte_set("{}()\"'/");
 constexpr lex_byte_set_t block_openers = lex_byte_set("{(");
@@ -44,37 +44,7 @@ constexpr lex_byte_set_t char_stops = lex_byte_set("'\\");
 }  // namespace
 
 java_scanner_t::java_scanner_t(lex_t* reader, std::ostream* err)
-    : reader_(reader),
-      err_(err),
-      // Both lists in ascending order: each entry then goes in at the end
-      // of the tree without a search.
-      keywords_{
-          {"class", tok_class},           {"extends", tok_extends},
-          {"implements", tok_implements}, {"import", tok_import},
-          {"interface", tok_interface},   {"package", tok_package},
-          {"throws", tok_throws},
-      },
-      modifiers_{"abstract", "final",    "native",       "private",
-                 "protected", "public",  "static",       "strictfp",
-                 "synchronized", "transient", "volatile"} {
-  auto note = [this](const std::string& w) {
-    if (w.size() < 16)
-      reserved_lengths_[static_cast<uint8_t>(w[0])] |=
-          static_cast<uint16_t>(1u << w.size());
-  };
-  // 7 keywords and 11 modifiers fill the 18 entries exactly.
-  size_t n = 0;
-  for (const auto& k : keywords_) {
-    note(k.first);
-    if (n < reserved_words_.size())
-      reserved_words_[n++] = {k.first, k.second};
-  }
-  for (const auto& m : modifiers_) {
-    note(m);
-    if (n < reserved_words_.size())
-      reserved_words_[n++] = {m, scan_skip_word};
-  }
-}
+    : reader_(reader), err_(err) {}
 
 java_scanner_t::~java_scanner_t() = default;
 
@@ -137,19 +107,7 @@ int java_scanner_t::read_word(char first) {
   word_.clear();
   word_.push_back(first);
   reader_->take_run(word_chars, &word_);
-  // Every keyword and modifier is 5 to 12 bytes of lower-case letters: a
-  // word whose first byte and length match none of them is an identifier.
-  uint16_t lengths = reserved_lengths_[static_cast<uint8_t>(word_[0])];
-  if (word_.size() >= 16 || (lengths & (1u << word_.size())) == 0)
-    return tok_ident;
-  // A keyword's code, scan_skip_word for a modifier: the same answers as
-  // keywords_ and modifiers_ give.
-  const std::string_view w = word_;
-  for (const reserved_word_t& r : reserved_words_) {
-    if (r.text.size() == w.size() && r.text[0] == w[0] && r.text == w)
-      return r.code;
-  }
-  return tok_ident;
+  return reserved_word_code(word_);
 }
 
 int java_scanner_t::skip_comment_after_slash(bool capture) {

@@ -1,10 +1,7 @@
 #ifndef FERRULE_SCAN_JAVA_SCANNER_H_
 #define FERRULE_SCAN_JAVA_SCANNER_H_
 
-#include <array>
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -88,7 +85,8 @@ class java_scanner_t {
   void skip_brackets();
   // After "{": tok_body_open, tok_block, or scan_error after reporting.
   int read_block();
-  // Returns a keyword's code, scan_skip_word for a modifier, else tok_ident.
+  // Returns a keyword's code, scan_skip_word for a modifier, else tok_ident
+  // (scan/reserved_words.h).
   int read_word(char first);
   void mark_decl_start();
   // Writes the position prefix and `message` on the error stream, flushed;
@@ -103,19 +101,6 @@ class java_scanner_t {
   std::string word_;                      // the last word read
   uint32_t word_offset_ = 0;              // where it began
   uint32_t word_line_ = 0;
-  std::map<std::string, int> keywords_;   // the seven keywords
-  std::set<std::string> modifiers_;       // the eleven modifiers
-  // Bit n of the entry for a first byte: some keyword or modifier of n
-  // bytes begins with it. Lets most words skip the table look-ups.
-  std::array<uint16_t, 256> reserved_lengths_{};
-  // The words of both tables, each with its keyword code or
-  // scan_skip_word, for one pass of exact comparisons in place of the
-  // tree look-ups. The texts are those of the tables' own entries.
-  struct reserved_word_t {
-    std::string_view text;
-    int code;
-  };
-  std::array<reserved_word_t, 18> reserved_words_{};
   bool body_expected_ = false;            // next "{" opens a body
   comment_range_t comment_;               // last captured javadoc comment
   uint32_t decl_start_ = UINT32_MAX;      // first word since the last reset

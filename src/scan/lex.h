@@ -92,6 +92,18 @@ constexpr lex_byte_set_t lex_byte_set_except(std::string_view non_members) {
   return lex_detail::finish(set);
 }
 
+// The set of the bytes c for which is_member(c) holds (the carriage return
+// never), for sets given as a byte class (scan/char_class.h).
+template <typename predicate_t>
+constexpr lex_byte_set_t lex_byte_set_if(predicate_t is_member) {
+  lex_byte_set_t set;
+  for (int c = 0; c < 256; ++c) {
+    if (is_member(static_cast<char>(c)))
+      set.kind[c] = lex_byte_set_t::member;
+  }
+  return lex_detail::finish(set);
+}
+
 // One Java source file held in memory for one file's pass. Offsets into the
 // text are the coordinates of the whole program: byte offsets counted from
 // 0, carriage returns included. Besides get and unget, which take one

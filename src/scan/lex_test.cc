@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sstream>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scan/char_class.h"
 #include "support/test_support.h"
 
 namespace {
@@ -172,6 +175,32 @@ TEST(Lex, ByteSetsNeverHoldTheCarriageReturn) {
   EXPECT_EQ(lex_byte_set_except(" \t\n\v\f").probe_count, 6);
   EXPECT_FALSE(lex_byte_set_except(" \t\n\v\f").probes_are_members);
   EXPECT_EQ(lex_byte_set_except("").probe_count, 0);  // all but the CR
+}
+
+// A set given by a byte class is the set of its bytes written out, probes
+// and all.
+TEST(Lex, ByteSetOfAClassIsTheSetOfItsBytes) {
+  auto same = [](const lex_byte_set_t& a, const lex_byte_set_t& b) {
+    return std::equal(std::begin(a.kind), std::end(a.kind), std::begin(b.kind)) &&
+           a.single == b.single && a.probe_count == b.probe_count &&
+           a.probes_are_members == b.probes_are_members &&
+           std::memcmp(a.probes, b.probes, sizeof a.probes) == 0;
+  };
+  static const struct {
+    const char* name;
+    lex_byte_set_t of_class;
+    lex_byte_set_t written_out;
+  } cases[] = {
+      {"word characters", lex_byte_set_if(is_word_char),
+       lex_byte_set("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_")},
+      {"not white space", lex_byte_set_if([](char c) { return !is_space(c); }),
+       lex_byte_set_except(" \t\n\v\f")},
+      {"white space", lex_byte_set_if(is_space), lex_byte_set(" \t\n\v\f")},
+      {"digits", lex_byte_set_if(is_digit), lex_byte_set("0123456789")},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(same(c.of_class, c.written_out)) << c.name;
+  EXPECT_FALSE(same(lex_byte_set_if(is_digit), lex_byte_set("012345678"))) << "compares all";
 }
 
 // get_next_of leaves the reader exactly as repeated calls of get would,

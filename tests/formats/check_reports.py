@@ -16,8 +16,8 @@ the case's inputs:
   - "-format checkstyle -checkonly": xmllint reads the document;
   - every finding of the three formats is where it says: the declaration's
     name at its line and column, or the tag's "@", or a comment's "/".
-With --corpus, the .java files below DIR (sorted) are checked the same way
-in check-only mode. With --validator, every SARIF log is handed to that
+With --corpus, the .java files below DIR (sorted) are checked the same way,
+named with "-f" in one run. With --validator, every SARIF log is handed to that
 command (e.g. "npx sarif-multitool validate"), which must report no error.
 Exits 1 after printing every failure, 0 when all hold.
 """
@@ -327,10 +327,10 @@ def main():
                 os.makedirs(os.path.join(root, os.path.dirname(f)), exist_ok=True)
                 shutil.copyfile(os.path.join(corpus, f), os.path.join(root, f))
                 originals[f] = open(os.path.join(root, f), "rb").read()
-            args = [b"-checkonly"] + [w for f in files for w in (b"-f", f.encode())]
+            args = [w for f in files for w in (b"-f", f.encode())]
             return args, originals
 
-        check_run("corpus", ferrule, corpus_inputs, sarif_logs, True)
+        check_run("corpus", ferrule, corpus_inputs, sarif_logs, False)
     if validator:
         work = tempfile.mkdtemp()
         try:

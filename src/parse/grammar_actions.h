@@ -1,0 +1,76 @@
+#ifndef FERRULE_PARSE_GRAMMAR_ACTIONS_H_
+#define FERRULE_PARSE_GRAMMAR_ACTIONS_H_
+
+#include <cstdint>
+
+class decl_t;
+class rule_parser_t;
+
+// The grammar actions, named by the rows of the grammar (parse/grammar.cc)
+// and defined with the parser (parse/java_parser.cc), so that the grammar
+// needs no more of the parser than these declarations. Each takes the
+// parser, which is a java_parser_t, and the stack index of the first
+// matched entry; item k below is values[base + k]. Each returns the value
+// of the row's result entry. A name_t keeps the offset and line of its
+// first identifier, and the checks report a declaration at its name's.
+
+// nt_class_head -> tok_class tok_ident: the next "{" opens a body,
+// "process class NAME...", the check of the class, then a fresh comment
+// range and declaration start. Item 1.
+decl_t* on_class_head(rule_parser_t* parser, uint32_t base);
+// nt_interface_head -> tok_interface tok_ident: as on_class_head.
+decl_t* on_interface_head(rule_parser_t* parser, uint32_t base);
+// nt_name -> tok_ident. Item 0.
+decl_t* on_simple_name(rule_parser_t* parser, uint32_t base);
+// nt_name -> nt_name tok_dot tok_ident: extends item 0 in place, which
+// keeps its position. Item 0.
+decl_t* on_qualified_name(rule_parser_t* parser, uint32_t base);
+// nt_field_name -> nt_name tok_ident [tok_initializer]: drops the type.
+// Item 1.
+decl_t* on_field_name(rule_parser_t* parser, uint32_t base);
+// nt_field_names -> nt_field_name: a new name_list_t.
+decl_t* on_first_field_name(rule_parser_t* parser, uint32_t base);
+// nt_field_names -> nt_field_names tok_comma tok_ident [tok_initializer], and
+// nt_throws_list -> nt_throws_list tok_comma nt_name: adds item 2 to the
+// list item 0. Item 0.
+decl_t* on_next_list_item(rule_parser_t* parser, uint32_t base);
+// nt_class_body / nt_interface_body -> body nt_field_names tok_semicolon:
+// the check of the field declaration. Null.
+decl_t* on_field_decl(rule_parser_t* parser, uint32_t base);
+// nt_param_list -> tok_lparen nt_name tok_ident: a new param_list_t.
+decl_t* on_first_param(rule_parser_t* parser, uint32_t base);
+// nt_param_list -> nt_param_list tok_comma nt_name tok_ident. Item 0.
+decl_t* on_next_param(rule_parser_t* parser, uint32_t base);
+// nt_method_head -> nt_name tok_ident nt_param_list tok_rparen.
+decl_t* on_method_head(rule_parser_t* parser, uint32_t base);
+// nt_method_head -> nt_name tok_ident tok_lparen tok_rparen.
+decl_t* on_method_head_no_params(rule_parser_t* parser, uint32_t base);
+// nt_ctor_head -> tok_ident nt_param_list tok_rparen.
+decl_t* on_ctor_head(rule_parser_t* parser, uint32_t base);
+// nt_ctor_head -> tok_ident tok_lparen tok_rparen.
+decl_t* on_ctor_head_no_params(rule_parser_t* parser, uint32_t base);
+// nt_throws_list -> tok_throws nt_name: a new name_list_t.
+decl_t* on_first_throws(rule_parser_t* parser, uint32_t base);
+// nt_method_decl / nt_bodiless_method -> nt_method_head (tok_block |
+// tok_semicolon): the check of the method. Item 0.
+decl_t* on_method_decl(rule_parser_t* parser, uint32_t base);
+// As on_method_decl, with the throws list item 1 set on the method first.
+decl_t* on_method_throws_decl(rule_parser_t* parser, uint32_t base);
+// nt_ctor_decl -> nt_ctor_head tok_block: the check of the constructor.
+decl_t* on_ctor_decl(rule_parser_t* parser, uint32_t base);
+// nt_ctor_decl -> nt_ctor_head nt_throws_list tok_block.
+decl_t* on_ctor_throws_decl(rule_parser_t* parser, uint32_t base);
+// A class or interface body "{": one level deeper, and a fresh
+// declaration start. Null.
+decl_t* on_body_open(rule_parser_t* parser, uint32_t base);
+// A closed class or interface body has been reduced: one level up. Null.
+decl_t* on_body_close(rule_parser_t* parser, uint32_t base);
+// nt_class_body -> body tok_block: an initializer block documents nothing;
+// its comment stays in the file as written, and the next member is checked
+// on its own. Null.
+decl_t* on_init_block(rule_parser_t* parser, uint32_t base);
+// A package or import declaration: its comment serves nothing, and the
+// declaration start is reset. Null.
+decl_t* on_package_or_import(rule_parser_t* parser, uint32_t base);
+
+#endif  // FERRULE_PARSE_GRAMMAR_ACTIONS_H_
