@@ -212,22 +212,44 @@ void append_hunks(const lines_t& old_lines, const std::vector<change_t>& changes
 
 }  // namespace
 
+std::string diff_path(std::string_view name) {
+  if (name.empty() || name.front() == '/')
+    return std::string(name);
+  std::string path = ".";
+  size_t p = 0;
+  while (p <= name.size()) {
+    size_t slash = name.find('/', p);
+    if (slash == std::string_view::npos)
+      slash = name.size();
+    const std::string_view part = name.substr(p, slash - p);
+    if (part == "..")
+      return std::string(name);
+    if (!part.empty() && part != ".") {
+      path += '/';
+      path += part;
+    }
+    p = slash + 1;
+  }
+  return path == "." ? std::string(name) : path;
+}
+
 void append_diff_name(std::string_view name, std::string* out) {
+  const std::string path = diff_path(name);
   bool quoted = false;
-  for (char ch : name) {
+  for (char ch : path) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\' || c < 0x20 || c == 0x7f)
       quoted = true;
   }
   if (!quoted) {
-    out->append(name);
-    if (name.find(' ') != std::string_view::npos)
+    out->append(path);
+    if (path.find(' ') != std::string::npos)
       out->push_back('\t');
     return;
   }
   static const char escapes[] = "abtnvfr";  // the C escapes of 7 to 13
   out->push_back('"');
-  for (char ch : name) {
+  for (char ch : path) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\') {
       out->push_back('\\');

@@ -10,7 +10,7 @@
 // Writes to `out` the unified diff of the file `name` as stored (`stored`,
 // its bytes as read) against the text that write_edited_text writes from
 // `loaded` (the text lex_t loaded from those bytes) with `edits` and
-// `line_ends`: a "--- NAME" and a "+++ NAME" line, then hunks
+// `line_ends`: a "--- NAME" and a "+++ NAME" line (see append_diff_name), then hunks
 // "@@ -a,b +c,d @@" with 3 lines of context, and "\ No newline at end of
 // file" after a last line without one. The hunks come from the edits: the
 // lines they touch, less the lines at their start and end that the edit
@@ -22,9 +22,16 @@ bool write_unified_diff(std::ostream& out, std::string_view name, std::string_vi
                         std::string_view loaded, const edit_queue_t& edits,
                         line_ends_t line_ends);
 
-// Appends the name as the "---" and "+++" lines carry it: as it is, with a
-// tab after it when it holds a blank (so that patch finds its end), or
-// between double quotes with C escapes when it holds a double quote, a
+// The path of the file `name` in the "---" and "+++" lines: a relative
+// name with "./" in front and without "." or empty parts, so that
+// "git apply" (which drops the first part of each path) and "patch -p0"
+// both find the file from the current directory; an absolute name, or one
+// with a ".." part, as it is.
+std::string diff_path(std::string_view name);
+
+// Appends the name as the "---" and "+++" lines carry it: its diff_path,
+// with a tab after it when it holds a blank (so that patch finds its end),
+// or between double quotes with C escapes when it holds a double quote, a
 // backslash or a control character, as git writes such names.
 void append_diff_name(std::string_view name, std::string* out);
 

@@ -86,7 +86,7 @@ TEST(UnifiedDiff, HunksFromTheEdits) {
   for (const auto& c : cases) {
     const diff_result_t r = diff_of(c.stored, c.edits, c.line_ends);
     const std::string expected =
-        c.expected.empty() ? "" : "--- A.java\n+++ A.java\n" + c.expected;
+        c.expected.empty() ? "" : "--- ./A.java\n+++ ./A.java\n" + c.expected;
     EXPECT_EQ(r.diff, expected) << c.what;
     EXPECT_EQ(r.changed, !c.expected.empty()) << c.what;
   }
@@ -97,12 +97,16 @@ TEST(UnifiedDiff, NamesAsPatchAndGitReadThem) {
     const char* name;
     const char* expected;
   } cases[] = {
-      {"src/a/B.java", "src/a/B.java"},
-      {"My Folder/A.java", "My Folder/A.java\t"},
-      {"caf\xc3\xa9.java", "caf\xc3\xa9.java"},
-      {"a\"b.java", "\"a\\\"b.java\""},
-      {"a\\b c.java", "\"a\\\\b c.java\""},
-      {"a\tb\nc\x01.java", "\"a\\tb\\nc\\001.java\""},
+      {"src/a/B.java", "./src/a/B.java"},
+      {"./src//./B.java", "./src/B.java"},
+      {"/abs/A.java", "/abs/A.java"},
+      {"../up/A.java", "../up/A.java"},
+      {"src/../A.java", "src/../A.java"},
+      {"My Folder/A.java", "./My Folder/A.java\t"},
+      {"caf\xc3\xa9.java", "./caf\xc3\xa9.java"},
+      {"a\"b.java", "\"./a\\\"b.java\""},
+      {"a\\b c.java", "\"./a\\\\b c.java\""},
+      {"a\tb\nc\x01.java", "\"./a\\tb\\nc\\001.java\""},
   };
   for (const auto& c : cases) {
     std::string out;
