@@ -7,6 +7,8 @@ measures in one run, on the same files:
 
   floor      cat FILES > /dev/null, all files in one process
   check      ferrule -checkonly -checkfixme @LIST   (stdout to a file)
+  dir        ferrule -checkonly -checkfixme -dir .  in the corpus, the same
+             files found by walking it (stdout to a file)
   rewrite    ferrule -checkfixme @LIST on a fresh copy of the corpus, so
              that every file is rewritten (the copy is not measured)
 
@@ -116,6 +118,7 @@ class bench:
         return [
             ("floor", ["cat"] + c.paths, c.root, False),
             ("check", [ferrule, "-checkonly", "-checkfixme", "@" + c.list_path], c.root, False),
+            ("dir", [ferrule, "-checkonly", "-checkfixme", "-dir", "."], c.root, False),
             ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
             ("rewrite", [ferrule, "-checkfixme", "@" + c.list_path], copy, True),
         ]
@@ -123,7 +126,7 @@ class bench:
     def run_step(self, c, name, argv, cwd, needs_copy, label):
         if needs_copy:
             fresh_copy(c.root, cwd)
-        out = os.path.join(self.work, "%s.out" % name) if name in ("check", "rewrite") \
+        out = os.path.join(self.work, "%s.out" % name) if name in ("check", "dir", "rewrite") \
             else os.devnull
         err = os.path.join(self.work, "%s.err" % name)
         r = run_measured(self.args.measure_tool, argv, cwd, out, err)
@@ -345,7 +348,7 @@ def print_table(args, results):
     print("| corpus | step | time ms | spread ms | MB/s | files/s | peak RSS MiB | x floor |")
     print("|---|---|---:|---:|---:|---:|---:|---:|")
     medians = {}
-    labels = {"floor": "cat (floor)", "check": "-checkonly",
+    labels = {"floor": "cat (floor)", "check": "-checkonly", "dir": "-checkonly -dir",
               "replace": "replace only (reference)", "rewrite": "rewrite"}
     for c, samples in results:
         floor = statistics.median(r.seconds for r in samples["floor"])
@@ -371,6 +374,9 @@ def print_table(args, results):
     row("rewrite / floor",
         ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "floor")]) for c, _ in results],
         "at most 5")
+    row("-checkonly -dir / -checkonly @list",
+        ["%.2f" % (medians[(c.scale, "dir")] / medians[(c.scale, "check")]) for c, _ in results],
+        "at most 1.05")
     row("rewrite / replace only (reference)",
         ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "replace")])
          for c, _ in results], "-")
