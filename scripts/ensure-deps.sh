@@ -4,7 +4,7 @@
 # the exact command to run.
 set -eu
 
-packages="cmake ninja-build g++ make libgtest-dev libgmock-dev"
+packages="cmake ninja-build g++ make libgtest-dev libgmock-dev git patch groff-base man-db"
 if [ "${1:-}" = "--with-extras" ]; then
   packages="$packages clang libclang-rt-14-dev libbenchmark-dev clang-tidy cppcheck"
 fi
