@@ -232,7 +232,7 @@ void sarif_report_t::declaration_checked(std::string_view declaration,
     append_json_string(message_, &f);
     f += "}}]";
   }
-  if (findings.empty()) {
+  if (findings.empty() && fixes) {  // always so here; said for the analyser
     message_.assign(declaration);
     message_.append(": the comment is rewritten in the fixed layout");
     write_result(layout_rule, "note", message_, edit->position, fix);
