@@ -80,8 +80,8 @@ void write_edited_text(std::ostream& out, std::string_view loaded, edit_queue_t*
 }
 
 void write_edited_range(std::ostream& out, std::string_view loaded, uint32_t begin,
-                        uint32_t end, edit_queue_t::const_iterator first,
-                        edit_queue_t::const_iterator last, line_ends_t line_ends) {
+                        uint32_t end, const edit_queue_t::const_iterator& first,
+                        const edit_queue_t::const_iterator& last, line_ends_t line_ends) {
   const uint32_t size = std::min(end, static_cast<uint32_t>(loaded.size()));
   const char* text = loaded.data();
   uint32_t next = std::min(begin, size);  // first byte of the text not yet handled

@@ -67,7 +67,7 @@ void write_edited_text(std::ostream& out, std::string_view loaded, edit_queue_t*
 // (an insertion at `end` belongs to the next stretch), `begin` and `end`
 // must not fall inside a replaced range. `end` is cut at the text's length.
 void write_edited_range(std::ostream& out, std::string_view loaded, uint32_t begin,
-                        uint32_t end, edit_queue_t::const_iterator first,
-                        edit_queue_t::const_iterator last, line_ends_t line_ends);
+                        uint32_t end, const edit_queue_t::const_iterator& first,
+                        const edit_queue_t::const_iterator& last, line_ends_t line_ends);
 
 #endif  // FERRULE_OUTPUT_EDIT_QUEUE_H_
