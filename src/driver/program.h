@@ -16,7 +16,7 @@ struct program_options_t;
 enum exit_code : int {
   exit_ok = 0,            // every named file was processed without failure
   exit_findings = 1,      // "-failonfindings": no file failed, but there were findings
-  exit_option_error = 2,  // an option or response-file error, or no "-f"
+  exit_option_error = 2,  // an option or response-file error, or no input file
   exit_file_failed = 4,   // at least one file failed, or the report could not be written
   exit_usage = 5,         // no arguments: the usage text was printed
 };
@@ -30,7 +30,7 @@ extern const char* const usage_text;
 int program_main(int argc, const char* const* argv);
 
 // Creates the options, parses the command line and the response files, and
-// processes the files: 0, 2 or 4. The report goes to `out`.
+// processes the files: 0, 1, 2 or 4. The report goes to `out`.
 int run_command_line(int argc, const char* const* argv, std::ostream& out);
 
 // Parses the command line, then each response file it named, into
