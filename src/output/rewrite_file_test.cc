@@ -58,7 +58,7 @@ class RewriteFile : public testing::Test {
   // Rewrites NAME, returning what was written on standard error.
   std::string rewrite(bool expected_result, const file_ops_t& ops = posix_file_ops()) {
     std::ostringstream err;
-    bool result = rewrite_file(name_, source_, &edits_, err, ops);
+    bool result = rewrite_file(name_, source_, &edits_, err, loaded_, ops);
     EXPECT_EQ(result, expected_result) << err.str();
     return err.str();
   }
@@ -67,6 +67,7 @@ class RewriteFile : public testing::Test {
   std::string name_;
   std::string new_name_;
   std::string source_;  // the text as loaded
+  file_identity_t loaded_;  // what NAME was when loaded; unknown unless a test sets it
   edit_queue_t edits_;
 };
 
