@@ -38,7 +38,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mode=time
+mode=timed
 seconds=60
 runs=0
 seed=1
@@ -47,7 +47,7 @@ build=1
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    -t) mode=time; seconds="$2"; shift 2 ;;
+    -t) mode=timed; seconds="$2"; shift 2 ;;
     -r) mode=runs; runs="$2"; shift 2 ;;
     --ci) mode=ci; shift ;;
     -s) seed="$2"; shift 2 ;;
@@ -118,7 +118,7 @@ runs_of() {
 
 # Address randomization off, when the system lets us.
 no_aslr=()
-if [ "$mode" != time ]; then
+if [ "$mode" != timed ]; then
   if setarch "$(uname -m)" -R true 2>/dev/null; then
     no_aslr=(setarch "$(uname -m)" -R)
   else
@@ -128,7 +128,7 @@ fi
 
 # Fresh output directories of the reproducible runs, removed at exit.
 scratch=""
-if [ "$mode" != time ]; then
+if [ "$mode" != timed ]; then
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/ferrule-fuzz.XXXXXX")
   trap 'rm -rf "$scratch"' EXIT
 fi
@@ -136,7 +136,7 @@ fi
 run_one() {
   local t="$1"
   local corpus limits
-  if [ "$mode" = time ]; then
+  if [ "$mode" = timed ]; then
     corpus="build/fuzz/corpus/$t"
     limits=(-max_total_time="$seconds" -rss_limit_mb=2048)
   else
@@ -158,7 +158,7 @@ report() {
   local last
   last=$(grep -E '^#[0-9]+' "$logs/$t.log" | tail -1 || true)
   local what="${seconds}s"
-  [ "$mode" = time ] || what="$(runs_of "$t") runs, seed $seed"
+  [ "$mode" = timed ] || what="$(runs_of "$t") runs, seed $seed"
   if [ "$rc" = 0 ]; then
     echo "fuzz $t: ok, $what: $last"
   else
