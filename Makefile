@@ -5,13 +5,19 @@
 PRESET ?= release
 ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# What scripts/ensure-deps.sh makes sure of: building needs no JDK, the
+# tests do (javac.doclint), test-asan needs the sanitizer runtime too and
+# make bench python3 (and a JDK unless BENCH_ARGS has --no-java).
+DEPS_ARGS ?= --no-jdk
+test: DEPS_ARGS =
+bench: DEPS_ARGS = --python $(if $(filter --no-java,$(BENCH_ARGS)),--no-jdk)
 
 .PHONY: all deps build run test test-asan install clean
 
 all: build
 
 deps:
-	@scripts/ensure-deps.sh
+	@scripts/ensure-deps.sh $(DEPS_ARGS)
 
 build: deps
 	cmake --preset $(PRESET) >/dev/null
@@ -24,7 +30,7 @@ test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 test-asan:
-	$(MAKE) test PRESET=asan
+	$(MAKE) test PRESET=asan DEPS_ARGS=--asan
 
 install: build
 	cmake --install build/$(PRESET) $(if $(PREFIX),--prefix $(PREFIX))

@@ -1,61 +1,149 @@
 #!/usr/bin/env bash
 # Makes sure that the tools and libraries that building and testing ferrule
 # need are there, by looking for them, not by asking the package manager:
-# they may have been installed any way. Only what is missing is installed,
-# with apt-get, as root; otherwise the script prints the exact command to
-# run and exits with 1.
+# they may have been installed any way (by hand, from another source, under
+# other package names). Only what is missing is installed, with apt-get, as
+# root; otherwise the script prints what is missing and the exact command
+# that installs it, and exits with 1. With everything there it prints
+# nothing.
 #
-#   scripts/ensure-deps.sh [--with-extras]
+#   scripts/ensure-deps.sh [--no-jdk] [--python] [--asan] [--with-extras]
 #
-# Always: cmake 3.25 or newer, ninja, make, g++ compiling C++20, and
+# Always: cmake 3.25 or newer, ninja, make, a C++ compiler that compiles
+# C++20 (the one CMake takes: $CXX, else c++, g++ or clang++), and
 # GoogleTest and GoogleMock as CMake finds them (a small probe project runs
-# find_package(GTest) and checks the libraries and headers of the targets).
-# --with-extras adds what the fuzz targets, the micro-benchmarks and the
-# static checks need: clang++, clang's fuzzer runtime (a program built
-# with -fsanitize=fuzzer,address,undefined must link), Google Benchmark (as
-# CMake finds it), clang-tidy and cppcheck. The package of the fuzzer
-# runtime follows the clang at hand: libclang-rt-N-dev (or, on older
-# releases, libclang-common-N-dev) for clang N, the installed one or the
-# one the release's clang package depends on.
+# find_package(GTest) and checks the libraries and headers of the targets);
+# the default preset builds the tests, so the build needs them too.
+# Unless --no-jdk: a JDK 17 or newer (javac -version at least 17, and
+# java), which the javac.doclint test and the bench's syntax check run.
 #
-# Exit codes: 0 when everything is there (or was installed), 1 otherwise.
+# --no-jdk       leave the JDK out (make build, make run, make install)
+# --python       python3 3.7 or newer (make bench runs bench/run_bench.py)
+# --asan         the sanitizer runtime of the C++ compiler: a program built
+#                with -fsanitize=address,undefined must link (make test-asan)
+# --with-extras  --asan, and what the fuzz targets, the micro-benchmarks
+#                and the static checks need: clang++, clang's fuzzer
+#                runtime (-fsanitize=fuzzer,address,undefined must link),
+#                Google Benchmark (as CMake finds it), clang-tidy, cppcheck
+#
+# Packages are chosen from what the release offers (apt-cache show), not
+# pinned to one release: the JDK is openjdk-17-jdk-headless where the
+# release has it, else default-jdk-headless; the runtimes follow the
+# compiler at hand (libgcc-N-dev for g++ N, libclang-rt-N-dev or, on older
+# releases, libclang-common-N-dev for clang N, where N is the installed
+# version or the one the release's g++ or clang package depends on).
+#
+# Environment: CXX (the compiler to probe, as for CMake);
+# FERRULE_DEPS_INSTALL=no never runs apt-get, not even as root: it reports
+# and fails as for a user without root (for a machine whose packages must
+# not change, and for tests of this script).
+#
+# Exit codes: 0 when everything is there (or was installed), 1 when
+# something is missing and was not installed, 2 for a bad argument.
 set -eu
 
+usage="usage: scripts/ensure-deps.sh [--no-jdk] [--python] [--asan] [--with-extras]"
+with_jdk=1
+with_python=0
+with_asan=0
 with_extras=0
-case "${1:-}" in
-  "") ;;
-  --with-extras) with_extras=1 ;;
-  *) echo "usage: scripts/ensure-deps.sh [--with-extras]" >&2; exit 1 ;;
-esac
+for arg in "$@"; do
+  case "$arg" in
+    --no-jdk) with_jdk=0 ;;
+    --python) with_python=1 ;;
+    --asan) with_asan=1 ;;
+    --with-extras) with_extras=1; with_asan=1 ;;
+    -h|--help) sed -n '2,/^[^#]/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;;
+    *) echo "$usage" >&2; exit 2 ;;
+  esac
+done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 have() { command -v "$1" >/dev/null 2>&1; }
 
-# The major version of clang: the installed clang++, else the clang that
-# the release's clang package depends on; empty when neither is known.
-clang_major() {
-  if have clang++; then
-    clang++ --version 2>/dev/null | sed -n '1s/.*clang version \([0-9][0-9]*\).*/\1/p'
-  elif have apt-cache; then
-    apt-cache depends clang 2>/dev/null |
-      sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -1
-  fi
+# Whether the release offers package $1 (apt-cache knows a version of it).
+offered() {
+  have apt-cache && apt-cache show --no-all-versions "$1" >/dev/null 2>&1
 }
 
-# The package of clang's fuzzer runtime for the clang at hand; empty when
-# the release offers none that apt-cache knows.
-fuzzer_runtime_package() {
-  local n
-  n=$(clang_major)
-  [ -n "$n" ] && have apt-cache || return 0
-  for p in "libclang-rt-$n-dev" "libclang-common-$n-dev"; do
-    if apt-cache show --no-all-versions "$p" >/dev/null 2>&1; then
+# The first of the packages named that the release offers; empty when none.
+first_offered() {
+  local p
+  for p in "$@"; do
+    if offered "$p"; then
       echo "$p"
       return 0
     fi
   done
+}
+
+# The major version of the release's candidate of package $1 that
+# package $2-N is named after: "clang" depends on clang-19, "g++" on
+# g++-12. Empty when apt-cache does not know.
+release_major() {
+  have apt-cache || return 0
+  apt-cache depends "$1" 2>/dev/null |
+    sed -n "s/^ *Depends: $2-\([0-9][0-9]*\)\(:.*\)\{0,1\}\$/\1/p" | head -1
+}
+
+# The C++ compiler that CMake would take.
+if [ -n "${CXX:-}" ]; then
+  cxx=$CXX
+else
+  cxx=""
+  for c in c++ g++ clang++; do
+    if have "$c"; then
+      cxx=$c
+      break
+    fi
+  done
+fi
+
+# "gcc N" or "clang N" for compiler $1; empty when it does not run.
+compiler_kind() {
+  local first
+  have "$1" || return 0
+  first=$("$1" --version 2>/dev/null | head -1) || return 0
+  case "$first" in
+    *clang\ version*)
+      echo "clang $(printf '%s\n' "$first" | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p')" ;;
+    *)
+      echo "gcc $("$1" -dumpversion 2>/dev/null | sed 's/\..*//')" ;;
+  esac
+}
+
+# The package of the runtime of the sanitizers (asan) or of libFuzzer
+# (fuzzer) for compiler $2; empty when the release offers none that is
+# known.
+runtime_package() {
+  local what=$1 kind n
+  kind=$(compiler_kind "$2")
+  case "$kind" in
+    "gcc "?*)
+      [ "$what" = asan ] || return 0
+      first_offered "libgcc-${kind#gcc }-dev" ;;
+    "clang "?*)
+      n=${kind#clang }
+      first_offered "libclang-rt-$n-dev" "libclang-common-$n-dev" ;;
+    *)
+      # No such compiler yet: the runtime of the one the release installs.
+      case "$2" in
+        *clang*) n=$(release_major clang clang)
+                 [ -z "$n" ] || first_offered "libclang-rt-$n-dev" "libclang-common-$n-dev" ;;
+        *) n=$(release_major g++ g++)
+           [ -z "$n" ] || [ "$what" != asan ] || first_offered "libgcc-$n-dev" ;;
+      esac ;;
+  esac
+}
+
+# The package of a compiler named $1.
+compiler_package() {
+  case "$1" in
+    *clang*) echo clang ;;
+    *) echo g++ ;;
+  esac
 }
 
 cmake_usable() {
@@ -69,8 +157,10 @@ EOF
   [ "$major" -gt 3 ] || { [ "$major" -eq 3 ] && [ "$minor" -ge 25 ]; }
 }
 
+ninja_usable() { have ninja && ninja --version >/dev/null 2>&1; }
+
 cxx20_works() {
-  have g++ || return 1
+  [ -n "$cxx" ] && have "$cxx" || return 1
   cat >"$tmp/cxx20.cc" <<'EOF'
 #include <concepts>
 #include <span>
@@ -82,7 +172,14 @@ int main() {
   return std::string("ferrule").starts_with("fe") ? twice(static_cast<int>(s.size())) - 4 : 1;
 }
 EOF
-  g++ -std=c++20 "$tmp/cxx20.cc" -o "$tmp/cxx20" >/dev/null 2>&1
+  "$cxx" -std=c++20 "$tmp/cxx20.cc" -o "$tmp/cxx20" >/dev/null 2>&1 && "$tmp/cxx20"
+}
+
+# A program built with the sanitizers of the asan preset links.
+sanitizers_work() {
+  [ -n "$cxx" ] && have "$cxx" || return 1
+  printf 'int main() { return 0; }\n' >"$tmp/asan.cc"
+  "$cxx" -fsanitize=address,undefined "$tmp/asan.cc" -o "$tmp/asan" >/dev/null 2>&1
 }
 
 fuzzer_runtime_works() {
@@ -96,9 +193,21 @@ EOF
     >/dev/null 2>&1
 }
 
+# javac 17 or newer, and java.
+jdk_usable() {
+  have javac && have java || return 1
+  local major
+  major=$(javac -version 2>&1 | sed -n 's/^javac \([0-9][0-9]*\).*/\1/p' | head -1)
+  [ -n "$major" ] && [ "$major" -ge 17 ]
+}
+
+python_usable() {
+  have python3 && python3 -c 'import sys; sys.exit(sys.version_info < (3, 7))' >/dev/null 2>&1
+}
+
 # Writes the libraries that CMake cannot find, one name a line, to
 # $tmp/probe/missing.txt: gtest, gmock and, with extras, benchmark. Needs
-# a usable cmake and g++; returns 1 when the probe cannot run.
+# a usable cmake and compiler; returns 1 when the probe cannot run.
 probe_libraries() {
   rm -rf "$tmp/probe"
   mkdir -p "$tmp/probe"
@@ -133,21 +242,14 @@ endif()
 file(WRITE "${CMAKE_BINARY_DIR}/../missing.txt" "${missing}")
 EOF
   local generator="Unix Makefiles"
-  have ninja && generator=Ninja
-  cmake -S "$tmp/probe" -B "$tmp/probe/build" -G "$generator" -DCMAKE_CXX_COMPILER=g++ \
+  ninja_usable && generator=Ninja
+  cmake -S "$tmp/probe" -B "$tmp/probe/build" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
     -DWITH_BENCHMARK="$with_extras" >"$tmp/probe/log" 2>&1 && [ -f "$tmp/probe/missing.txt" ]
 }
 
-# Records that ITEM (in words) is missing and PACKAGE provides it (empty
-# when no package is known).
-need() {
-  missing_packages+=("$1")
-  missing_items+=("$2")
-}
-
-# Without a usable cmake, looks for library ITEM (gtest, gmock or
-# benchmark) by building a small program with g++ instead; returns 1 when
-# it does not build.
+# Without a usable cmake, looks for library $1 (gtest, gmock or benchmark)
+# by building a small program with the compiler instead; returns 1 when it
+# does not build.
 library_builds() {
   local code libs
   case "$1" in
@@ -168,7 +270,14 @@ BENCHMARK_MAIN();'
   esac
   printf '%s\n' "$code" >"$tmp/$1.cc"
   # shellcheck disable=SC2086  # one word per library
-  g++ -std=c++20 "$tmp/$1.cc" -o "$tmp/$1" $libs -pthread >/dev/null 2>&1
+  "$cxx" -std=c++20 "$tmp/$1.cc" -o "$tmp/$1" $libs -pthread >/dev/null 2>&1
+}
+
+# Records that $2 (in words) is missing and package $1 provides it (empty
+# when no package is known).
+need() {
+  missing_packages+=("$1")
+  missing_items+=("$2")
 }
 
 # Fills missing_items and missing_packages.
@@ -176,13 +285,14 @@ check_all() {
   missing_items=()
   missing_packages=()
 
-  local cmake_ok=1 cxx_ok=1 libraries
+  local cmake_ok=1 cxx_ok=1 libraries l
   cmake_usable || cmake_ok=0
   cxx20_works || cxx_ok=0
   [ "$cmake_ok" = 1 ] || need cmake "cmake 3.25 or newer"
-  have ninja || need ninja-build "ninja"
+  ninja_usable || need ninja-build "ninja"
   have make || need make "make"
-  [ "$cxx_ok" = 1 ] || need g++ "g++ compiling C++20"
+  [ "$cxx_ok" = 1 ] ||
+    need "$(compiler_package "${cxx:-g++}")" "a C++ compiler that compiles C++20 (${cxx:-none found})"
   if [ "$cmake_ok" = 1 ] && [ "$cxx_ok" = 1 ] && probe_libraries; then
     libraries=$(sort -u "$tmp/probe/missing.txt")
   else
@@ -190,7 +300,7 @@ check_all() {
     local wanted="gtest gmock"
     [ "$with_extras" = 1 ] && wanted="$wanted benchmark"
     for l in $wanted; do
-      # Without a working g++ a library cannot be looked for at all.
+      # Without a working compiler a library cannot be looked for at all.
       if [ "$cxx_ok" = 0 ] || ! library_builds "$l"; then
         libraries="$libraries $l"
       fi
@@ -203,28 +313,36 @@ check_all() {
       benchmark) need libbenchmark-dev "Google Benchmark (for CMake's find_package(benchmark))" ;;
     esac
   done
+  if [ "$with_jdk" = 1 ] && ! jdk_usable; then
+    need "$(first_offered openjdk-17-jdk-headless default-jdk-headless)" "a JDK 17 or newer (javac and java)"
+  fi
+  if [ "$with_python" = 1 ] && ! python_usable; then
+    need python3 "python3 3.7 or newer"
+  fi
+  if [ "$with_asan" = 1 ] && ! sanitizers_work; then
+    need "$(runtime_package asan "${cxx:-g++}")" \
+      "the sanitizer runtime of ${cxx:-g++} (-fsanitize=address,undefined)"
+  fi
   if [ "$with_extras" = 1 ]; then
     have clang++ || need clang "clang++"
     fuzzer_runtime_works ||
-      need "$(fuzzer_runtime_package)" "clang's fuzzer runtime (clang++ -fsanitize=fuzzer)"
+      need "$(runtime_package fuzzer clang++)" "clang's fuzzer runtime (clang++ -fsanitize=fuzzer)"
     have clang-tidy || need clang-tidy "clang-tidy"
     have cppcheck || need cppcheck "cppcheck"
   fi
 }
 
-# Prints what is missing; returns 1 when some of it has no known package.
+# Prints what is missing.
 print_missing() {
-  local i unknown=0
+  local i
   echo "ferrule needs:" >&2
   for i in "${!missing_items[@]}"; do
     if [ -n "${missing_packages[$i]}" ]; then
       echo "  ${missing_items[$i]}  (Debian package ${missing_packages[$i]})" >&2
     else
       echo "  ${missing_items[$i]}  (no Debian package known for it here)" >&2
-      unknown=1
     fi
   done
-  return "$unknown"
 }
 
 # The known packages of missing_packages, each once, separated by blanks.
@@ -236,28 +354,49 @@ package_list() {
 check_all
 [ ${#missing_items[@]} -eq 0 ] && exit 0
 
-print_missing || true
-packages=$(package_list)
-if [ "$(id -u)" -ne 0 ] || ! have apt-get; then
+if [ "$(id -u)" -ne 0 ] || [ "${FERRULE_DEPS_INSTALL:-}" = no ] || ! have apt-get; then
+  print_missing
+  packages=$(package_list)
   if [ -n "$packages" ]; then
-    echo "install them with:  sudo apt-get update && sudo apt-get install -y $packages" >&2
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo "
+    echo "install them with:  ${sudo}apt-get update && ${sudo}apt-get install -y $packages" >&2
   fi
   exit 1
 fi
-if [ -z "$packages" ]; then
-  exit 1
-fi
-echo "installing: $packages"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-# shellcheck disable=SC2086  # one word per package
-apt-get install -y -q --no-install-recommends $packages
 
-# What was installed must now be found.
-check_all
-if [ ${#missing_items[@]} -ne 0 ]; then
-  echo "still missing after installing:" >&2
-  print_missing || true
-  exit 1
-fi
-exit 0
+# As root: fresh package lists first, since the packages chosen depend on
+# what the release offers; then up to two rounds, because what clang or
+# g++ brings decides the runtime package that goes with it.
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q || echo "ensure-deps: apt-get update failed; going on with the package lists at hand" >&2
+tried=" "
+for round in 1 2; do
+  check_all
+  [ ${#missing_items[@]} -eq 0 ] && exit 0
+  packages=""
+  for p in $(package_list); do
+    case "$tried" in
+      *" $p "*) ;;
+      *) packages="$packages $p" ;;
+    esac
+  done
+  [ -n "$packages" ] || break
+  echo "installing:$packages"
+  # The JDK's packages link manual pages into a directory that slim images
+  # leave out.
+  mkdir -p /usr/share/man/man1
+  # shellcheck disable=SC2086  # one word per package
+  if ! apt-get install -y -q --no-install-recommends $packages; then
+    echo "ensure-deps: apt-get install$packages failed" >&2
+    exit 1
+  fi
+  tried="$tried${packages# } "
+  if [ "$round" = 2 ]; then
+    check_all
+  fi
+done
+[ ${#missing_items[@]} -eq 0 ] && exit 0
+echo "still missing after installing:" >&2
+print_missing
+exit 1

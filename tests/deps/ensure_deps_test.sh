@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# Checks the decisions of scripts/ensure-deps.sh without changing the
+# machine: each case runs the script with a PATH made of links to the tools
+# of the current PATH, some of them left out or replaced by small fakes (a
+# cmake that is too old, a javac 11, a compiler whose sanitizers do not
+# link, an apt-cache that offers a chosen set of packages), and checks its
+# exit code and what it says. The script runs with FERRULE_DEPS_INSTALL=no,
+# so that even as root it never calls apt-get; one case runs as nobody
+# (through setpriv, when root) without it, to see the command a user
+# without root is told. The cases need the tools of a plain `make test`
+# (which installs them first) and nothing of --with-extras.
+#
+#   tests/deps/ensure_deps_test.sh [SCRIPT]
+#
+# SCRIPT defaults to scripts/ensure-deps.sh of this tree. Exits with 0 when
+# every case passed, 1 otherwise.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+script=${1:-$here/../../scripts/ensure-deps.sh}
+script=$(cd "$(dirname "$script")" && pwd)/$(basename "$script")
+
+umask 022
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+
+# Links to every entry of every directory of PATH, the first one of a name
+# winning, as a PATH lookup would.
+base=$work/base
+mkdir "$base"
+IFS=: read -r -a dirs <<<"$PATH"
+shopt -s nullglob
+for ((i = ${#dirs[@]} - 1; i >= 0; i--)); do
+  entries=("${dirs[$i]}"/*)
+  [ ${#entries[@]} -eq 0 ] || ln -sfn -t "$base" "${entries[@]}"
+done
+shopt -u nullglob
+
+as_root=0
+[ "$(id -u)" -eq 0 ] && as_root=1
+
+# A fresh tool directory for one case: the base links without the tools
+# named.
+tools() {
+  local dir=$work/case-$1
+  shift
+  rm -rf "$dir"
+  cp -a "$base" "$dir"
+  local t
+  for t in "$@"; do
+    rm -f "$dir/$t"
+  done
+  echo "$dir"
+}
+
+# Writes an executable fake $2 into tool directory $1 with the script $3.
+fake() {
+  rm -f "$1/$2"
+  printf '#!/bin/sh\n%s\n' "$3" >"$1/$2"
+  chmod 755 "$1/$2"
+}
+
+# A fake apt-cache that offers the packages named in $2 (blank-separated)
+# and says that package clang depends on clang-$3 and g++ on g++-$4.
+fake_apt_cache() {
+  fake "$1" apt-cache "offered=' $2 '
+case \"\$1\" in
+  show) for p; do :; done
+        case \"\$offered\" in *\" \$p \"*) echo \"Package: \$p\"; exit 0 ;; esac
+        echo \"E: No packages found\" >&2; exit 100 ;;
+  depends) case \"\$2\" in
+             clang) echo clang; echo \"  Depends: clang-$3\" ;;
+             g++) echo g++; echo \"  Depends: g++-$4\" ;;
+           esac ;;
+esac"
+}
+
+# check NAME TOOL_DIR EXIT [--has TEXT]... [--lacks TEXT]... -- [ENV=VALUE]... [OPTION]...
+# Runs the script with PATH=TOOL_DIR and the environment and options given,
+# then checks its exit code and that its output holds each --has text (a
+# line of its own when the text starts with "^") and none of the --lacks
+# texts. The cases run at the same time; their verdicts are gathered, in
+# order, at the end.
+cases=0
+check() {
+  cases=$((cases + 1))
+  check_one "$@" >"$work/result-$(printf '%03d' "$cases")" 2>&1 &
+}
+check_one() {
+  local name=$1 dir=$2 want=$3
+  shift 3
+  local has=() lacks=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    case "$1" in
+      --has) has+=("$2"); shift 2 ;;
+      --lacks) lacks+=("$2"); shift 2 ;;
+      *) echo "FAILED: $name: bad argument $1 of check"; return ;;
+    esac
+  done
+  shift
+  local envs=(PATH="$dir" FERRULE_DEPS_INSTALL=no)
+  while [ $# -gt 0 ] && [[ "$1" == *=* ]]; do
+    envs+=("$1")
+    shift
+  done
+  local out rc=0 problems=""
+  out=$(cd "$work" && env -u CXX "${envs[@]}" bash "$script" "$@" 2>&1) || rc=$?
+  [ "$rc" -eq "$want" ] || problems+="  exit code $rc, expected $want"$'\n'
+  local t
+  for t in "${has[@]+"${has[@]}"}"; do
+    if [[ "$t" == ^* ]]; then
+      grep -qxF -- "${t#^}" <<<"$out" || problems+="  no line \"${t#^}\""$'\n'
+    else
+      grep -qF -- "$t" <<<"$out" || problems+="  nothing says \"$t\""$'\n'
+    fi
+  done
+  for t in "${lacks[@]+"${lacks[@]}"}"; do
+    if grep -qF -- "$t" <<<"$out"; then
+      problems+="  it says \"$t\""$'\n'
+    fi
+  done
+  if [ -z "$problems" ]; then
+    echo "ok: $name"
+  else
+    echo "FAILED: $name"
+    printf '%s' "$problems"
+    echo "  its output:"
+    printf '%s\n' "$out" | sed 's/^/    /'
+  fi
+}
+
+cxx_major=$(c++ -dumpversion 2>/dev/null | sed 's/\..*//')
+
+# Everything there: silent success, with and without the JDK.
+d=$(tools all)
+check "everything there" "$d" 0 --lacks "needs" --lacks "install" --
+check "everything there, no JDK wanted" "$(tools all-no-jdk javac java)" 0 --lacks "needs" -- --no-jdk
+
+# Tools missing or unusable: each reported with its package, and the one
+# apt-get command names exactly the missing packages.
+d=$(tools no-cmake cmake)
+check "no cmake" "$d" 1 --has "^  cmake 3.25 or newer  (Debian package cmake)" \
+  --has "^install them with:  apt-get update && apt-get install -y cmake" --
+d=$(tools old-cmake)
+fake "$d" cmake 'echo "cmake version 3.24.2"'
+check "cmake too old" "$d" 1 --has "^install them with:  apt-get update && apt-get install -y cmake" --
+d=$(tools no-ninja-make ninja make)
+check "no ninja, no make" "$d" 1 --has "(Debian package ninja-build)" \
+  --has "^install them with:  apt-get update && apt-get install -y ninja-build make" --
+d=$(tools no-compiler c++ g++ clang++)
+check "no C++ compiler: the libraries cannot be looked for either" "$d" 1 \
+  --has "a C++ compiler that compiles C++20 (none found)" \
+  --has "^install them with:  apt-get update && apt-get install -y g++ libgtest-dev libgmock-dev" --
+d=$(tools cxx17)
+fake "$d" cpp17 'exec g++ "$@" -std=c++17'
+check "a compiler without C++20" "$d" 1 --has "a C++ compiler that compiles C++20 (cpp17)" \
+  --has "apt-get install -y g++" -- CXX=cpp17
+
+# The JDK: too old or missing, the package chosen from what the release
+# offers, none named when apt-cache knows nothing.
+d=$(tools javac11)
+fake "$d" javac 'echo "javac 11.0.22" >&2'
+fake_apt_cache "$d" "openjdk-17-jdk-headless default-jdk-headless" 19 14
+check "javac 11, the release has openjdk-17" "$d" 1 \
+  --has "^install them with:  apt-get update && apt-get install -y openjdk-17-jdk-headless" --
+d=$(tools no-javac javac)
+fake_apt_cache "$d" "default-jdk-headless openjdk-21-jdk-headless" 19 14
+check "no javac, the release has no openjdk-17" "$d" 1 \
+  --has "^install them with:  apt-get update && apt-get install -y default-jdk-headless" --
+d=$(tools no-javac-no-apt javac apt-cache)
+check "no javac, no apt-cache" "$d" 1 \
+  --has "^  a JDK 17 or newer (javac and java)  (no Debian package known for it here)" \
+  --lacks "install them with" --
+check "no javac but no JDK wanted" "$d" 0 -- --no-jdk
+
+# python3 only for the bench; the sanitizer runtime follows the compiler.
+d=$(tools no-python python3)
+check "no python3, not wanted" "$d" 0 --
+check "no python3, wanted" "$d" 1 --has "^install them with:  apt-get update && apt-get install -y python3" \
+  -- --python
+d=$(tools no-asan)
+# shellcheck disable=SC2016  # the fake's own variables
+fake "$d" cxx-noasan 'for a; do case "$a" in -fsanitize=*) echo "cannot find -lasan" >&2; exit 1 ;; esac; done
+exec g++ "$@"'
+fake_apt_cache "$d" "libgcc-$cxx_major-dev libgcc-99-dev" 19 99
+check "sanitizers that do not link: the runtime of the g++ at hand" "$d" 1 \
+  --has "the sanitizer runtime of cxx-noasan (-fsanitize=address,undefined)  (Debian package libgcc-$cxx_major-dev)" \
+  --has "^install them with:  apt-get update && apt-get install -y libgcc-$cxx_major-dev" \
+  -- CXX=cxx-noasan --asan
+check "sanitizers that do not link, not wanted" "$d" 0 -- CXX=cxx-noasan
+
+# Without clang, --with-extras asks for clang and the fuzzer runtime of the
+# clang the release would install (the rest of the extras may be missing
+# on this machine too, so only these two are looked for).
+d=$(tools no-clang clang++)
+fake_apt_cache "$d" "clang libclang-rt-19-dev libclang-common-19-dev libclang-rt-14-dev" 19 "$cxx_major"
+check "no clang: clang and libclang-rt of the release's clang" "$d" 1 \
+  --has "^  clang++  (Debian package clang)" \
+  --has "clang's fuzzer runtime (clang++ -fsanitize=fuzzer)  (Debian package libclang-rt-19-dev)" \
+  --lacks "libclang-rt-14-dev" -- --with-extras
+d=$(tools old-clang clang++)
+# shellcheck disable=SC2016  # the fake's own variables
+fake "$d" clang++ 'case "$1" in --version) echo "Debian clang version 13.0.1-6"; exit 0 ;; esac; exit 1'
+fake_apt_cache "$d" "clang libclang-common-13-dev libclang-rt-19-dev" 19 "$cxx_major"
+check "a clang whose release has no libclang-rt package" "$d" 1 \
+  --has "(Debian package libclang-common-13-dev)" --lacks "libclang-rt-19-dev" -- --with-extras
+
+# A user without root is told the command with sudo, and nothing else
+# happens: the apt-get on its PATH only says that it ran.
+d=$(tools nobody-no-cmake cmake apt-get)
+fake "$d" apt-get 'echo "apt-get ran" >&2; exit 1'
+without_root() {
+  if [ "$as_root" = 0 ]; then
+    env -u CXX -u FERRULE_DEPS_INSTALL PATH="$d" bash "$script" 2>&1
+  elif command -v setpriv >/dev/null 2>&1; then
+    setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
+      env -u CXX -u FERRULE_DEPS_INSTALL PATH="$d" HOME=/nonexistent bash "$script" 2>&1
+  else
+    echo "setpriv is needed to run the script as nobody"
+    return 2
+  fi
+}
+rc=0
+out=$(cd "$work" && without_root) || rc=$?
+{
+  if [ "$rc" -eq 1 ] &&
+    grep -qxF "install them with:  sudo apt-get update && sudo apt-get install -y cmake" <<<"$out" &&
+    ! grep -qF "apt-get ran" <<<"$out"; then
+    echo "ok: without root: the command with sudo, no apt-get run"
+  else
+    echo "FAILED: without root: exit code $rc, output:"
+    printf '%s\n' "$out" | sed 's/^/    /'
+  fi
+} >"$work/result-999"
+
+wait
+cat "$work"/result-*
+passed=$(cat "$work"/result-* | grep -c '^ok: ')
+failed=$(cat "$work"/result-* | grep -c '^FAILED: ')
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ] && [ "$passed" -eq $((cases + 1)) ]
