@@ -3,7 +3,8 @@
 //
 // Each case runs in a fresh temporary directory: the runner creates the
 // case's entries there (any step of that which fails fails the case, and
-// the program does not run), runs the program with the case's arguments,
+// the program does not run), runs the program with the case's arguments
+// (standard output to a file, to /dev/full or to a file of limited size),
 // then compares standard output, standard error, the exit code and the
 // named files byte for byte, and fails the case for every entry left in the
 // directory that the case does not name. A failing case prints what
@@ -22,6 +23,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -452,14 +455,22 @@ struct run_result_t {
   _exit(127);
 }
 
+// Where the program's standard output goes.
+struct stdout_t {
+  bool to_full = false;  // /dev/full: every write fails with ENOSPC
+  long limit = -1;       // else a file; with a limit, RLIMIT_FSIZE in bytes
+};
+
 // Runs the program in DIR, standard output and error into files beside
-// DIR. A failure to set the child up (files, directory, user, exec) comes
-// back through a pipe that exec closes, so it is never taken for the
-// program's own exit code.
+// DIR (or standard output to /dev/full). A failure to set the child up
+// (files, directory, user, limit, exec) comes back through a pipe that
+// exec closes, so it is never taken for the program's own exit code.
 run_result_t run_program(const std::string& binary, const std::string& dir,
-                         const std::vector<std::string>& args, bool as_nobody) {
+                         const std::vector<std::string>& args, bool as_nobody,
+                         const stdout_t& stdout_to) {
   run_result_t r;
-  std::string out_path = dir + "/../stdout", err_path = dir + "/../stderr";
+  std::string out_path = stdout_to.to_full ? "/dev/full" : dir + "/../stdout";
+  std::string err_path = dir + "/../stderr";
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
     r.failure = with_errno("could not be started: pipe");
@@ -479,7 +490,8 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
       child_failed(report[1], "cannot open /dev/null");
     int o = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (o < 0)
-      child_failed(report[1], "cannot create the standard output file");
+      child_failed(report[1], "cannot open " +
+                                  (stdout_to.to_full ? out_path : "the standard output file"));
     int e = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (e < 0)
       child_failed(report[1], "cannot create the standard error file");
@@ -493,6 +505,14 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
         child_failed(report[1], "no user nobody");
       if (setgroups(0, nullptr) != 0 || setgid(pw->pw_gid) != 0 || setuid(pw->pw_uid) != 0)
         child_failed(report[1], "cannot become nobody");
+    }
+    if (stdout_to.limit >= 0) {
+      // A write past the limit then fails with EFBIG instead of raising
+      // SIGXFSZ (an ignored signal stays ignored across exec).
+      struct rlimit lim = {static_cast<rlim_t>(stdout_to.limit),
+                           static_cast<rlim_t>(stdout_to.limit)};
+      if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &lim) != 0)
+        child_failed(report[1], "cannot limit the size of the files written");
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
@@ -526,7 +546,7 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
     r.exit_code = WEXITSTATUS(status);
   else
     r.failure = "was killed by signal " + std::to_string(WTERMSIG(status));
-  if (!read_file(out_path, &r.out))
+  if (!stdout_to.to_full && !read_file(out_path, &r.out))
     r.failure = "left no standard output file";
   else if (!read_file(err_path, &r.err))
     r.failure = "left no standard error file";
@@ -571,6 +591,8 @@ struct plan_t {
   std::string expected_err;
   int expected_exit = 0;
   bool as_nobody = false;
+  stdout_t stdout_to;
+  bool stdout_given = false;  // a stdout section
   bool rerun = false;
   bool any_other_files = false;
 };
@@ -638,10 +660,19 @@ void set_up(const test_case_t& c, const std::string& dir, plan_t* plan,
         failed(with_errno("cannot chmod " + s.words[1]));
     } else if (k == "as-nobody") {
       plan->as_nobody = true;
+    } else if (k == "stdout-to-full") {
+      plan->stdout_to.to_full = true;
+    } else if (k == "stdout-limit") {
+      long limit = 0;
+      if (need(1) && !parse_number(s.words[0], 10, &limit))
+        failed("stdout-limit: " + s.words[0] + " is not a number of bytes");
+      plan->stdout_to.limit = limit;
     } else if (k == "stdout") {
       plan->expected_out = s.body;
+      plan->stdout_given = true;
     } else if (k == "stdout+") {
       plan->expected_out += s.body;
+      plan->stdout_given = true;
     } else if (k == "stderr") {
       plan->expected_err = s.body;
     } else if (k == "stderr+") {
@@ -667,8 +698,10 @@ void set_up(const test_case_t& c, const std::string& dir, plan_t* plan,
       if (plan->inputs.count(s.words[0]) == 0)
         failed("unchanged " + s.words[0] + " names no file created before it");
     } else if (k == "absent") {
-      if (need(1))
-        plan->absent.push_back(s.words[0]);
+      if (!need(1))
+        continue;
+      plan->absent.push_back(s.words[0]);
+      add_named(s.words[0], &plan->named);
     } else if (k == "rerun-stable") {
       plan->rerun = true;
     } else if (k == "any-other-files") {
@@ -677,6 +710,10 @@ void set_up(const test_case_t& c, const std::string& dir, plan_t* plan,
       *problems << "  line " << s.line << ": unknown section " << k << "\n";
     }
   }
+  if (plan->stdout_to.to_full && plan->stdout_given)
+    *problems << "  stdout-to-full leaves no standard output to compare with a stdout section\n";
+  if (plan->stdout_to.to_full && plan->stdout_to.limit >= 0)
+    *problems << "  stdout-to-full and stdout-limit exclude each other\n";
   // Old modification times on every input file, so that a rewrite shows;
   // not when an entry is missing already.
   if (!problems->str().empty())
@@ -813,10 +850,11 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
       problems << "  " << error << "\n";
   }
   if (problems.str().empty()) {
-    run_result_t r = run_program(binary, dir, plan.args, plan.as_nobody);
+    run_result_t r = run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to);
     check_run(r, dir, plan, &problems);
     if (plan.rerun && problems.str().empty())
-      check_rerun(run_program(binary, dir, plan.args, plan.as_nobody), dir, plan, &problems);
+      check_rerun(run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to), dir,
+                  plan, &problems);
   }
   std::string error = remove_tree(root);
   if (!error.empty())
