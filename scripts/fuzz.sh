@@ -70,7 +70,7 @@ if [ "$mode" = runs ] && [ "$runs" -lt 1 ]; then
 fi
 
 if [ "$build" = 1 ]; then
-  scripts/ensure-deps.sh --with-extras
+  scripts/ensure-deps.sh --with-extras --no-jdk
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 fi
