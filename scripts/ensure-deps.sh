@@ -385,7 +385,9 @@ for round in 1 2; do
   echo "installing:$packages"
   # The JDK's packages link manual pages into a directory that slim images
   # leave out.
-  mkdir -p /usr/share/man/man1
+  case "$packages" in
+    *jdk*) mkdir -p /usr/share/man/man1 ;;
+  esac
   # shellcheck disable=SC2086  # one word per package
   if ! apt-get install -y -q --no-install-recommends $packages; then
     echo "ensure-deps: apt-get install$packages failed" >&2

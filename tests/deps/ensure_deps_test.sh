@@ -5,10 +5,12 @@
 # cmake that is too old, a javac 11, a compiler whose sanitizers do not
 # link, an apt-cache that offers a chosen set of packages), and checks its
 # exit code and what it says. The script runs with FERRULE_DEPS_INSTALL=no,
-# so that even as root it never calls apt-get; one case runs as nobody
-# (through setpriv, when root) without it, to see the command a user
-# without root is told. The cases need the tools of a plain `make test`
-# (which installs them first) and nothing of --with-extras.
+# so that even as root it never calls apt-get, except in the cases of an
+# install as root (run only when root), whose apt-get is a fake that says
+# how it was called; one case runs as nobody (through setpriv, when root)
+# to see the command a user without root is told. The cases need the tools
+# of a plain `make test` (which installs them first) and nothing of
+# --with-extras. They run at the same time.
 #
 #   tests/deps/ensure_deps_test.sh [SCRIPT]
 #
@@ -75,11 +77,12 @@ case \"\$1\" in
 esac"
 }
 
-# check NAME TOOL_DIR EXIT [--has TEXT]... [--lacks TEXT]... -- [ENV=VALUE]... [OPTION]...
+# check NAME TOOL_DIR EXIT [--has TEXT]... [--once LINE]... [--lacks TEXT]... [--may-install] -- [ENV=VALUE]... [OPTION]...
 # Runs the script with PATH=TOOL_DIR and the environment and options given,
 # then checks its exit code and that its output holds each --has text (a
-# line of its own when the text starts with "^") and none of the --lacks
-# texts. The cases run at the same time; their verdicts are gathered, in
+# line of its own when the text starts with "^"), exactly one line equal to
+# each --once line, and none of the --lacks texts. --may-install leaves FERRULE_DEPS_INSTALL out, for a TOOL_DIR
+# whose apt-get is a fake. The cases run at the same time; their verdicts are gathered, in
 # order, at the end.
 cases=0
 check() {
@@ -89,16 +92,19 @@ check() {
 check_one() {
   local name=$1 dir=$2 want=$3
   shift 3
-  local has=() lacks=()
+  local has=() lacks=() once=() may_install=0
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     case "$1" in
       --has) has+=("$2"); shift 2 ;;
       --lacks) lacks+=("$2"); shift 2 ;;
+      --once) once+=("$2"); shift 2 ;;
+      --may-install) may_install=1; shift ;;
       *) echo "FAILED: $name: bad argument $1 of check"; return ;;
     esac
   done
   shift
   local envs=(PATH="$dir" FERRULE_DEPS_INSTALL=no)
+  [ "$may_install" = 0 ] || envs=(PATH="$dir")
   while [ $# -gt 0 ] && [[ "$1" == *=* ]]; do
     envs+=("$1")
     shift
@@ -113,6 +119,9 @@ check_one() {
     else
       grep -qF -- "$t" <<<"$out" || problems+="  nothing says \"$t\""$'\n'
     fi
+  done
+  for t in "${once[@]+"${once[@]}"}"; do
+    [ "$(grep -cxF -- "$t" <<<"$out")" -eq 1 ] || problems+="  not exactly one line \"$t\""$'\n'
   done
   for t in "${lacks[@]+"${lacks[@]}"}"; do
     if grep -qF -- "$t" <<<"$out"; then
@@ -205,6 +214,41 @@ fake_apt_cache "$d" "clang libclang-common-13-dev libclang-rt-19-dev" 19 "$cxx_m
 check "a clang whose release has no libclang-rt package" "$d" 1 \
   --has "(Debian package libclang-common-13-dev)" --lacks "libclang-rt-19-dev" -- --with-extras
 
+# As root, only what is missing is installed, after fresh package lists,
+# and what was installed must then be found. apt-get is a fake that says
+# how it was called and "installs" cmake and the JDK by linking the real
+# ones into the tool directory.
+# fake_apt_get DIR INSTALL_EXIT [LINKS]: LINKS 1 makes install link them.
+fake_apt_get() {
+  local links=""
+  [ "${3:-0}" = 0 ] || links="for p; do case \"\$p\" in
+  cmake) ln -s '$(command -v cmake)' '$1/cmake' ;;
+  openjdk-17-jdk-headless) ln -s '$(command -v javac)' '$1/javac'; ln -s '$(command -v java)' '$1/java' ;;
+esac; done"
+  fake "$1" apt-get "echo \"apt-get \$*\" >&2
+[ \"\$1\" = install ] || exit 0
+$links
+exit $2"
+}
+if [ "$as_root" = 1 ]; then
+  d=$(tools root-installs cmake javac java)
+  fake_apt_cache "$d" "openjdk-17-jdk-headless default-jdk-headless" 19 14
+  fake_apt_get "$d" 0 1
+  check "as root: the missing packages installed, nothing else" "$d" 0 \
+    --once "apt-get update -q" \
+    --once "apt-get install -y -q --no-install-recommends cmake openjdk-17-jdk-headless" \
+    --lacks "still missing" --may-install --
+  d=$(tools root-install-finds-nothing cmake)
+  fake_apt_get "$d" 0
+  check "as root: an install that brings nothing fails, tried once" "$d" 1 \
+    --has "^still missing after installing:" --has "^  cmake 3.25 or newer  (Debian package cmake)" \
+    --once "apt-get install -y -q --no-install-recommends cmake" --may-install --
+  d=$(tools root-install-fails cmake)
+  fake_apt_get "$d" 100
+  check "as root: a failing apt-get install fails the script" "$d" 1 \
+    --has "^ensure-deps: apt-get install cmake failed" --may-install --
+fi
+
 # A user without root is told the command with sudo, and nothing else
 # happens: the apt-get on its PATH only says that it ran.
 d=$(tools nobody-no-cmake cmake apt-get)
@@ -238,4 +282,5 @@ cat "$work"/result-*
 passed=$(cat "$work"/result-* | grep -c '^ok: ')
 failed=$(cat "$work"/result-* | grep -c '^FAILED: ')
 echo "$passed passed, $failed failed"
+[ "$as_root" = 1 ] || echo "(not root: the cases of an install as root did not run)"
 [ "$failed" -eq 0 ] && [ "$passed" -eq $((cases + 1)) ]
