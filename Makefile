@@ -5,12 +5,13 @@
 PRESET ?= release
 ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# What scripts/ensure-deps.sh makes sure of: building needs no JDK, the
-# tests do (javac.doclint), test-asan needs the sanitizer runtime too and
-# make bench python3 (and a JDK unless BENCH_ARGS has --no-java).
-DEPS_ARGS ?= --no-jdk
+# What scripts/ensure-deps.sh makes sure of: the build alone for build,
+# run and install; the tools of the tests for test (test-asan adds the
+# sanitizer runtime); python3 and a JDK for bench (no JDK when BENCH_ARGS
+# has --no-java).
+DEPS_ARGS ?= --build-only
 test: DEPS_ARGS =
-bench: DEPS_ARGS = --python $(if $(filter --no-java,$(BENCH_ARGS)),--no-jdk)
+bench: DEPS_ARGS = --bench $(if $(filter --no-java,$(BENCH_ARGS)),--no-jdk)
 
 .PHONY: all deps build run test test-asan install clean
 

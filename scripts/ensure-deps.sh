@@ -2,23 +2,30 @@
 # Makes sure that the tools and libraries that building and testing ferrule
 # need are there, by looking for them, not by asking the package manager:
 # they may have been installed any way (by hand, from another source, under
-# other package names). Only what is missing is installed, with apt-get, as
-# root; otherwise the script prints what is missing and the exact command
-# that installs it, and exits with 1. With everything there it prints
-# nothing.
+# other package names). Only what is missing is installed: Debian packages
+# with apt-get, as root; otherwise the script prints what is missing and
+# the exact command that installs it, and exits with 1. The one npm
+# package, which goes into the project's own .deps/npm, is installed by
+# whoever runs the script, once npm is there. With everything there it
+# prints nothing.
 #
-#   scripts/ensure-deps.sh [--no-jdk] [--python] [--asan] [--with-extras]
+#   scripts/ensure-deps.sh [--build-only | --bench] [--no-jdk] [--asan] [--with-extras]
 #
-# Always: cmake 3.25 or newer, ninja, make, a C++ compiler that compiles
-# C++20 (the one CMake takes: $CXX, else c++, g++ or clang++), and
-# GoogleTest and GoogleMock as CMake finds them (a small probe project runs
-# find_package(GTest) and checks the libraries and headers of the targets);
-# the default preset builds the tests, so the build needs them too.
-# Unless --no-jdk: a JDK 17 or newer (javac -version at least 17, and
-# java), which the javac.doclint test and the bench's syntax check run.
+# The build (every option): cmake 3.25 or newer, ninja, make, a C++
+# compiler that compiles C++20 (the one CMake takes: $CXX, else c++, g++ or
+# clang++), and GoogleTest and GoogleMock as CMake finds them (a small
+# probe project runs find_package(GTest) and checks the libraries and
+# headers of the targets); the presets build the tests, so the build needs
+# them too.
 #
-# --no-jdk       leave the JDK out (make build, make run, make install)
-# --python       python3 3.7 or newer (make bench runs bench/run_bench.py)
+# (no option)    what make test needs besides: a JDK 17 or newer (javac
+#                -version at least 17, and java) for the javac.doclint
+#                test; python3 3.7 or newer, xmllint and the SARIF
+#                multitool (npm package @microsoft/sarif-multitool, run by
+#                node, in .deps/npm) for the formats.consumers test
+# --build-only   the build alone (make build, make run, make install)
+# --bench        the build, python3 and a JDK (make bench)
+# --no-jdk       leave the JDK out (make bench BENCH_ARGS=--no-java)
 # --asan         the sanitizer runtime of the C++ compiler: a program built
 #                with -fsanitize=address,undefined must link (make test-asan)
 # --with-extras  --asan, and what the fuzz targets, the micro-benchmarks
@@ -31,32 +38,53 @@
 # release has it, else default-jdk-headless; the runtimes follow the
 # compiler at hand (libgcc-N-dev for g++ N, libclang-rt-N-dev or, on older
 # releases, libclang-common-N-dev for clang N, where N is the installed
-# version or the one the release's g++ or clang package depends on).
+# version or the one the release's g++ or clang package depends on). The
+# SARIF multitool is pinned to one version, so that the same commit is
+# judged by the same validator; it counts as there when it validates a
+# small log.
 #
 # Environment: CXX (the compiler to probe, as for CMake);
-# FERRULE_DEPS_INSTALL=no never runs apt-get, not even as root: it reports
-# and fails as for a user without root (for a machine whose packages must
-# not change, and for tests of this script).
+# FERRULE_DEPS_INSTALL=no installs nothing, not even as root or from npm:
+# it reports and fails as for a user without root (for a machine that must
+# not change, and for tests of this script); FERRULE_NPM_PREFIX, the
+# directory of the npm package (default: .deps/npm of the project, where
+# CMake looks for it).
 #
 # Exit codes: 0 when everything is there (or was installed), 1 when
 # something is missing and was not installed, 2 for a bad argument.
 set -eu
 
-usage="usage: scripts/ensure-deps.sh [--no-jdk] [--python] [--asan] [--with-extras]"
+usage="usage: scripts/ensure-deps.sh [--build-only | --bench] [--no-jdk] [--asan] [--with-extras]"
 with_jdk=1
-with_python=0
+with_python=1
+with_formats=1
 with_asan=0
 with_extras=0
+base=""
 for arg in "$@"; do
   case "$arg" in
+    --build-only|--bench)
+      if [ -n "$base" ] && [ "$base" != "$arg" ]; then
+        echo "$usage" >&2
+        exit 2
+      fi
+      base=$arg
+      with_formats=0
+      [ "$arg" = --bench ] || { with_jdk=0; with_python=0; } ;;
     --no-jdk) with_jdk=0 ;;
-    --python) with_python=1 ;;
     --asan) with_asan=1 ;;
     --with-extras) with_extras=1; with_asan=1 ;;
     -h|--help) sed -n '2,/^[^#]/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
+
+project=$(cd "$(dirname "$0")/.." && pwd)
+npm_prefix=${FERRULE_NPM_PREFIX:-$project/.deps/npm}
+sarif_package=@microsoft/sarif-multitool@5.7.0
+validator=$npm_prefix/node_modules/.bin/sarif-multitool
+npm_command=(npm install --prefix "$npm_prefix" --no-save --no-audit --no-fund --loglevel=error
+  "$sarif_package")
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -205,6 +233,16 @@ python_usable() {
   have python3 && python3 -c 'import sys; sys.exit(sys.version_info < (3, 7))' >/dev/null 2>&1
 }
 
+# The SARIF multitool validates a small log (node runs its launcher).
+validator_works() {
+  have node && [ -x "$validator" ] || return 1
+  cat >"$tmp/probe.sarif" <<'EOF'
+{"version": "2.1.0", "$schema": "https://json.schemastore.org/sarif-2.1.0.json",
+ "runs": [{"tool": {"driver": {"name": "probe", "version": "1"}}, "results": []}]}
+EOF
+  "$validator" validate "$tmp/probe.sarif" >"$tmp/validator.log" 2>&1
+}
+
 # Writes the libraries that CMake cannot find, one name a line, to
 # $tmp/probe/missing.txt: gtest, gmock and, with extras, benchmark. Needs
 # a usable cmake and compiler; returns 1 when the probe cannot run.
@@ -280,10 +318,13 @@ need() {
   missing_items+=("$2")
 }
 
-# Fills missing_items and missing_packages.
+# Fills missing_items and missing_packages with what Debian packages
+# provide; npm_missing is 1 when the SARIF multitool has to be installed
+# from npm.
 check_all() {
   missing_items=()
   missing_packages=()
+  npm_missing=0
 
   local cmake_ok=1 cxx_ok=1 libraries l
   cmake_usable || cmake_ok=0
@@ -319,6 +360,14 @@ check_all() {
   if [ "$with_python" = 1 ] && ! python_usable; then
     need python3 "python3 3.7 or newer"
   fi
+  if [ "$with_formats" = 1 ]; then
+    have xmllint || need libxml2-utils "xmllint"
+    if ! validator_works; then
+      npm_missing=1
+      have node || need nodejs "node (runs the SARIF multitool)"
+      have npm || need npm "npm (installs the SARIF multitool)"
+    fi
+  fi
   if [ "$with_asan" = 1 ] && ! sanitizers_work; then
     need "$(runtime_package asan "${cxx:-g++}")" \
       "the sanitizer runtime of ${cxx:-g++} (-fsanitize=address,undefined)"
@@ -343,6 +392,24 @@ print_missing() {
       echo "  ${missing_items[$i]}  (no Debian package known for it here)" >&2
     fi
   done
+  if [ "$npm_missing" = 1 ]; then
+    echo "  the SARIF multitool  (npm package $sarif_package in $npm_prefix)" >&2
+  fi
+}
+
+# Installs the SARIF multitool from npm, or fails saying how.
+install_from_npm() {
+  echo "installing from npm: $sarif_package"
+  mkdir -p "$npm_prefix"
+  if ! "${npm_command[@]}"; then
+    echo "ensure-deps: ${npm_command[*]} failed" >&2
+    exit 1
+  fi
+  if ! validator_works; then
+    echo "ensure-deps: the SARIF multitool was installed but does not run:" >&2
+    head -5 "$tmp/validator.log" >&2 || true
+    exit 1
+  fi
 }
 
 # The known packages of missing_packages, each once, separated by blanks.
@@ -352,15 +419,26 @@ package_list() {
 }
 
 check_all
-[ ${#missing_items[@]} -eq 0 ] && exit 0
+[ ${#missing_items[@]} -eq 0 ] && [ "$npm_missing" = 0 ] && exit 0
+
+# Only the npm package is missing, and npm is there: anyone may install it.
+if [ ${#missing_items[@]} -eq 0 ] && [ "${FERRULE_DEPS_INSTALL:-}" != no ]; then
+  install_from_npm
+  exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ] || [ "${FERRULE_DEPS_INSTALL:-}" = no ] || ! have apt-get; then
   print_missing
   packages=$(package_list)
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo "
   if [ -n "$packages" ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo "
     echo "install them with:  ${sudo}apt-get update && ${sudo}apt-get install -y $packages" >&2
+  fi
+  if [ "$npm_missing" = 1 ] && [ -n "$packages" ]; then
+    echo "and then:  ${npm_command[*]}" >&2
+  elif [ "$npm_missing" = 1 ]; then
+    echo "install it with:  ${npm_command[*]}" >&2
   fi
   exit 1
 fi
@@ -373,7 +451,7 @@ apt-get update -q || echo "ensure-deps: apt-get update failed; going on with the
 tried=" "
 for round in 1 2; do
   check_all
-  [ ${#missing_items[@]} -eq 0 ] && exit 0
+  [ ${#missing_items[@]} -eq 0 ] && break
   packages=""
   for p in $(package_list); do
     case "$tried" in
@@ -398,7 +476,10 @@ for round in 1 2; do
     check_all
   fi
 done
-[ ${#missing_items[@]} -eq 0 ] && exit 0
-echo "still missing after installing:" >&2
-print_missing
-exit 1
+if [ ${#missing_items[@]} -ne 0 ]; then
+  echo "still missing after installing:" >&2
+  print_missing
+  exit 1
+fi
+[ "$npm_missing" = 0 ] || install_from_npm
+exit 0

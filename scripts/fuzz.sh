@@ -70,7 +70,7 @@ if [ "$mode" = runs ] && [ "$runs" -lt 1 ]; then
 fi
 
 if [ "$build" = 1 ]; then
-  scripts/ensure-deps.sh --with-extras --no-jdk
+  scripts/ensure-deps.sh --build-only --with-extras
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 fi

@@ -140,30 +140,35 @@ check_one() {
 
 cxx_major=$(c++ -dumpversion 2>/dev/null | sed 's/\..*//')
 
-# Everything there: silent success, with and without the JDK.
+# Everything there: silent success, for each set of what is wanted.
 d=$(tools all)
 check "everything there" "$d" 0 --lacks "needs" --lacks "install" --
-check "everything there, no JDK wanted" "$(tools all-no-jdk javac java)" 0 --lacks "needs" -- --no-jdk
+check "everything there for the build, nothing of the tests" \
+  "$(tools build-only javac java python3 xmllint node npm)" 0 --lacks "needs" -- --build-only
+check "everything there for the bench, without the JDK" \
+  "$(tools bench-no-jdk javac java xmllint node npm)" 0 --lacks "needs" -- --bench --no-jdk
 
 # Tools missing or unusable: each reported with its package, and the one
 # apt-get command names exactly the missing packages.
 d=$(tools no-cmake cmake)
 check "no cmake" "$d" 1 --has "^  cmake 3.25 or newer  (Debian package cmake)" \
-  --has "^install them with:  apt-get update && apt-get install -y cmake" --
+  --has "^install them with:  apt-get update && apt-get install -y cmake" -- --build-only
 d=$(tools old-cmake)
 fake "$d" cmake 'echo "cmake version 3.24.2"'
-check "cmake too old" "$d" 1 --has "^install them with:  apt-get update && apt-get install -y cmake" --
+check "cmake too old" "$d" 1 --has "^install them with:  apt-get update && apt-get install -y cmake" \
+  -- --build-only
 d=$(tools no-ninja-make ninja make)
 check "no ninja, no make" "$d" 1 --has "(Debian package ninja-build)" \
-  --has "^install them with:  apt-get update && apt-get install -y ninja-build make" --
+  --has "^install them with:  apt-get update && apt-get install -y ninja-build make" -- --build-only
 d=$(tools no-compiler c++ g++ clang++)
 check "no C++ compiler: the libraries cannot be looked for either" "$d" 1 \
   --has "a C++ compiler that compiles C++20 (none found)" \
-  --has "^install them with:  apt-get update && apt-get install -y g++ libgtest-dev libgmock-dev" --
+  --has "^install them with:  apt-get update && apt-get install -y g++ libgtest-dev libgmock-dev" \
+  -- --build-only
 d=$(tools cxx17)
 fake "$d" cpp17 'exec g++ "$@" -std=c++17'
 check "a compiler without C++20" "$d" 1 --has "a C++ compiler that compiles C++20 (cpp17)" \
-  --has "apt-get install -y g++" -- CXX=cpp17
+  --has "apt-get install -y g++" -- CXX=cpp17 --build-only
 
 # The JDK: too old or missing, the package chosen from what the release
 # offers, none named when apt-cache knows nothing.
@@ -171,22 +176,59 @@ d=$(tools javac11)
 fake "$d" javac 'echo "javac 11.0.22" >&2'
 fake_apt_cache "$d" "openjdk-17-jdk-headless default-jdk-headless" 19 14
 check "javac 11, the release has openjdk-17" "$d" 1 \
-  --has "^install them with:  apt-get update && apt-get install -y openjdk-17-jdk-headless" --
+  --has "^install them with:  apt-get update && apt-get install -y openjdk-17-jdk-headless" -- --bench
 d=$(tools no-javac javac)
 fake_apt_cache "$d" "default-jdk-headless openjdk-21-jdk-headless" 19 14
 check "no javac, the release has no openjdk-17" "$d" 1 \
-  --has "^install them with:  apt-get update && apt-get install -y default-jdk-headless" --
+  --has "^install them with:  apt-get update && apt-get install -y default-jdk-headless" -- --bench
 d=$(tools no-javac-no-apt javac apt-cache)
 check "no javac, no apt-cache" "$d" 1 \
   --has "^  a JDK 17 or newer (javac and java)  (no Debian package known for it here)" \
-  --lacks "install them with" --
-check "no javac but no JDK wanted" "$d" 0 -- --no-jdk
+  --lacks "install them with" -- --bench
+check "no javac but no JDK wanted" "$d" 0 -- --bench --no-jdk
 
-# python3 only for the bench; the sanitizer runtime follows the compiler.
+# python3 for the tests and the bench, not the build.
 d=$(tools no-python python3)
-check "no python3, not wanted" "$d" 0 --
-check "no python3, wanted" "$d" 1 --has "^install them with:  apt-get update && apt-get install -y python3" \
-  -- --python
+check "no python3, the build alone" "$d" 0 -- --build-only
+check "no python3, the bench" "$d" 1 --has "^install them with:  apt-get update && apt-get install -y python3" \
+  -- --bench
+
+# The consumers of the report formats: xmllint from Debian; the SARIF
+# multitool from npm, into the prefix given, by anyone once npm is there
+# (here a fake npm that leaves a validator that accepts everything).
+d=$(tools no-xmllint xmllint)
+check "no xmllint" "$d" 1 --has "^  xmllint  (Debian package libxml2-utils)" \
+  --has "^install them with:  apt-get update && apt-get install -y libxml2-utils" --
+check "no xmllint, not wanted for the bench" "$d" 0 -- --bench
+empty=$work/npm-empty
+mkdir -p "$empty"
+npm_line="npm install --prefix $empty --no-save --no-audit --no-fund --loglevel=error @microsoft/sarif-multitool@5.7.0"
+check "no SARIF multitool: the npm command" "$(tools no-validator)" 1 \
+  --has "^  the SARIF multitool  (npm package @microsoft/sarif-multitool@5.7.0 in $empty)" \
+  --has "^install it with:  $npm_line" --lacks "apt-get" -- FERRULE_NPM_PREFIX="$empty"
+check "no SARIF multitool and no node or npm: Debian's first, npm then" \
+  "$(tools no-node node npm)" 1 \
+  --has "^install them with:  apt-get update && apt-get install -y nodejs npm" \
+  --has "^and then:  $npm_line" -- FERRULE_NPM_PREFIX="$empty"
+d=$(tools npm-installs npm)
+# shellcheck disable=SC2016  # the fake's own variables
+fake "$d" npm 'echo "npm $*" >&2
+while [ $# -gt 0 ]; do [ "$1" = --prefix ] && prefix=$2; shift; done
+mkdir -p "$prefix/node_modules/.bin"
+printf "#!/bin/sh
+exit 0
+" >"$prefix/node_modules/.bin/sarif-multitool"
+chmod 755 "$prefix/node_modules/.bin/sarif-multitool"'
+mkdir -p "$work/npm-fresh"
+check "no SARIF multitool: installed from npm by anyone" "$d" 0 \
+  --once "npm install --prefix $work/npm-fresh --no-save --no-audit --no-fund --loglevel=error @microsoft/sarif-multitool@5.7.0" \
+  --lacks "apt-get" --may-install -- FERRULE_NPM_PREFIX="$work/npm-fresh"
+d=$(tools npm-fails npm)
+fake "$d" npm 'exit 1'
+mkdir -p "$work/npm-failing"
+check "a failing npm install fails the script" "$d" 1 \
+  --has "ensure-deps: npm install --prefix $work/npm-failing" --may-install \
+  -- FERRULE_NPM_PREFIX="$work/npm-failing"
 d=$(tools no-asan)
 # shellcheck disable=SC2016  # the fake's own variables
 fake "$d" cxx-noasan 'for a; do case "$a" in -fsanitize=*) echo "cannot find -lasan" >&2; exit 1 ;; esac; done
@@ -195,8 +237,8 @@ fake_apt_cache "$d" "libgcc-$cxx_major-dev libgcc-99-dev" 19 99
 check "sanitizers that do not link: the runtime of the g++ at hand" "$d" 1 \
   --has "the sanitizer runtime of cxx-noasan (-fsanitize=address,undefined)  (Debian package libgcc-$cxx_major-dev)" \
   --has "^install them with:  apt-get update && apt-get install -y libgcc-$cxx_major-dev" \
-  -- CXX=cxx-noasan --asan
-check "sanitizers that do not link, not wanted" "$d" 0 -- CXX=cxx-noasan
+  -- CXX=cxx-noasan --build-only --asan
+check "sanitizers that do not link, not wanted" "$d" 0 -- CXX=cxx-noasan --build-only
 
 # Without clang, --with-extras asks for clang and the fuzzer runtime of the
 # clang the release would install (the rest of the extras may be missing
@@ -206,13 +248,13 @@ fake_apt_cache "$d" "clang libclang-rt-19-dev libclang-common-19-dev libclang-rt
 check "no clang: clang and libclang-rt of the release's clang" "$d" 1 \
   --has "^  clang++  (Debian package clang)" \
   --has "clang's fuzzer runtime (clang++ -fsanitize=fuzzer)  (Debian package libclang-rt-19-dev)" \
-  --lacks "libclang-rt-14-dev" -- --with-extras
+  --lacks "libclang-rt-14-dev" -- --build-only --with-extras
 d=$(tools old-clang clang++)
 # shellcheck disable=SC2016  # the fake's own variables
 fake "$d" clang++ 'case "$1" in --version) echo "Debian clang version 13.0.1-6"; exit 0 ;; esac; exit 1'
 fake_apt_cache "$d" "clang libclang-common-13-dev libclang-rt-19-dev" 19 "$cxx_major"
 check "a clang whose release has no libclang-rt package" "$d" 1 \
-  --has "(Debian package libclang-common-13-dev)" --lacks "libclang-rt-19-dev" -- --with-extras
+  --has "(Debian package libclang-common-13-dev)" --lacks "libclang-rt-19-dev" -- --build-only --with-extras
 
 # As root, only what is missing is installed, after fresh package lists,
 # and what was installed must then be found. apt-get is a fake that says
@@ -237,16 +279,16 @@ if [ "$as_root" = 1 ]; then
   check "as root: the missing packages installed, nothing else" "$d" 0 \
     --once "apt-get update -q" \
     --once "apt-get install -y -q --no-install-recommends cmake openjdk-17-jdk-headless" \
-    --lacks "still missing" --may-install --
+    --lacks "still missing" --may-install -- --bench
   d=$(tools root-install-finds-nothing cmake)
   fake_apt_get "$d" 0
   check "as root: an install that brings nothing fails, tried once" "$d" 1 \
     --has "^still missing after installing:" --has "^  cmake 3.25 or newer  (Debian package cmake)" \
-    --once "apt-get install -y -q --no-install-recommends cmake" --may-install --
+    --once "apt-get install -y -q --no-install-recommends cmake" --may-install -- --build-only
   d=$(tools root-install-fails cmake)
   fake_apt_get "$d" 100
   check "as root: a failing apt-get install fails the script" "$d" 1 \
-    --has "^ensure-deps: apt-get install cmake failed" --may-install --
+    --has "^ensure-deps: apt-get install cmake failed" --may-install -- --build-only
 fi
 
 # A user without root is told the command with sudo, and nothing else
@@ -255,10 +297,10 @@ d=$(tools nobody-no-cmake cmake apt-get)
 fake "$d" apt-get 'echo "apt-get ran" >&2; exit 1'
 without_root() {
   if [ "$as_root" = 0 ]; then
-    env -u CXX -u FERRULE_DEPS_INSTALL PATH="$d" bash "$script" 2>&1
+    env -u CXX -u FERRULE_DEPS_INSTALL PATH="$d" bash "$script" --build-only 2>&1
   elif command -v setpriv >/dev/null 2>&1; then
     setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
-      env -u CXX -u FERRULE_DEPS_INSTALL PATH="$d" HOME=/nonexistent bash "$script" 2>&1
+      env -u CXX -u FERRULE_DEPS_INSTALL PATH="$d" HOME=/nonexistent bash "$script" --build-only 2>&1
   else
     echo "setpriv is needed to run the script as nobody"
     return 2
