@@ -7,6 +7,7 @@ measures in one run, on the same files:
 
   floor      cat FILES > /dev/null, all files in one process
   check      ferrule -checkonly -checkfixme @LIST   (stdout to a file)
+  check-F    the same with -format F, for gnu, checkstyle and sarif
   rewrite    ferrule -checkfixme @LIST on a fresh copy of the corpus, so
              that every file is rewritten (the copy is not measured)
 
@@ -16,7 +17,7 @@ fresh copy too: the filesystem's price of replacing files, which no
 parsing or checking adds to.
 
 Each step runs once to warm up and check the result (exit code 0, nothing
-on standard error), then --runs times, the three steps interleaved so that
+on standard error), then --runs times, the steps interleaved so that
 they share the machine's moods. Wall time, peak resident memory and CPU
 times come from the small wrapper bench/measure_main.cc (fork, exec,
 wait4). The report ends with a Markdown table ready for the README.
@@ -118,12 +119,17 @@ class bench:
         self.failures = []
 
     def steps(self, c):
-        """(name, argv, cwd, needs fresh copy) of the three steps."""
+        """(name, argv, cwd, needs fresh copy) of the steps."""
         ferrule = os.path.abspath(self.args.ferrule)
         copy = os.path.join(self.work, "copy")
         return [
             ("floor", ["cat"] + c.paths, c.root, False),
             ("check", [ferrule, "-checkonly", "-checkfixme", "@" + c.list_path], c.root, False),
+        ] + [
+            ("check-" + fmt, [ferrule, "-checkonly", "-checkfixme", "-format", fmt,
+                              "@" + c.list_path], c.root, False)
+            for fmt in ("gnu", "checkstyle", "sarif")
+        ] + [
             ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
             ("rewrite", [ferrule, "-checkfixme", "@" + c.list_path], copy, True),
         ]
@@ -131,8 +137,8 @@ class bench:
     def run_step(self, c, name, argv, cwd, needs_copy, label):
         if needs_copy:
             fresh_copy(c.root, cwd)
-        out = os.path.join(self.work, "%s.out" % name) if name in ("check", "rewrite") \
-            else os.devnull
+        out = os.path.join(self.work, "%s.out" % name) \
+            if name.startswith("check") or name == "rewrite" else os.devnull
         err = os.path.join(self.work, "%s.err" % name)
         r = run_measured(self.args.measure_tool, argv, cwd, out, err)
         if needs_copy:
@@ -455,6 +461,9 @@ def print_table(args, results):
     print("|---|---|---:|---:|---:|---:|---:|---:|")
     medians = {}
     labels = {"floor": "cat (floor)", "check": "-checkonly",
+              "check-gnu": "-checkonly -format gnu",
+              "check-checkstyle": "-checkonly -format checkstyle",
+              "check-sarif": "-checkonly -format sarif",
               "replace": "replace only (reference)", "rewrite": "rewrite"}
     for c, samples in results:
         floor = statistics.median(r.seconds for r in samples["floor"])
@@ -477,6 +486,10 @@ def print_table(args, results):
     row("-checkonly / floor",
         ["%.2f" % (medians[(c.scale, "check")] / medians[(c.scale, "floor")]) for c, _ in results],
         "at most 2")
+    for fmt in ("gnu", "checkstyle", "sarif"):
+        row("-checkonly -format %s / text" % fmt,
+            ["%.2f" % (medians[(c.scale, "check-" + fmt)] / medians[(c.scale, "check")])
+             for c, _ in results], "at most 1.10")
     row("rewrite / floor",
         ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "floor")]) for c, _ in results],
         "at most 5")
