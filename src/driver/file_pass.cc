@@ -4,6 +4,7 @@
 
 #include "driver/file_pass.h"
 
+#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -28,7 +29,9 @@ file_pass_t::file_pass_t(const check_settings_t& settings, report_t& report, std
                                &err}) {}
 
 int file_pass_t::parse_file(const std::string& name) {
-  if (source_.open(name, err_) != 0)
+  // Locked until the pass ends: no other pass reads or replaces the file
+  // in between.
+  if (source_.open(name, err_, lex_lock_t::exclusive) != 0)
     return -2;
   report_.file_text(source_.text());
   return parser_.parse();
@@ -49,7 +52,8 @@ long read_keeping_copy(void* context, int fd, char* buffer, uint32_t count) {
 
 int file_pass_t::parse_file(const std::string& name, std::string* stored) {
   stored->clear();
-  if (source_.open(name, lex_read_t{read_keeping_copy, stored}, err_) != 0)
+  // Locked as parse_file locks it.
+  if (source_.open(name, lex_read_t{read_keeping_copy, stored}, err_, lex_lock_t::exclusive) != 0)
     return -2;
   report_.file_text(source_.text());
   return parser_.parse();
@@ -62,11 +66,12 @@ int file_pass_t::parse_text(const std::string& name, std::string_view bytes) {
 }
 
 bool file_pass_t::rewrite(const std::string& name) {
-  return rewrite_file(name, source_.text(), &edits_, err_);
+  return rewrite_file(name, source_.text(), &edits_, err_, source_.identity());
 }
 
 bool file_pass_t::rewrite(const std::string& name, const pass_settings_t& settings) {
-  return rewrite_file(name, source_.text(), &edits_, line_ends(settings), err_);
+  return rewrite_file(name, source_.text(), &edits_, line_ends(settings), err_,
+                      source_.identity());
 }
 
 bool file_pass_t::write_diff(const std::string& name, std::string_view stored,
@@ -125,9 +130,9 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
   std::ostream pass_err(&err_copy);
   bool parsed = false;
   file_outcome_t outcome;
-  {
+  report.begin_file(name);
+  try {
     file_pass_t pass(settings, report, out, pass_err);
-    report.begin_file(name);
     if (pass_settings.diff) {
       std::string stored;  // the bytes as read, the old side of the diff
       parsed = pass.parse_file(name, &stored) == 0;
@@ -140,9 +145,13 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
       parsed = pass.parse_file(name) == 0;
       // After a failed write of the report no file is rewritten.
       if (parsed)
-        outcome.passed =
-            settings.check_only || (out && pass.rewrite(name, pass_settings));
+        outcome.passed = settings.check_only || (out && pass.rewrite(name, pass_settings));
     }
+  } catch (const std::bad_alloc&) {
+    // The pass and all it held are gone; the file is not rewritten.
+    parsed = false;
+    outcome = file_outcome_t{};
+    pass_err << name << ": not enough memory" << std::endl;
   }
   pass_err.flush();
   report.end_file(parsed, outcome.passed, err_copy.copy());

@@ -29,6 +29,7 @@ struct program_options_t {
   cmd_text_arg_t fixme{"-fixme", false};
   cmd_flag_arg_t check_fixme{"-checkfixme", false};
   cmd_text_arg_t format{"-format", false};
+  cmd_text_arg_t source{"-source", false};
   cmd_ordered_list_arg_t directories{"-dir", input_directory, &inputs};
   cmd_flag_arg_t diff{"-diff", false};
   cmd_flag_arg_t fail_on_findings{"-failonfindings", false};

@@ -143,14 +143,17 @@ TEST(JavaParser, AcceptedFilesAndParseErrors) {
       {"class A extends B implements C, D.E {}", ""},
       {"class A implements B extends C {}", "T.java:1: Parse error before 16\n"},
       {"interface I extends J {}", ""},
-      {"interface I extends J, K {}", "T.java:1: Parse error before 3\n"},
+      {"interface I extends J, K, L.M {}", ""},
+      {"interface I extends J, {}", "T.java:1: Parse error before 6\n"},
+      {"class A extends B, C {}", "T.java:1: Parse error before 3\n"},
       // A ";" after a type nested in a class, or at top level, is taken;
       // after an interface nested in an interface the body cannot close.
       {"class A { interface J {}; class K {}; };\ninterface I {};\n", ""},
       {"interface I {\n  interface J {};\n}\n", "T.java:3: Parse error before 7\n"},
       {"interface I {\n  void m() {}\n}\n", "T.java:3: Parse error before 7\n"},
       {"interface I { A(); }", "T.java:1: Parse error before 5\n"},
-      {"interface I { class C {} }", "T.java:1: Parse error before 14\n"},
+      {"interface I { class C {} }", ""},
+      {"interface I { class C { interface J { class D {}; } }; int x; }", ""},
       {"interface I { int X = 1; void m() throws E; ; interface J { } }", ""},
       {"class A {\n  int[] a = {1, 2}, b[] = {{3}};\n}\n", ""},
       {"class A {\n  int $x;\n}\n",
@@ -320,14 +323,20 @@ TEST(JavaParser, ChecksBeforeAParseErrorHaveRun) {
   EXPECT_EQ(run.err, "T.java:4: Parse error before 11\n");
 }
 
-TEST(JavaParser, EveryIdentifierMakesARecord) {
+TEST(JavaParser, RecordsOfCheckedDeclarationsDoNotPileUp) {
   parse_run_t run;
   parse_text("package a.b.c;", &run);
   EXPECT_EQ(run.result, 0);
-  EXPECT_EQ(run.records_made, 3u);
-  parse_text("class A { int x, y; }", &run);
-  // Four names, and the list of the field's names.
-  EXPECT_EQ(run.records_made, 5u);
+  EXPECT_EQ(run.records_made, 3u);  // nothing checked: every name stays
+  std::string many = "class A {\n";
+  for (int i = 0; i < 500; ++i)
+    many += "  int f" + std::to_string(i) + "(String s, int n) throws E { return n; }\n  int x" +
+            std::to_string(i) + ", y;\n";
+  parse_text(many + "}\n", &run);
+  ASSERT_EQ(run.result, 0) << run.err;
+  EXPECT_EQ(run.hook.calls.size(), 1001u);
+  // What the last check left on the stack, not a record per declaration.
+  EXPECT_LT(run.records_made, 12u);
 }
 
 TEST(JavaParser, PositionsOfNamesAndComments) {
