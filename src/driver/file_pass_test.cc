@@ -100,8 +100,12 @@ TEST(ProcessFile, DiffInPlaceOfTheRewrite) {
     EXPECT_EQ(outcome.passed, c.passes) << c.what;
     EXPECT_EQ(outcome.changed, c.changes) << c.what;
     // An absolute name stays as it is.
-    EXPECT_EQ(out.str(), c.diff != nullptr ? "--- " + path + "\n+++ " + path + "\n" + c.diff : "")
-        << c.what;
+    std::string expected;
+    if (c.diff != nullptr) {
+      expected.append("--- ").append(path).append("\n+++ ").append(path).append("\n");
+      expected.append(c.diff);
+    }
+    EXPECT_EQ(out.str(), expected) << c.what;
     EXPECT_EQ(read_file(path), c.source) << c.what;
   }
 }
