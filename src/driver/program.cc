@@ -7,6 +7,7 @@
 
 #include "driver/program.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -83,8 +84,25 @@ int java_release(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// Whether standard output and standard error are one file, pipe or
+// terminal, where a reader sees the order of the two streams' lines.
+bool streams_meet() {
+  struct stat out_stat, err_stat;
+  if (fstat(STDOUT_FILENO, &out_stat) != 0 || fstat(STDERR_FILENO, &err_stat) != 0)
+    return true;  // not known: keep the order
+  return out_stat.st_dev == err_stat.st_dev && out_stat.st_ino == err_stat.st_ino;
+}
+
+}  // namespace
+
 int program_main(int argc, const char* const* argv) {
   fd_writer_t writer(STDOUT_FILENO, write_to_fd);
+  // Every flush of the report writes it out only where its lines and the
+  // messages on standard error reach one reader; elsewhere the report goes
+  // out in blocks and at the end.
+  writer.set_write_on_flush(streams_meet());
   std::ostream out(&writer);
   int result;
   if (argc <= 1) {
@@ -94,6 +112,7 @@ int program_main(int argc, const char* const* argv) {
     result = run_command_line(argc, argv, out);
   }
   out.flush();
+  writer.finish();
   if (writer.error() != 0) {
     std::cerr << "ferrule: cannot write the report: " << std::strerror(writer.error()) << '\n'
               << std::flush;
