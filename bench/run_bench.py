@@ -8,6 +8,8 @@ measures in one run, on the same files:
   floor      cat FILES > /dev/null, all files in one process
   check      ferrule -checkonly -checkfixme @LIST   (stdout to a file)
   check-F    the same with -format F, for gnu, checkstyle and sarif
+  check-dir  ferrule -checkonly -checkfixme -dir .  in the corpus: the same
+             files found by walking it
   rewrite    ferrule -checkfixme @LIST on a fresh copy of the corpus, so
              that every file is rewritten (the copy is not measured)
 
@@ -130,6 +132,7 @@ class bench:
                               "@" + c.list_path], c.root, False)
             for fmt in ("gnu", "checkstyle", "sarif")
         ] + [
+            ("check-dir", [ferrule, "-checkonly", "-checkfixme", "-dir", "."], c.root, False),
             ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
             ("rewrite", [ferrule, "-checkfixme", "@" + c.list_path], copy, True),
         ]
@@ -464,6 +467,7 @@ def print_table(args, results):
               "check-gnu": "-checkonly -format gnu",
               "check-checkstyle": "-checkonly -format checkstyle",
               "check-sarif": "-checkonly -format sarif",
+              "check-dir": "-checkonly -dir",
               "replace": "replace only (reference)", "rewrite": "rewrite"}
     for c, samples in results:
         floor = statistics.median(r.seconds for r in samples["floor"])
@@ -490,6 +494,9 @@ def print_table(args, results):
         row("-checkonly -format %s / text" % fmt,
             ["%.2f" % (medians[(c.scale, "check-" + fmt)] / medians[(c.scale, "check")])
              for c, _ in results], "at most 1.10")
+    row("-checkonly -dir / -checkonly @list",
+        ["%.2f" % (medians[(c.scale, "check-dir")] / medians[(c.scale, "check")])
+         for c, _ in results], "at most 1.05")
     row("rewrite / floor",
         ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "floor")]) for c, _ in results],
         "at most 5")

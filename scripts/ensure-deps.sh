@@ -22,7 +22,9 @@
 #                -version at least 17, and java) for the javac.doclint
 #                test; python3 3.7 or newer, xmllint and the SARIF
 #                multitool (npm package @microsoft/sarif-multitool, run by
-#                node, in .deps/npm) for the formats.consumers test
+#                node, in .deps/npm) for the formats.consumers test; git,
+#                patch and groff for the diff.apply, hooks.recipes and
+#                man.page tests
 # --build-only   the build alone (make build, make run, make install)
 # --bench        the build, python3 and a JDK (make bench)
 # --no-jdk       leave the JDK out (make bench BENCH_ARGS=--no-java)
@@ -362,6 +364,9 @@ check_all() {
   fi
   if [ "$with_formats" = 1 ]; then
     have xmllint || need libxml2-utils "xmllint"
+    have git || need git "git (the diff.apply and hooks.recipes tests)"
+    have patch || need patch "patch (the diff.apply test)"
+    have groff || need groff-base "groff (the man.page test)"
     if ! validator_works; then
       npm_missing=1
       have node || need nodejs "node (runs the SARIF multitool)"

@@ -1,9 +1,12 @@
 // The program entry and the loop over files. The options are parsed into
 // one program_options_t (the command line first, then each response file
-// in turn, the same objects throughout), turned into a check_settings_t,
-// and every "-f" file goes through process_file: name line, parse with the
-// checks, rewrite unless check-only, and the declaration records freed as
-// the very last step. Covered end to end by tests/e2e/cases.
+// in turn, the same objects throughout), turned into a run_settings_t; the
+// "-f" and "-dir" values are expanded into one list of inputs before any
+// file is read, and every file goes through process_file: name line, parse
+// with the checks, rewrite unless check-only (or the diff in its place),
+// and the declaration records freed as the very last step. A directory
+// that could not be read keeps its place in the list and is reported when
+// the loop reaches it. Covered end to end by tests/e2e/cases.
 
 #include "driver/program.h"
 
@@ -16,8 +19,11 @@
 #include <memory>
 #include <iostream>
 #include <ostream>
+#include <span>
+#include <string_view>
 
 #include "driver/file_pass.h"
+#include "driver/input_list.h"
 #include "options/cmd_arg.h"
 #include "options/cmd_parser.h"
 #include "options/cmd_source.h"
@@ -163,8 +169,9 @@ check_settings_t make_settings(const program_options_t& options) {
 }
 
 int run_files(const program_options_t& options, std::ostream& out) {
-  report_format_t format = report_format_t::text;
-  if (options.format.is_defined() && !report_format_named(options.format.value(), &format)) {
+  run_settings_t settings;
+  if (options.format.is_defined() &&
+      !report_format_named(options.format.value(), &settings.format)) {
     std::cerr << "unknown format \"" << options.format.value()
               << "\" for \"-format\" (use text, gnu, checkstyle or sarif)\n"
               << std::flush;
@@ -176,31 +183,99 @@ int run_files(const program_options_t& options, std::ostream& out) {
               << std::flush;
     return exit_option_error;
   }
-  if (!options.files.is_defined()) {
+  const std::vector<input_t> inputs = expand_inputs(options.inputs);
+  if (inputs.empty()) {
     std::cerr << "no input file(s)\n" << std::flush;
     return exit_option_error;
   }
-  return process_files(options.files, make_settings(options), format, out);
+  settings.checks = make_settings(options);
+  settings.pass.diff = options.diff.is_defined();
+  settings.pass.keep_line_ends = options.keep_line_ends.is_defined();
+  settings.fail_on_findings = options.fail_on_findings.is_defined();
+  return process_inputs(inputs, settings, out);
 }
 
-int process_files(const cmd_text_list_arg_t& files, const check_settings_t& settings,
-                  report_format_t format, std::ostream& out) {
-  std::string working_directory;
-  if (format == report_format_t::sarif) {
-    std::error_code ignored;
-    working_directory = std::filesystem::current_path(ignored).string();
+namespace {
+
+// The report of a run as the passes see it: the report of the chosen
+// format, or none at all (with "-diff"), and a count of the findings.
+class run_report_t : public report_t {
+ public:
+  explicit run_report_t(report_t* report) : report_(report) {}
+
+  size_t findings() const { return findings_; }
+
+  bool shows_progress() const override { return report_ != nullptr && report_->shows_progress(); }
+  void begin_file(const std::string& name) override {
+    if (report_ != nullptr)
+      report_->begin_file(name);
   }
-  const std::unique_ptr<report_t> report =
-      make_report(format, out, report_context_t{version, working_directory});
+  void file_text(std::string_view text) override {
+    if (report_ != nullptr)
+      report_->file_text(text);
+  }
+  void end_file(bool parsed, bool passed, std::string_view errors) override {
+    if (report_ != nullptr)
+      report_->end_file(parsed, passed, errors);
+  }
+  void input_failed(const std::string& name, std::string_view errors) override {
+    if (report_ != nullptr)
+      report_->input_failed(name, errors);
+  }
+  void end_run() override {
+    if (report_ != nullptr)
+      report_->end_run();
+  }
+  void declaration_checked(std::string_view declaration, std::span<const finding_t> findings,
+                           const proposed_edit_t* edit) override {
+    findings_ += findings.size();
+    if (report_ != nullptr)
+      report_->declaration_checked(declaration, findings, edit);
+  }
+
+ private:
+  report_t* report_;  // not owned; null: nothing is reported
+  size_t findings_ = 0;
+};
+
+}  // namespace
+
+int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& settings,
+                   std::ostream& out) {
+  std::unique_ptr<report_t> format_report;
+  if (!settings.pass.diff) {
+    std::string working_directory;
+    if (settings.format == report_format_t::sarif) {
+      std::error_code ignored;
+      working_directory = std::filesystem::current_path(ignored).string();
+    }
+    format_report =
+        make_report(settings.format, out, report_context_t{version, working_directory});
+  }
+  run_report_t report(format_report.get());
   int failures = 0;
-  for (size_t i = 0; i < files.count(); ++i) {
-    if (!process_file(files.item(i), settings, *report, out, std::cerr))
+  size_t changed = 0;
+  for (const input_t& input : inputs) {
+    if (input.error != 0) {
+      const std::string message = "cannot read directory \"" + input.name +
+                                  "\": " + std::strerror(input.error) + "\n";
+      std::cerr << message << std::flush;
+      report.input_failed(input.name, message);
       ++failures;
+    } else {
+      const file_outcome_t outcome =
+          process_file(input.name, settings.checks, settings.pass, report, out, std::cerr);
+      failures += outcome.passed ? 0 : 1;
+      changed += outcome.changed ? 1 : 0;
+    }
     if (!out)
       return exit_file_failed;  // the report is lost: no further file is touched
   }
-  report->end_run();
+  report.end_run();
   if (!out)
     return exit_file_failed;
-  return failures != 0 ? exit_file_failed : exit_ok;
+  if (failures != 0)
+    return exit_file_failed;
+  const size_t found = settings.pass.diff ? changed : report.findings();
+  return settings.fail_on_findings && found != 0 ? exit_findings : exit_ok;
 }
