@@ -23,6 +23,8 @@
 #include <string_view>
 
 #include "driver/file_pass.h"
+#include "driver/parallel_run.h"
+#include "driver/recorded_pass.h"
 #include "driver/input_list.h"
 #include "options/cmd_arg.h"
 #include "options/cmd_parser.h"
@@ -183,6 +185,22 @@ int run_files(const program_options_t& options, std::ostream& out) {
               << std::flush;
     return exit_option_error;
   }
+  if (options.jobs.is_defined()) {
+    const std::string& text = options.jobs.value();
+    unsigned jobs = 0;
+    bool whole = !text.empty() && text.size() <= 4;
+    for (char c : text) {
+      whole = whole && c >= '0' && c <= '9';
+      jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (!whole || jobs > 1024) {
+      std::cerr << "unknown number \"" << text
+                << "\" for \"-j\" (use a whole number from 0 to 1024)\n"
+                << std::flush;
+      return exit_option_error;
+    }
+    settings.jobs = jobs == 0 ? available_cores() : jobs;
+  }
   const std::vector<input_t> inputs = expand_inputs(options.inputs);
   if (inputs.empty()) {
     std::cerr << "no input file(s)\n" << std::flush;
@@ -255,21 +273,66 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
   run_report_t report(format_report.get());
   int failures = 0;
   size_t changed = 0;
-  for (const input_t& input : inputs) {
-    if (input.error != 0) {
-      const std::string message = "cannot read directory \"" + input.name +
-                                  "\": " + std::strerror(input.error) + "\n";
-      std::cerr << message << std::flush;
-      report.input_failed(input.name, message);
-      ++failures;
-    } else {
-      const file_outcome_t outcome =
-          process_file(input.name, settings.checks, settings.pass, report, out, std::cerr);
-      failures += outcome.passed ? 0 : 1;
-      changed += outcome.changed ? 1 : 0;
+  // The message and the report of an input that is a directory that
+  // cannot be read.
+  auto directory_failed = [&](const input_t& input) {
+    const std::string message = "cannot read directory \"" + input.name +
+                                "\": " + std::strerror(input.error) + "\n";
+    std::cerr << message << std::flush;
+    report.input_failed(input.name, message);
+    ++failures;
+  };
+  if (settings.jobs <= 1 || inputs.size() <= 1) {
+    for (const input_t& input : inputs) {
+      if (input.error != 0) {
+        directory_failed(input);
+      } else {
+        const file_outcome_t outcome =
+            process_file(input.name, settings.checks, settings.pass, report, out, std::cerr);
+        failures += outcome.passed ? 0 : 1;
+        changed += outcome.changed ? 1 : 0;
+      }
+      if (!out)
+        return exit_file_failed;  // the report is lost: no further file is touched
     }
+  } else {
+    // Each pass records what it prints and reports; the records are played
+    // back in file order, so that the run reads as one pass after another.
+    std::vector<file_key_t> keys(inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      struct stat st;
+      if (inputs[i].error == 0 && stat(inputs[i].name.c_str(), &st) == 0)
+        keys[i] = file_key_t{true, static_cast<uint64_t>(st.st_dev),
+                             static_cast<uint64_t>(st.st_ino)};
+    }
+    std::vector<std::unique_ptr<pass_record_t>> records(inputs.size());
+    std::vector<file_outcome_t> outcomes(inputs.size());
+    const bool shows_progress = report.shows_progress();
+    run_in_order(
+        inputs.size(), settings.jobs, keys,
+        [&](size_t i) {
+          if (inputs[i].error != 0)
+            return;
+          auto record = std::make_unique<pass_record_t>();
+          record->set_shows_progress(shows_progress);
+          record->set_keeps_text(settings.format == report_format_t::sarif && !settings.pass.diff);
+          outcomes[i] = process_file(inputs[i].name, settings.checks, settings.pass,
+                                     record->report(), record->out(), record->err());
+          records[i] = std::move(record);
+        },
+        [&](size_t i) {
+          if (inputs[i].error != 0) {
+            directory_failed(inputs[i]);
+          } else {
+            records[i]->play_back(report, out, std::cerr);
+            records[i].reset();
+            failures += outcomes[i].passed ? 0 : 1;
+            changed += outcomes[i].changed ? 1 : 0;
+          }
+          return static_cast<bool>(out);
+        });
     if (!out)
-      return exit_file_failed;  // the report is lost: no further file is touched
+      return exit_file_failed;
   }
   report.end_run();
   if (!out)
