@@ -127,12 +127,15 @@ class bench:
         return [
             ("floor", ["cat"] + c.paths, c.root, False),
             ("check", [ferrule, "-checkonly", "-checkfixme", "@" + c.list_path], c.root, False),
+            # Right after the run it is measured against: a step that
+            # writes much (the SARIF log) slows down the next one while
+            # its output is written back.
+            ("check-dir", [ferrule, "-checkonly", "-checkfixme", "-dir", "."], c.root, False),
         ] + [
             ("check-" + fmt, [ferrule, "-checkonly", "-checkfixme", "-format", fmt,
                               "@" + c.list_path], c.root, False)
             for fmt in ("gnu", "checkstyle", "sarif")
         ] + [
-            ("check-dir", [ferrule, "-checkonly", "-checkfixme", "-dir", "."], c.root, False),
             ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
             ("rewrite", [ferrule, "-checkfixme", "@" + c.list_path], copy, True),
         ]
