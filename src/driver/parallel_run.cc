@@ -15,7 +15,8 @@ namespace {
 
 struct run_state_t {
   std::mutex mutex;
-  std::condition_variable changed;
+  std::condition_variable job_ended;  // the emitting thread waits here
+  std::condition_variable may_go;     // workers wait here for a job to take
   size_t next = 0;      // the next job to start
   size_t emitted = 0;   // jobs emitted so far
   bool stop = false;    // emit said no more
@@ -53,7 +54,7 @@ void run_in_order(size_t count, unsigned workers, const std::vector<file_key_t>&
   auto work = [&]() {
     std::unique_lock<std::mutex> lock(state.mutex);
     for (;;) {
-      state.changed.wait(lock, [&] {
+      state.may_go.wait(lock, [&] {
         return state.stop || state.next == count || may_start(state.next);
       });
       if (state.stop || state.next == count)
@@ -64,7 +65,10 @@ void run_in_order(size_t count, unsigned workers, const std::vector<file_key_t>&
       job(i);
       lock.lock();
       state.ended[i] = 1;
-      state.changed.notify_all();
+      // One waiter of each kind is enough: the emitting thread, and a
+      // worker for a job that waited for this one's file.
+      state.job_ended.notify_one();
+      state.may_go.notify_one();
     }
   };
   std::vector<std::thread> threads;
@@ -74,21 +78,22 @@ void run_in_order(size_t count, unsigned workers, const std::vector<file_key_t>&
   {
     std::unique_lock<std::mutex> lock(state.mutex);
     for (size_t i = 0; i < count; ++i) {
-      state.changed.wait(lock, [&] { return state.ended[i] != 0 || (state.stop && !state.started[i]); });
+      state.job_ended.wait(lock,
+                           [&] { return state.ended[i] != 0 || (state.stop && !state.started[i]); });
       if (!state.ended[i])
         break;  // stopped before it started
       lock.unlock();
       const bool go_on = emit(i);
       lock.lock();
       state.emitted = i + 1;
-      if (!go_on)
+      if (!go_on) {
         state.stop = true;
-      state.changed.notify_all();
-      if (!go_on)
         break;
+      }
+      state.may_go.notify_one();  // the window moved on by one
     }
     state.stop = true;
-    state.changed.notify_all();
+    state.may_go.notify_all();
   }
   for (std::thread& t : threads)
     t.join();
