@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -24,6 +26,7 @@
 
 #include "driver/file_pass.h"
 #include "driver/parallel_run.h"
+#include "driver/progress_line.h"
 #include "driver/recorded_pass.h"
 #include "driver/input_list.h"
 #include "options/cmd_arg.h"
@@ -271,6 +274,11 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         make_report(settings.format, out, report_context_t{version, working_directory});
   }
   run_report_t report(format_report.get());
+  // A test may ask for the line at once (FERRULE_TEST_PROGRESS_NOW).
+  const bool now = std::getenv("FERRULE_TEST_PROGRESS_NOW") != nullptr;
+  progress_line_t progress(std::cerr, progress_line_t::wanted(), inputs.size(),
+                           std::chrono::milliseconds(now ? 0 : 1000));
+  std::ostream& err = progress.err();
   int failures = 0;
   size_t changed = 0;
   // The message and the report of an input that is a directory that
@@ -278,7 +286,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
   auto directory_failed = [&](const input_t& input) {
     const std::string message = "cannot read directory \"" + input.name +
                                 "\": " + std::strerror(input.error) + "\n";
-    std::cerr << message << std::flush;
+    err << message << std::flush;
     report.input_failed(input.name, message);
     ++failures;
   };
@@ -288,12 +296,13 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         directory_failed(input);
       } else {
         const file_outcome_t outcome =
-            process_file(input.name, settings.checks, settings.pass, report, out, std::cerr);
+            process_file(input.name, settings.checks, settings.pass, report, out, err);
         failures += outcome.passed ? 0 : 1;
         changed += outcome.changed ? 1 : 0;
       }
       if (!out)
         return exit_file_failed;  // the report is lost: no further file is touched
+      progress.update(static_cast<size_t>(&input - inputs.data()) + 1);
     }
   } else {
     // Each pass records what it prints and reports; the records are played
@@ -324,16 +333,18 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
           if (inputs[i].error != 0) {
             directory_failed(inputs[i]);
           } else {
-            records[i]->play_back(report, out, std::cerr);
+            records[i]->play_back(report, out, err);
             records[i].reset();
             failures += outcomes[i].passed ? 0 : 1;
             changed += outcomes[i].changed ? 1 : 0;
           }
+          progress.update(i + 1);
           return static_cast<bool>(out);
         });
     if (!out)
       return exit_file_failed;
   }
+  progress.erase();
   report.end_run();
   if (!out)
     return exit_file_failed;
