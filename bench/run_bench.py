@@ -8,6 +8,8 @@ measures in one run, on the same files:
   floor      cat FILES > /dev/null, all files in one process
   check      ferrule -checkonly -checkfixme @LIST   (stdout to a file)
   check-F    the same with -format F, for gnu, checkstyle and sarif
+  check-jN, rewrite-jN   check and rewrite with -j N: 0, and 2, 4, 8 where
+             the machine has that many cores
   check-dir  ferrule -checkonly -checkfixme -dir .  in the corpus: the same
              files found by walking it
   rewrite    ferrule -checkfixme @LIST on a fresh copy of the corpus, so
@@ -136,8 +138,16 @@ class bench:
                               "@" + c.list_path], c.root, False)
             for fmt in ("gnu", "checkstyle", "sarif")
         ] + [
+            ("check-j%d" % j, [ferrule, "-checkonly", "-checkfixme", "-j", str(j),
+                               "@" + c.list_path], c.root, False)
+            for j in job_counts()
+        ] + [
             ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
             ("rewrite", [ferrule, "-checkfixme", "@" + c.list_path], copy, True),
+        ] + [
+            ("rewrite-j%d" % j, [ferrule, "-checkfixme", "-j", str(j), "@" + c.list_path],
+             copy, True)
+            for j in job_counts()
         ]
 
     def run_step(self, c, name, argv, cwd, needs_copy, label):
@@ -253,6 +263,13 @@ class bench:
                 samples[name].append(self.run_step(c, name, argv, cwd, needs_copy,
                                                    "run %d" % (i + 1)))
         return samples, report
+
+
+def job_counts():
+    """The -j values measured besides 1: 0 (every core), and 2, 4 and 8
+    where the machine has them."""
+    cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count()
+    return [0] + [j for j in (2, 4, 8) if j <= (cores or 1)]
 
 
 def stability_covered(report, paths):
@@ -472,6 +489,9 @@ def print_table(args, results):
               "check-sarif": "-checkonly -format sarif",
               "check-dir": "-checkonly -dir",
               "replace": "replace only (reference)", "rewrite": "rewrite"}
+    for j in job_counts():
+        labels["check-j%d" % j] = "-checkonly -j %d" % j
+        labels["rewrite-j%d" % j] = "rewrite -j %d" % j
     for c, samples in results:
         floor = statistics.median(r.seconds for r in samples["floor"])
         for name, runs in samples.items():
@@ -500,6 +520,16 @@ def print_table(args, results):
     row("-checkonly -dir / -checkonly @list",
         ["%.2f" % (medians[(c.scale, "check-dir")] / medians[(c.scale, "check")])
          for c, _ in results], "at most 1.05")
+    for j in job_counts():
+        row("-checkonly -j %d / floor" % j,
+            ["%.2f" % (medians[(c.scale, "check-j%d" % j)] / medians[(c.scale, "floor")])
+             for c, _ in results], "-j 0: at most 0.5")
+        row("-checkonly -j %d / -j 1" % j,
+            ["%.2f" % (medians[(c.scale, "check-j%d" % j)] / medians[(c.scale, "check")])
+             for c, _ in results], "-j 0: at most 0.3")
+        row("rewrite -j %d / rewrite" % j,
+            ["%.2f" % (medians[(c.scale, "rewrite-j%d" % j)] / medians[(c.scale, "rewrite")])
+             for c, _ in results], "-j 0: at most 1")
     row("rewrite / floor",
         ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "floor")]) for c, _ in results],
         "at most 5")

@@ -18,13 +18,13 @@ namespace {
 std::string dump(const std::vector<input_t>& inputs, const std::string& root) {
   std::string out;
   for (const input_t& input : inputs) {
-    std::string name = input.name;
-    if (name.compare(0, root.size(), root) == 0)
-      name = "R" + name.substr(root.size());
-    out += name;
+    if (input.name.compare(0, root.size(), root) == 0)
+      out.append("R").append(input.name, root.size());
+    else
+      out.append(input.name);
     if (input.error != 0)
-      out += "!" + std::to_string(input.error);
-    out += " ";
+      out.append("!").append(std::to_string(input.error));
+    out.append(" ");
   }
   return out;
 }
@@ -67,8 +67,10 @@ TEST(AppendJavaFiles, DirectoriesThatCannotBeRead) {
   append_java_files(r + "/A.java", &inputs);
   ASSERT_EQ(mkdir((r + "/empty").c_str(), 0755), 0);
   append_java_files(r + "/empty", &inputs);
-  EXPECT_EQ(dump(inputs, r), "R/missing!" + std::to_string(ENOENT) + " R/A.java!" +
-                                 std::to_string(ENOTDIR) + " ");
+  std::string expected = "R/missing!";
+  expected.append(std::to_string(ENOENT)).append(" R/A.java!");
+  expected.append(std::to_string(ENOTDIR)).append(" ");
+  EXPECT_EQ(dump(inputs, r), expected);
 }
 
 TEST(ExpandInputs, FilesAndDirectoriesInTheOrderGiven) {

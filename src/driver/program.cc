@@ -10,9 +10,12 @@
 
 #include "driver/program.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -22,6 +25,9 @@
 #include <string_view>
 
 #include "driver/file_pass.h"
+#include "driver/parallel_run.h"
+#include "driver/progress_line.h"
+#include "driver/recorded_pass.h"
 #include "driver/input_list.h"
 #include "options/cmd_arg.h"
 #include "options/cmd_parser.h"
@@ -89,8 +95,25 @@ int java_release(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// Whether standard output and standard error are one file, pipe or
+// terminal, where a reader sees the order of the two streams' lines.
+bool streams_meet() {
+  struct stat out_stat, err_stat;
+  if (fstat(STDOUT_FILENO, &out_stat) != 0 || fstat(STDERR_FILENO, &err_stat) != 0)
+    return true;  // not known: keep the order
+  return out_stat.st_dev == err_stat.st_dev && out_stat.st_ino == err_stat.st_ino;
+}
+
+}  // namespace
+
 int program_main(int argc, const char* const* argv) {
   fd_writer_t writer(STDOUT_FILENO, write_to_fd);
+  // Every flush of the report writes it out only where its lines and the
+  // messages on standard error reach one reader; elsewhere the report goes
+  // out in blocks and at the end.
+  writer.set_write_on_flush(streams_meet());
   std::ostream out(&writer);
   int result;
   if (argc <= 1) {
@@ -100,6 +123,7 @@ int program_main(int argc, const char* const* argv) {
     result = run_command_line(argc, argv, out);
   }
   out.flush();
+  writer.finish();
   if (writer.error() != 0) {
     std::cerr << "ferrule: cannot write the report: " << std::strerror(writer.error()) << '\n'
               << std::flush;
@@ -163,6 +187,22 @@ int run_files(const program_options_t& options, std::ostream& out) {
               << "\" for \"-source\" (use 1.1 to 1.4, 5, 1.5 to 1.8 or 6 to 25)\n"
               << std::flush;
     return exit_option_error;
+  }
+  if (options.jobs.is_defined()) {
+    const std::string& text = options.jobs.value();
+    unsigned jobs = 0;
+    bool whole = !text.empty() && text.size() <= 4;
+    for (char c : text) {
+      whole = whole && c >= '0' && c <= '9';
+      jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (!whole || jobs > 1024) {
+      std::cerr << "unknown number \"" << text
+                << "\" for \"-j\" (use a whole number from 0 to 1024)\n"
+                << std::flush;
+      return exit_option_error;
+    }
+    settings.jobs = jobs == 0 ? available_cores() : jobs;
   }
   const std::vector<input_t> inputs = expand_inputs(options.inputs);
   if (inputs.empty()) {
@@ -234,24 +274,77 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         make_report(settings.format, out, report_context_t{version, working_directory});
   }
   run_report_t report(format_report.get());
+  // A test may ask for the line at once (FERRULE_TEST_PROGRESS_NOW).
+  const bool now = std::getenv("FERRULE_TEST_PROGRESS_NOW") != nullptr;
+  progress_line_t progress(std::cerr, progress_line_t::wanted(), inputs.size(),
+                           std::chrono::milliseconds(now ? 0 : 1000));
+  std::ostream& err = progress.err();
   int failures = 0;
   size_t changed = 0;
-  for (const input_t& input : inputs) {
-    if (input.error != 0) {
-      const std::string message = "cannot read directory \"" + input.name +
-                                  "\": " + std::strerror(input.error) + "\n";
-      std::cerr << message << std::flush;
-      report.input_failed(input.name, message);
-      ++failures;
-    } else {
-      const file_outcome_t outcome =
-          process_file(input.name, settings.checks, settings.pass, report, out, std::cerr);
-      failures += outcome.passed ? 0 : 1;
-      changed += outcome.changed ? 1 : 0;
+  // The message and the report of an input that is a directory that
+  // cannot be read.
+  auto directory_failed = [&](const input_t& input) {
+    const std::string message = "cannot read directory \"" + input.name +
+                                "\": " + std::strerror(input.error) + "\n";
+    err << message << std::flush;
+    report.input_failed(input.name, message);
+    ++failures;
+  };
+  if (settings.jobs <= 1 || inputs.size() <= 1) {
+    for (const input_t& input : inputs) {
+      if (input.error != 0) {
+        directory_failed(input);
+      } else {
+        const file_outcome_t outcome =
+            process_file(input.name, settings.checks, settings.pass, report, out, err);
+        failures += outcome.passed ? 0 : 1;
+        changed += outcome.changed ? 1 : 0;
+      }
+      if (!out)
+        return exit_file_failed;  // the report is lost: no further file is touched
+      progress.update(static_cast<size_t>(&input - inputs.data()) + 1);
     }
+  } else {
+    // Each pass records what it prints and reports; the records are played
+    // back in file order, so that the run reads as one pass after another.
+    std::vector<file_key_t> keys(inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      struct stat st;
+      if (inputs[i].error == 0 && stat(inputs[i].name.c_str(), &st) == 0)
+        keys[i] = file_key_t{true, static_cast<uint64_t>(st.st_dev),
+                             static_cast<uint64_t>(st.st_ino)};
+    }
+    std::vector<std::unique_ptr<pass_record_t>> records(inputs.size());
+    std::vector<file_outcome_t> outcomes(inputs.size());
+    const bool shows_progress = report.shows_progress();
+    run_in_order(
+        inputs.size(), settings.jobs, keys,
+        [&](size_t i) {
+          if (inputs[i].error != 0)
+            return;
+          auto record = std::make_unique<pass_record_t>();
+          record->set_shows_progress(shows_progress);
+          record->set_keeps_text(settings.format == report_format_t::sarif && !settings.pass.diff);
+          outcomes[i] = process_file(inputs[i].name, settings.checks, settings.pass,
+                                     record->report(), record->out(), record->err());
+          records[i] = std::move(record);
+        },
+        [&](size_t i) {
+          if (inputs[i].error != 0) {
+            directory_failed(inputs[i]);
+          } else {
+            records[i]->play_back(report, out, err);
+            records[i].reset();
+            failures += outcomes[i].passed ? 0 : 1;
+            changed += outcomes[i].changed ? 1 : 0;
+          }
+          progress.update(i + 1);
+          return static_cast<bool>(out);
+        });
     if (!out)
-      return exit_file_failed;  // the report is lost: no further file is touched
+      return exit_file_failed;
   }
+  progress.erase();
   report.end_run();
   if (!out)
     return exit_file_failed;

@@ -46,6 +46,7 @@ struct run_settings_t {
   pass_settings_t pass;                           // "-diff", "-keeplineends"
   report_format_t format = report_format_t::text;  // "-format"
   bool fail_on_findings = false;                  // "-failonfindings"
+  unsigned jobs = 1;                              // "-j": passes at the same time
 };
 
 // Refuses an unknown "-format" (2), expands the inputs, refuses an empty

@@ -34,6 +34,7 @@ struct program_options_t {
   cmd_flag_arg_t diff{"-diff", false};
   cmd_flag_arg_t fail_on_findings{"-failonfindings", false};
   cmd_flag_arg_t keep_line_ends{"-keeplineends", false};
+  cmd_text_arg_t jobs{"-j", false};
 
   program_options_t() = default;
   program_options_t(const program_options_t&) = delete;
