@@ -5,13 +5,20 @@
 PRESET ?= release
 ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# What scripts/ensure-deps.sh makes sure of: the build alone for build,
+# run and install; the tools of the tests for test (test-asan adds the
+# sanitizer runtime); python3 and a JDK for bench (no JDK when BENCH_ARGS
+# has --no-java).
+DEPS_ARGS ?= --build-only
+test: DEPS_ARGS =
+bench: DEPS_ARGS = --bench $(if $(filter --no-java,$(BENCH_ARGS)),--no-jdk)
 
 .PHONY: all deps build run test test-asan install clean
 
 all: build
 
 deps:
-	@scripts/ensure-deps.sh
+	@scripts/ensure-deps.sh $(DEPS_ARGS)
 
 build: deps
 	cmake --preset $(PRESET) >/dev/null
@@ -24,7 +31,7 @@ test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 test-asan:
-	$(MAKE) test PRESET=asan
+	$(MAKE) test PRESET=asan DEPS_ARGS=--asan
 
 install: build
 	cmake --install build/$(PRESET) $(if $(PREFIX),--prefix $(PREFIX))

@@ -20,6 +20,14 @@ on standard error), then --runs times, the three steps interleaved so that
 they share the machine's moods. Wall time, peak resident memory and CPU
 times come from the small wrapper bench/measure_main.cc (fork, exec,
 wait4). The report ends with a Markdown table ready for the README.
+
+Before measuring, the first corpus is checked: a sample of it, as
+generated and as rewritten, must pass javac's parser, and a second rewrite
+must change no file that the stability rule covers. The script exits with
+1 when any check fails or cannot run (no javac without --no-java, no perf
+with --profile), and with 2 for bad arguments or missing tools. The time
+targets of the last table are reported, never enforced: times depend on
+the machine.
 """
 
 import argparse
@@ -140,28 +148,85 @@ class bench:
                                                            tail(err)))
         return r
 
-    def verify_rewrite(self, c):
-        """A second pass over rewritten files must change no byte."""
+    def rewrite_once(self, c, cwd, what):
+        """ferrule -checkfixme @LIST in cwd; its standard output, or None
+        (with a failure recorded) when it did not exit with 0 and a silent
+        standard error."""
+        ferrule = os.path.abspath(self.args.ferrule)
+        done = subprocess.run([ferrule, "-checkfixme", "@" + c.list_path], cwd=cwd,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        problem = None
+        if done.returncode != 0:
+            problem = "exit code %d" % done.returncode
+        elif done.stderr:
+            problem = "output on standard error"
+        if problem:
+            err = done.stderr.decode("utf-8", "replace").splitlines()
+            self.failures.append("%gx %s: %s\n%s" % (c.scale, what, problem,
+                                                       "\n".join(err[:5])))
+            return None
+        return done.stdout.decode("utf-8", "replace")
+
+    def check_rewrite(self, c):
+        """Rewrites a fresh copy of the corpus twice: a sample of the
+        first result must pass javac's parser, and the second rewrite must
+        change no file that the stability rule covers. Prints what it
+        found; each failing check is recorded."""
         copy = os.path.join(self.work, "copy")
         fresh_copy(c.root, copy)
-        ferrule = os.path.abspath(self.args.ferrule)
-        list_arg = "@" + c.list_path
-        subprocess.run([ferrule, "-checkfixme", list_arg], cwd=copy,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        changed_first = 0
+        report = self.rewrite_once(c, copy, "first rewrite of the check")
+        if report is None:
+            return
         first = {}
+        changed_first = 0
         for p in c.paths:
             with open(os.path.join(copy, p), "rb") as f:
                 first[p] = f.read()
             with open(os.path.join(c.root, p), "rb") as f:
                 changed_first += f.read() != first[p]
-        subprocess.run([ferrule, "-checkfixme", list_arg], cwd=copy,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        changed_second = 0
+        self.javac_check(c, copy, "rewritten ")
+        if self.rewrite_once(c, copy, "second rewrite of the check") is None:
+            return
+        covered = stability_covered(report, c.paths)
+        changed, changed_covered = [], []
         for p in c.paths:
             with open(os.path.join(copy, p), "rb") as f:
-                changed_second += f.read() != first[p]
-        return changed_first, changed_second
+                if f.read() != first[p]:
+                    changed.append(p)
+                    if covered.get(p, False):
+                        changed_covered.append(p)
+        print("rewrite changed %d of %d files; a second pass changed %d, %d of them "
+              "covered by the stability rule (%d of %d files are)"
+              % (changed_first, len(c.paths), len(changed), len(changed_covered),
+                 sum(covered.values()), len(c.paths)))
+        if len(covered) != len(c.paths):
+            self.failures.append("%gx stability check: the report of the first rewrite "
+                                 "names %d of %d files" % (c.scale, len(covered),
+                                                           len(c.paths)))
+        if changed_covered:
+            self.failures.append("%gx stability check: a second rewrite changed %d files "
+                                 "that the stability rule covers, e.g.\n  %s"
+                                 % (c.scale, len(changed_covered),
+                                    "\n  ".join(changed_covered[:10])))
+
+    def javac_check(self, c, root, label):
+        """javac's parser over every n-th file under root; prints the
+        verdict, and records a failure when javac rejects a file or cannot
+        run."""
+        if self.args.no_java:
+            return
+        step = max(1, len(c.paths) // self.args.javac_sample)
+        files = [os.path.join(root, p) for p in c.paths[::step]]
+        here = os.path.dirname(os.path.abspath(__file__))
+        done = subprocess.run(["java", os.path.join(here, "SyntaxCheck.java")] + files,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=self.work)
+        lines = done.stdout.decode("utf-8", "replace").strip().splitlines()
+        verdict = "passed" if done.returncode == 0 else "FAILED"
+        line = "javac syntax check of %d %sfiles: %s (%s)" % (len(files), label, verdict,
+                                                           "; ".join(lines[-4:]))
+        print(line)
+        if done.returncode != 0:
+            self.failures.append("%gx %s\n%s" % (c.scale, line, "\n".join(lines[:10])))
 
     def measure(self, c):
         steps = self.steps(c)
@@ -178,21 +243,25 @@ class bench:
         return samples, report
 
 
-def javac_check(c, sample, work):
-    """javac's parser over every n-th file; returns a line for the report."""
-    if sample <= 0:
-        return "javac syntax check: skipped"
-    if shutil.which("java") is None:
-        return "javac syntax check: skipped (no java)"
-    step = max(1, len(c.paths) // sample)
-    files = [os.path.join(c.root, p) for p in c.paths[::step]]
-    here = os.path.dirname(os.path.abspath(__file__))
-    done = subprocess.run(["java", os.path.join(here, "SyntaxCheck.java")] + files,
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=work)
-    lines = done.stdout.decode("utf-8", "replace").strip().splitlines()
-    verdict = "passed" if done.returncode == 0 else "FAILED"
-    return "javac syntax check of %d files: %s (%s)" % (len(files), verdict,
-                                                       "; ".join(lines[-4:]))
+def stability_covered(report, paths):
+    """Whether the stability rule covers each file, from the report of its
+    rewrite: rewriting again changes nothing when the parameter names of
+    every method and constructor are distinct (the corpus never repeats
+    one) and no checked comment repeats a @param, @throws or @exception
+    key (reported as "repeatly defined tag"). The report holds one section
+    per file, in the order of the list, each headed by the path and a
+    colon; a file whose section is not found is left out."""
+    covered = {}
+    current = None
+    following = 0
+    for line in report.splitlines():
+        if following < len(paths) and line == paths[following] + ":":
+            current = paths[following]
+            covered[current] = True
+            following += 1
+        elif current is not None and line.startswith("repeatly defined tag: "):
+            covered[current] = False
+    return covered
 
 
 def fmt_ms(seconds):
@@ -221,10 +290,12 @@ def machine_line(args):
             % (os.cpu_count(), model, platform.release(), version, args.seed, args.runs))
 
 
-def profile(c, args, work):
-    """perf over one check-only and one rewriting run of the 1x corpus."""
+def profile(c, args, work, failures):
+    """perf over one check-only and one rewriting run of the first corpus;
+    a failure is recorded when perf is missing or fails."""
     if shutil.which("perf") is None:
         print("profile: no perf; try valgrind --tool=callgrind by hand")
+        failures.append("--profile: no perf found")
         return
     ferrule = os.path.abspath(args.ferrule)
     copy = os.path.join(work, "copy")
@@ -238,8 +309,10 @@ def profile(c, args, work):
                                    "--"] + argv, cwd=cwd, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.PIPE)
         if recorded.returncode != 0:
-            print("profile %s: perf record failed: %s" % (
-                name, recorded.stderr.decode("utf-8", "replace").strip()[:300]))
+            message = "profile %s: perf record failed: %s" % (
+                name, recorded.stderr.decode("utf-8", "replace").strip()[:300])
+            print(message)
+            failures.append(message)
             continue
         shown = subprocess.run(["perf", "report", "-i", data, "--stdio", "--no-children",
                                 "--sort", "symbol", "--percent-limit", "1", "-g", "none"],
@@ -269,7 +342,11 @@ def main():
     parser.add_argument("--runs", type=int, default=5, help="measured runs per step")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--javac-sample", type=int, default=300,
-                        help="files of the first corpus checked with javac's parser (0: none)")
+                        help="files of the first corpus checked with javac's parser, as "
+                        "generated and as rewritten (default 300)")
+    parser.add_argument("--no-java", action="store_true",
+                        help="skip the javac check (it fails the run when java and javac "
+                        "are missing)")
     parser.add_argument("--work", help="directory to use instead of a temporary one (kept)")
     parser.add_argument("--keep", action="store_true", help="keep the temporary directory")
     parser.add_argument("--profile", action="store_true",
@@ -277,6 +354,15 @@ def main():
     args = parser.parse_args()
     if args.runs < 1:
         parser.error("--runs must be at least 1")
+    if args.javac_sample < 1:
+        parser.error("--javac-sample must be at least 1 (--no-java skips the check)")
+    if not args.no_java:
+        missing = [tool for tool in ("java", "javac") if shutil.which(tool) is None]
+        if missing:
+            print("run_bench: %s not found: the javac syntax check cannot run; install a "
+                  "JDK (Debian: default-jdk-headless) or pass --no-java" % " and ".join(missing),
+                  file=sys.stderr)
+            return 1
     scales = [float(s) for s in args.scales.split(",") if s]
     args.ferrule = os.path.abspath(args.ferrule or os.path.join(args.build, "ferrule"))
     args.corpus_tool = os.path.abspath(
@@ -299,16 +385,20 @@ def main():
         print("work directory: " + work)
         for n, scale in enumerate(scales):
             t = time.perf_counter()
-            c = generate(args.corpus_tool, args.seed, scale, work)
+            try:
+                c = generate(args.corpus_tool, args.seed, scale, work)
+            except (OSError, subprocess.CalledProcessError) as e:
+                b.failures.append("%gx: the corpus could not be generated: %s" % (scale, e))
+                break
             print("corpus %gx: %d files, %.1f MB, largest %.0f kB, %d with CR LF, "
                   "%d without final line end (generated in %.1f s)"
                   % (scale, len(c.paths), c.bytes / MB, c.largest / 1e3, c.crlf,
                      c.no_final_eol, time.perf_counter() - t))
             if n == 0:
-                print(javac_check(c, args.javac_sample, work))
-                first, second = b.verify_rewrite(c)
-                print("rewrite changed %d of %d files; a second pass changed %d"
-                      % (first, len(c.paths), second))
+                if args.no_java:
+                    print("javac syntax check: not run (--no-java)")
+                b.javac_check(c, c.root, "")
+                b.check_rewrite(c)
             samples, report = b.measure(c)
             print("  report on stdout: %.1f MB check-only, %.1f MB rewriting"
                   % (report["check.out"] / MB, report["rewrite.out"] / MB))
@@ -323,20 +413,39 @@ def main():
             results.append((c, samples))
             sys.stdout.flush()
         if args.profile and results:
-            profile(results[0][0], args, work)
+            profile(results[0][0], args, work, b.failures)
     finally:
         if keep:
             print("kept " + work)
         else:
             shutil.rmtree(work, ignore_errors=True)
 
-    print_table(args, results)
+    if results:
+        print_table(args, results)
+    b.failures.extend(memory_failures(results))
     if b.failures:
         print("\nFAILURES (%d):" % len(b.failures))
         for f in b.failures[:10]:
             print(f)
         return 1
     return 0
+
+
+def memory_limit_mib(c):
+    """The peak resident memory a ferrule run over corpus c may reach."""
+    return 3 * c.largest / 1048576 + 16
+
+
+def peak_rss_mib(samples):
+    return max(r.max_rss_kb for name in ("check", "rewrite") for r in samples[name]) / 1024
+
+
+def memory_failures(results):
+    """One line for each corpus whose ferrule runs went over the memory
+    limit: unlike the times, memory does not depend on the machine's load."""
+    return ["%gx: peak RSS %.1f MiB of ferrule is over the limit of %.1f MiB (3 x largest "
+            "file + 16 MiB)" % (c.scale, peak_rss_mib(samples), memory_limit_mib(c))
+            for c, samples in results if peak_rss_mib(samples) > memory_limit_mib(c)]
 
 
 def print_table(args, results):
@@ -374,12 +483,10 @@ def print_table(args, results):
     row("rewrite / replace only (reference)",
         ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "replace")])
          for c, _ in results], "-")
-    mem = []
-    for c, samples in results:
-        rss = max(r.max_rss_kb for name in ("check", "rewrite") for r in samples[name]) / 1024
-        limit = 3 * c.largest / 1048576 + 16
-        mem.append("%.1f of %.1f" % (rss, limit))
-    row("peak RSS MiB of limit (3 x largest file + 16 MiB)", mem, "within the limit")
+    mem = ["%.1f of %.1f" % (peak_rss_mib(samples), memory_limit_mib(c))
+           for c, samples in results]
+    row("peak RSS MiB of limit (3 x largest file + 16 MiB)", mem,
+        "within the limit (checked)")
     base = results[0][0]
     for name in ("floor", "check", "replace", "rewrite"):
         row("growth of %s time vs %gx" % (labels[name], base.scale),

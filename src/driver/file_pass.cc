@@ -4,6 +4,7 @@
 
 #include "driver/file_pass.h"
 
+#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -25,7 +26,9 @@ file_pass_t::file_pass_t(const check_settings_t& settings, report_t& report, std
                                &err}) {}
 
 int file_pass_t::parse_file(const std::string& name) {
-  if (source_.open(name, err_) != 0)
+  // Locked until the pass ends: no other pass reads or replaces the file
+  // in between.
+  if (source_.open(name, err_, lex_lock_t::exclusive) != 0)
     return -2;
   report_.file_text(source_.text());
   return parser_.parse();
@@ -38,7 +41,7 @@ int file_pass_t::parse_text(const std::string& name, std::string_view bytes) {
 }
 
 bool file_pass_t::rewrite(const std::string& name) {
-  return rewrite_file(name, source_.text(), &edits_, err_);
+  return rewrite_file(name, source_.text(), &edits_, err_, source_.identity());
 }
 
 std::string file_pass_t::edited_text() {
@@ -82,13 +85,17 @@ bool process_file(const std::string& name, const check_settings_t& settings, rep
   std::ostream pass_err(&err_copy);
   bool parsed = false;
   bool passed = false;
-  {
+  report.begin_file(name);
+  try {
     file_pass_t pass(settings, report, out, pass_err);
-    report.begin_file(name);
     parsed = pass.parse_file(name) == 0;
     // After a failed write of the report no file is rewritten.
     if (parsed)
       passed = settings.check_only || (out && pass.rewrite(name));
+  } catch (const std::bad_alloc&) {
+    // The pass and all it held are gone; the file is not rewritten.
+    parsed = passed = false;
+    pass_err << name << ": not enough memory" << std::endl;
   }
   pass_err.flush();
   report.end_file(parsed, passed, err_copy.copy());

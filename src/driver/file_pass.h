@@ -58,8 +58,9 @@ class file_pass_t {
 // One file's pass as the program runs it: the report's begin_file (the
 // classic report prints the name line), the parse with the checks, the
 // rewrite unless the settings say check-only, and the report's end_file
-// with what the pass wrote on `err`, which it also receives. True when the
-// file passed.
+// with what the pass wrote on `err`, which it also receives. Running out of
+// memory fails the file ("NAME: not enough memory"), and only the file.
+// True when the file passed.
 bool process_file(const std::string& name, const check_settings_t& settings, report_t& report,
                   std::ostream& out, std::ostream& err);
 

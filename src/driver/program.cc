@@ -64,6 +64,23 @@ void print_usage(std::ostream& out) {
 
 ssize_t write_to_fd(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
 
+// The Java release `name` of "-source": 1 to 4 for "1.1" to "1.4", 5 to 25
+// for "5", "1.5" to "1.8" and "6" to "25"; 0 for any other text.
+int java_release(const std::string& name) {
+  if (name.size() == 3 && name[0] == '1' && name[1] == '.' && name[2] >= '1' && name[2] <= '8')
+    return name[2] - '0';
+  if (name.empty() || name.size() > 2 || name[0] == '0')
+    return 0;
+  int release = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9')
+      return 0;
+    release = release * 10 + (c - '0');
+  }
+  return release >= 5 && release <= 25 ? release : 0;
+}
+
+
 }  // namespace
 
 int program_main(int argc, const char* const* argv) {
@@ -121,6 +138,8 @@ check_settings_t make_settings(const program_options_t& options) {
     settings.fixme_text = options.fixme.value();
   settings.check_fixme = options.check_fixme.is_defined();
   settings.check_only = options.check_only.is_defined();
+  settings.modern_java =
+      options.source.is_defined() && java_release(options.source.value()) >= 5;
   return settings;
 }
 
@@ -129,6 +148,12 @@ int run_files(const program_options_t& options, std::ostream& out) {
   if (options.format.is_defined() && !report_format_named(options.format.value(), &format)) {
     std::cerr << "unknown format \"" << options.format.value()
               << "\" for \"-format\" (use text, gnu, checkstyle or sarif)\n"
+              << std::flush;
+    return exit_option_error;
+  }
+  if (options.source.is_defined() && java_release(options.source.value()) == 0) {
+    std::cerr << "unknown release \"" << options.source.value()
+              << "\" for \"-source\" (use 1.1 to 1.4, 5, 1.5 to 1.8 or 6 to 25)\n"
               << std::flush;
     return exit_option_error;
   }

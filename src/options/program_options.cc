@@ -6,9 +6,9 @@ void program_options_t::register_on(cmd_parser_t* parser,
                                     cmd_response_file_arg_t* response_files) {
   if (response_files != nullptr) {
     parser->add_args({&files, &check_only, &missing_javadoc, &missing_param, &missing_return,
-                      &missing_throws, response_files, &fixme, &check_fixme, &format});
+                      &missing_throws, response_files, &fixme, &check_fixme, &format, &source});
   } else {
     parser->add_args({&files, &check_only, &missing_javadoc, &missing_param, &missing_return,
-                      &missing_throws, &fixme, &check_fixme, &format});
+                      &missing_throws, &fixme, &check_fixme, &format, &source});
   }
 }

@@ -5,7 +5,7 @@
 
 class cmd_parser_t;
 
-// The nine options of the command line, created in this order, all
+// The ten options of the command line, created in this order, all
 // optional. They live for the whole run and are shared by the parsers of
 // the command line and of every response file.
 struct program_options_t {
@@ -18,6 +18,7 @@ struct program_options_t {
   cmd_text_arg_t fixme{"-fixme", false};
   cmd_flag_arg_t check_fixme{"-checkfixme", false};
   cmd_text_arg_t format{"-format", false};
+  cmd_text_arg_t source{"-source", false};
 
   // Registers the options on `parser`, the one list that the command line
   // and the response files read: on the command line with the "@" option

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "scan/file_identity.h"
+
 class edit_queue_t;
 
 // The file calls made by rewrite_file, so that tests can make any of them
@@ -24,6 +26,10 @@ struct file_ops_t {
   int (*stat)(const char* path, struct stat* st);
   int (*lstat)(const char* path, struct stat* st);
   char* (*realpath)(const char* path, char* resolved);  // resolved: PATH_MAX bytes
+  int (*fchown)(int fd, uid_t owner, gid_t group);
+  // Called before each step ("write", "rename"); the POSIX set waits there
+  // when the environment asks it to (FERRULE_TEST_STEP_DIR), for tests.
+  void (*pause)(const char* step);
 };
 
 // The POSIX calls themselves; lives for the whole run.
@@ -36,13 +42,17 @@ const file_ops_t& posix_file_ops();
 // NAME.new is left beside it, complete, only when NAME is read-only (no
 // write permission bit) or could not be examined, and is removed in every
 // other case. When NAME is a symbolic link, the link stays and the file at
-// the end of its chain is rewritten as NAME would be. Appends the end edit
-// to `edits`.
+// the end of its chain is rewritten as NAME would be. The new file gets
+// NAME's owner and group where they are not the process's; when it cannot
+// ("cannot keep the owner of NAME"), NAME is not replaced. When `loaded`
+// is known and NAME no longer is that file, unchanged, right before the
+// rename ("NAME changed while it was being checked"), NAME is not
+// replaced. Appends the end edit to `edits`.
 bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* edits,
-                  std::ostream& err);
+                  std::ostream& err, const file_identity_t& loaded = {});
 
 // The same through `ops` in place of the POSIX calls.
 bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* edits,
-                  std::ostream& err, const file_ops_t& ops);
+                  std::ostream& err, const file_identity_t& loaded, const file_ops_t& ops);
 
 #endif  // FERRULE_OUTPUT_REWRITE_FILE_H_

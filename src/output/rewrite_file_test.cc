@@ -58,7 +58,7 @@ class RewriteFile : public testing::Test {
   // Rewrites NAME, returning what was written on standard error.
   std::string rewrite(bool expected_result, const file_ops_t& ops = posix_file_ops()) {
     std::ostringstream err;
-    bool result = rewrite_file(name_, source_, &edits_, err, ops);
+    bool result = rewrite_file(name_, source_, &edits_, err, loaded_, ops);
     EXPECT_EQ(result, expected_result) << err.str();
     return err.str();
   }
@@ -67,6 +67,7 @@ class RewriteFile : public testing::Test {
   std::string name_;
   std::string new_name_;
   std::string source_;  // the text as loaded
+  file_identity_t loaded_;  // what NAME was when loaded; unknown unless a test sets it
   edit_queue_t edits_;
 };
 
@@ -158,6 +159,50 @@ TEST_F(RewriteFile, LinkToAReadOnlyTargetKeepsTheNewFileBesideTheTarget) {
   EXPECT_EQ(read_file(target), kSource);
   EXPECT_EQ(read_file(target + ".new"), kEdited);
   EXPECT_FALSE(exists(new_name_));
+}
+
+TEST_F(RewriteFile, SourceChangedSinceItWasLoadedIsNotReplaced) {
+  write_file(name_, kSource, 0644);
+  struct stat st;
+  ASSERT_EQ(stat(name_.c_str(), &st), 0);
+  loaded_ = file_identity_of(st);
+  // Another program writes the file: same inode, another size.
+  write_file(name_, std::string(kSource) + "// saved\n", 0644);
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/false), name_ + " changed while it was being checked\n");
+  EXPECT_EQ(read_file(name_), std::string(kSource) + "// saved\n");
+  EXPECT_FALSE(exists(new_name_));
+  // Unchanged since it was loaded: replaced as ever.
+  ASSERT_EQ(stat(name_.c_str(), &st), 0);
+  loaded_ = file_identity_of(st);
+  edits_.clear();
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/true), "");
+}
+
+TEST_F(RewriteFile, OwnerThatCannotBeKeptRefusesTheRewrite) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root to give the source another owner";
+  write_file(name_, kSource, 0600);
+  ASSERT_EQ(chown(name_.c_str(), 65534, 65534), 0);
+  file_ops_t no_chown = posix_file_ops();
+  no_chown.fchown = [](int, uid_t, gid_t) -> int {
+    errno = EPERM;
+    return -1;
+  };
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/false, no_chown), "cannot keep the owner of " + name_ + "\n");
+  EXPECT_EQ(read_file(name_), kSource);
+  EXPECT_FALSE(exists(new_name_));
+  // With the call allowed, the new file is the old owner's.
+  edits_.clear();
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/true), "");
+  struct stat st;
+  ASSERT_EQ(stat(name_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(RewriteFile, LeftoverDirectoryFailsTheFile) {

@@ -203,7 +203,9 @@ void sarif_report_t::declaration_checked(std::string_view declaration,
                                          std::span<const finding_t> findings,
                                          const proposed_edit_t* edit) {
   const bool fixes = edit != nullptr && edit->changes_text;
-  if (findings.empty() && !fixes)
+  // Asked once: with no finding there is a fix, and so an edit.
+  const bool no_findings = findings.empty();
+  if (no_findings && !fixes)
     return;
   const int fix = fixes ? static_cast<int>(file_fixes_.size()) : -1;
   if (fixes) {
@@ -232,7 +234,7 @@ void sarif_report_t::declaration_checked(std::string_view declaration,
     append_json_string(message_, &f);
     f += "}}]";
   }
-  if (findings.empty()) {
+  if (no_findings) {
     message_.assign(declaration);
     message_.append(": the comment is rewritten in the fixed layout");
     write_result(layout_rule, "note", message_, edit->position, fix);

@@ -173,6 +173,9 @@ constexpr grammar_line_t declaration[] = {
     reduce_row(nt_package_decl, {tok_package, nt_name, tok_semicolon},
                "package_decl", on_package_or_import),
     read_row({tok_import, nt_name, tok_dot}, "name_dot"),
+    // A class extends one class; an interface may extend several.
+    match_row({nt_class_head, tok_extends, nt_name, tok_comma}, "class_extends_comma"),
+    match_row({nt_interface_head, tok_extends, nt_name, tok_comma}, "interface_extends_comma"),
     reduce_row(nt_param_list, {tok_lparen, nt_name, tok_ident}, "param_list", on_first_param),
     read_row({nt_name, tok_ident}, "ident"),
     read_row({nt_name, tok_dot}, "name_dot"),
@@ -185,9 +188,20 @@ constexpr grammar_line_t declaration[] = {
     reduce_keep_row(nt_implements_list, {tok_implements, nt_name, any_symbol}, "implements_list"),
     error_row(),
 
+    // A "," after the superclass of a class: a parse error.
+    group("class_extends_comma"),
+    error_row(),
+
+    // A "," after the first interface an interface extends: the names
+    // become a list, as after "implements".
+    group("interface_extends_comma"),
+    reduce_keep_row(nt_implements_list, {tok_extends, nt_name, any_symbol}, "implements_list"),
+    error_row(),
+
     // First member of an interface body.
     group("interface_body_start"),
     match_row({nt_interface_body_start, tok_interface}, "nested_interface"),
+    match_row({nt_interface_body_start, tok_class}, "type_keyword"),
     match_row({nt_interface_body_start, tok_ident}, "interface_member"),
     reduce_row(nt_interface_decl, {nt_interface_body_start, tok_rbrace}, "interface_decl"),
     reduce_row(nt_interface_body, {nt_interface_body_start, tok_semicolon}, "interface_body"),
@@ -292,8 +306,14 @@ constexpr grammar_line_t declaration[] = {
     reduce_keep_row(nt_type_decl, {nt_interface_decl, any_symbol}, "type_decl", on_body_close),
     error_row(),
 
-    // After a closed class body: optional ";", then a type declaration.
+    // After a closed class body: nested in an interface body (where a ";"
+    // after it is an empty member), or an optional ";", then a type
+    // declaration.
     group("class_decl"),
+    reduce_keep_row(nt_interface_body, {nt_interface_body_start, nt_class_decl, any_symbol},
+                    "interface_body", on_body_close),
+    reduce_keep_row(nt_interface_body, {nt_interface_body, nt_class_decl, any_symbol},
+                    "interface_body", on_body_close),
     reduce_row(nt_type_decl, {nt_class_decl, tok_semicolon}, "type_decl", on_body_close),
     reduce_keep_row(nt_type_decl, {nt_class_decl, any_symbol}, "type_decl", on_body_close),
     error_row(),
@@ -301,6 +321,7 @@ constexpr grammar_line_t declaration[] = {
     // Further members of an interface body.
     group("interface_body"),
     match_row({nt_interface_body, tok_interface}, "nested_interface"),
+    match_row({nt_interface_body, tok_class}, "type_keyword"),
     match_row({nt_interface_body, tok_ident}, "interface_member"),
     reduce_row(nt_interface_decl, {nt_interface_body, tok_rbrace}, "interface_decl"),
     reduce_row(nt_interface_body, {nt_interface_body, tok_semicolon}, "interface_body"),
@@ -342,6 +363,8 @@ constexpr grammar_line_t declaration[] = {
         "class_body_start", on_body_open),
     reduce_row(nt_class_body_start, {nt_class_head, nt_implements_list, tok_body_open},
                "class_body_start", on_body_open),
+    reduce_row(nt_interface_body_start, {nt_interface_head, nt_implements_list, tok_body_open},
+               "interface_body_start", on_body_open),
     read_row({nt_implements_list, tok_comma}, "name_start"),
     error_row(),
 

@@ -14,6 +14,7 @@
 #include "scan/lex.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,19 +69,52 @@ void mark_lone_carriage_returns(char* text, uint32_t size) {
 
 }  // namespace
 
-int lex_t::open(const std::string& name, std::ostream& err) {
-  return open(name, system_reader, err);
+int lex_t::open(const std::string& name, std::ostream& err, lex_lock_t lock) {
+  return open(name, system_reader, err, lock);
 }
 
-int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& err) {
-  // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0)
-    return cannot_open(name, err);
+lex_t::~lex_t() {
+  if (held_fd_ >= 0)
+    ::close(held_fd_);
+}
+
+int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& err,
+                lex_lock_t lock) {
+  if (held_fd_ >= 0) {
+    ::close(held_fd_);
+    held_fd_ = -1;
+  }
+  identity_ = file_identity_t{};
+  int fd = -1;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return cannot_open(name, err);
+  // A file replaced while the lock was awaited is opened again; a name
+  // that keeps changing is read as it stands after a few rounds.
+  for (int round = 0;; ++round) {
+    // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+      return cannot_open(name, err);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return cannot_open(name, err);
+    }
+    if (lock == lex_lock_t::none)
+      break;
+    int locked;
+    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    struct stat now;
+    if (locked == 0 && round < 16 && stat(name.c_str(), &now) == 0 &&
+        (now.st_dev != st.st_dev || now.st_ino != st.st_ino)) {
+      ::close(fd);
+      continue;
+    }
+    // What the file holds now that no other pass writes it.
+    if (fstat(fd, &st) != 0) {
+      ::close(fd);
+      return cannot_open(name, err);
+    }
+    break;
   }
   if (static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
     ::close(fd);
@@ -110,7 +144,11 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
     }
     got += static_cast<uint32_t>(n);
   }
-  ::close(fd);
+  if (lock == lex_lock_t::none)
+    ::close(fd);
+  else
+    held_fd_ = fd;
+  identity_ = file_identity_of(st);
   mark_lone_carriage_returns(text.get(), got);
   text_ = std::move(text);
   file_name_ = name;
@@ -122,6 +160,11 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
 }
 
 void lex_t::assign(const std::string& name, std::string_view bytes) {
+  if (held_fd_ >= 0) {
+    ::close(held_fd_);
+    held_fd_ = -1;
+  }
+  identity_ = file_identity_t{};
   text_.reset(new char[bytes.empty() ? 1 : bytes.size()]);
   if (!bytes.empty())
     std::memcpy(text_.get(), bytes.data(), bytes.size());

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "scan/file_identity.h"
+
 // How lex_t::open reads an opened file, like POSIX read: the number of
 // bytes read, 0 at the end of the file, or -1 with errno set. A seam for
 // tests, which substitute short or failing reads.
@@ -110,18 +112,32 @@ constexpr lex_byte_set_t lex_byte_set_if(predicate_t is_member) {
 // character at a time, get_next_of, get_next_of_nested and take_run pass
 // over whole runs of characters in one loop over the buffer and leave the
 // reader exactly as the same characters taken one at a time would.
+// Whether lex_t::open holds the file locked while the reader lives.
+enum class lex_lock_t : uint8_t { none, exclusive };
+
 class lex_t {
  public:
   lex_t() = default;
   lex_t(const lex_t&) = delete;
   lex_t& operator=(const lex_t&) = delete;
+  ~lex_t();
 
   // Loads the whole file. Returns 0, or -2 after writing the reason to
   // `err`; the reader then stays empty. Only regular files below 4 GiB are
   // loaded. When the file ends before its reported length, the bytes read
-  // are the text; a failing read refuses the file.
-  int open(const std::string& name, std::ostream& err);
-  int open(const std::string& name, const lex_read_t& how, std::ostream& err);
+  // are the text; a failing read refuses the file. With lex_lock_t::exclusive
+  // the file is locked (flock, waiting for another holder) before it is
+  // read, and stays locked until the reader is destroyed or opens another
+  // file; when the name no longer refers to the locked file once the lock
+  // is taken (the file was replaced meanwhile), the file the name now
+  // refers to is opened and locked instead. Where the file system cannot
+  // lock, the file is read unlocked.
+  int open(const std::string& name, std::ostream& err, lex_lock_t lock = lex_lock_t::none);
+  int open(const std::string& name, const lex_read_t& how, std::ostream& err,
+           lex_lock_t lock = lex_lock_t::none);
+
+  // The loaded file as it was when it was read; not known after assign.
+  const file_identity_t& identity() const { return identity_; }
 
   // Takes `bytes` as the loaded text of a file called `name`, as open would
   // after reading it. For tests and fuzzing.
@@ -219,6 +235,8 @@ class lex_t {
 
   std::unique_ptr<char[]> text_;  // every byte of the file as stored
   std::string file_name_;         // empty until open succeeds
+  int held_fd_ = -1;              // the locked file, or -1
+  file_identity_t identity_;
   uint32_t size_ = 0;             // bytes in text_
   uint32_t pos_ = 0;              // offset of the next byte to read
   // 1 + line feeds consumed. Unsigned, so that a file of more than 2^31

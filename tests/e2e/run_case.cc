@@ -1,26 +1,45 @@
-// Runs the end-to-end cases of one case file against the built ferrule.
-// The format is described in tests/e2e/README.md. Each case runs in a fresh
-// temporary directory; a failing case prints what differed, with the bytes
-// made visible, and the program exits 1 when any case failed.
+// Runs the end-to-end cases of one case file against a program, normally
+// the built ferrule. The format is described in tests/e2e/README.md.
 //
-// usage: run_case FERRULE_BINARY CASE_FILE [CASE_NAME]
+// Each case runs in a fresh temporary directory: the runner creates the
+// case's entries there (any step of that which fails fails the case, and
+// the program does not run), runs the program with the case's arguments
+// (standard output to a file, to /dev/full or to a file of limited size),
+// then compares standard output, standard error, the exit code and the
+// named files byte for byte, and fails the case for every entry left in the
+// directory that the case does not name. A failing case prints what
+// differed, with the bytes made visible. A case that needs root
+// (as-nobody) is skipped, visibly, when the runner is not root.
+//
+// The exit code sums up the file: 1 when any case failed or none ran, else
+// 77 when any case was skipped (CTest shows it as "Skipped" through the
+// test's SKIP_RETURN_CODE), else 0; 2 for a case file that cannot be read.
+// The runner's own checks are covered by the deliberately broken cases of
+// tests/e2e/selftest.
+//
+// usage: run_case PROGRAM CASE_FILE [CASE_NAME]
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +47,7 @@
 namespace {
 
 const time_t old_mtime = 978307200;  // 2001-01-01 00:00:00 UTC
+const int skip_exit_code = 77;        // the file's cases ran, but some were skipped
 
 struct section_t {
   std::string kind;               // "file", "expect", ...
@@ -100,6 +120,21 @@ std::vector<std::string> split_words(const std::string& s) {
   return words;
 }
 
+// Reads all of `text` as a number in `base` into *value; false when text
+// is empty, holds anything else or is out of range (*value is then 0).
+bool parse_number(const std::string& text, int base, long* value) {
+  *value = 0;
+  if (text.empty() || text[0] == '-' || text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0])))
+    return false;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, base);
+  if (errno != 0 || *end != '\0' || v > 0x7fffffff)
+    return false;
+  *value = v;
+  return true;
+}
+
 // DIR/NAME, built in one string.
 std::string in_dir(const std::string& dir, const std::string& name) {
   std::string path;
@@ -147,10 +182,18 @@ bool load_cases(const std::string& path, std::vector<test_case_t>* cases, std::s
     int repeat = 1;
     bool escaped = false, noeol = false;
     for (const std::string& f : flags) {
-      if (f == "escaped") escaped = true;
-      else if (f == "noeol") noeol = true;
-      else if (f.rfind("repeat=", 0) == 0) repeat = std::atoi(f.c_str() + 7);
-      else {
+      if (f == "escaped") {
+        escaped = true;
+      } else if (f == "noeol") {
+        noeol = true;
+      } else if (f.rfind("repeat=", 0) == 0) {
+        long n = 0;
+        if (!parse_number(f.substr(7), 10, &n)) {
+          *error = "line " + std::to_string(current->line) + ": bad count in " + f;
+          return false;
+        }
+        repeat = static_cast<int>(n);
+      } else {
         *error = "line " + std::to_string(current->line) + ": unknown flag " + f;
         return false;
       }
@@ -219,93 +262,257 @@ bool load_cases(const std::string& path, std::vector<test_case_t>* cases, std::s
   return finish();
 }
 
-bool write_file(const std::string& path, const std::string& bytes) {
-  size_t slash = path.rfind('/');
-  if (slash != std::string::npos) {
-    std::string dir;
-    for (size_t i = 0; i < slash; ++i) {
-      dir += path[i];
-      if (path[i + 1] == '/' || i + 1 == slash)
-        mkdir(dir.c_str(), 0755);
-    }
+// WHAT, a colon and the text of errno.
+std::string with_errno(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
+
+// Makes the directories on the way to DIR/NAME that do not exist yet.
+// Returns "" or what failed. An entry on the way that is not a directory
+// is left for the creation of NAME itself to report.
+std::string make_parents(const std::string& dir, const std::string& name) {
+  for (size_t slash = name.find('/'); slash != std::string::npos;
+       slash = name.find('/', slash + 1)) {
+    if (slash == 0 || name[slash - 1] == '/')
+      continue;
+    std::string parent = name.substr(0, slash);
+    if (mkdir(in_dir(dir, parent).c_str(), 0755) != 0 && errno != EEXIST)
+      return with_errno("cannot make the directory " + parent);
   }
-  FILE* f = std::fopen(path.c_str(), "wb");
+  return "";
+}
+
+// Creates or replaces DIR/NAME with `bytes`. Returns "" or what failed.
+std::string write_file(const std::string& dir, const std::string& name,
+                       const std::string& bytes) {
+  std::string error = make_parents(dir, name);
+  if (!error.empty())
+    return error;
+  FILE* f = std::fopen(in_dir(dir, name).c_str(), "wb");
   if (f == nullptr)
-    return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+    return with_errno("cannot create " + name);
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !written)
+    return with_errno("cannot write " + name);
+  return "";
 }
 
-void set_old_mtime(const std::string& path) {
+// Gives PATH the old modification time. Returns "" or what failed.
+std::string set_old_mtime(const std::string& path, const std::string& name) {
   struct timeval times[2] = {{old_mtime, 0}, {old_mtime, 0}};
-  lutimes(path.c_str(), times);
+  if (lutimes(path.c_str(), times) != 0)
+    return with_errno("cannot set the modification time of " + name);
+  return "";
 }
 
-bool remove_tree(const std::string& path) {
+// Removes PATH and everything under it. Returns "" or the first failure.
+std::string remove_tree(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0)
-    return true;
+    return errno == ENOENT ? "" : with_errno("cannot remove " + path);
   if (S_ISDIR(st.st_mode)) {
-    chmod(path.c_str(), 0700);
+    std::string error;
+    if (chmod(path.c_str(), 0700) != 0)
+      error = with_errno("cannot remove " + path);
     DIR* d = opendir(path.c_str());
     if (d != nullptr) {
       while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
-        if (n != "." && n != "..")
-          remove_tree(in_dir(path, n));
+        if (n == "." || n == "..")
+          continue;
+        std::string sub_error = remove_tree(in_dir(path, n));
+        if (error.empty())
+          error = sub_error;
       }
       closedir(d);
     }
-    return rmdir(path.c_str()) == 0;
+    if (rmdir(path.c_str()) != 0 && error.empty())
+      error = with_errno("cannot remove " + path);
+    return error;
   }
-  return unlink(path.c_str()) == 0;
+  if (unlink(path.c_str()) != 0)
+    return with_errno("cannot remove " + path);
+  return "";
 }
 
-void chown_tree(const std::string& path, uid_t uid, gid_t gid) {
-  lchown(path.c_str(), uid, gid);
+// Hands PATH and everything under it to uid:gid. Returns "" or the first
+// failure.
+std::string chown_tree(const std::string& path, uid_t uid, gid_t gid) {
+  if (lchown(path.c_str(), uid, gid) != 0)
+    return with_errno("cannot hand " + path + " to nobody");
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return;
+  if (lstat(path.c_str(), &st) != 0)
+    return with_errno("cannot hand " + path + " to nobody");
+  if (!S_ISDIR(st.st_mode))
+    return "";
   DIR* d = opendir(path.c_str());
   if (d == nullptr)
+    return with_errno("cannot hand " + path + " to nobody");
+  std::string error;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..")
+      continue;
+    error = chown_tree(in_dir(path, n), uid, gid);
+    if (!error.empty())
+      break;
+  }
+  closedir(d);
+  return error;
+}
+
+// NAME without empty and "." components: "./a//b/" is "a/b".
+std::string normal_name(const std::string& name) {
+  std::string out;
+  size_t p = 0;
+  while (p <= name.size()) {
+    size_t slash = name.find('/', p);
+    if (slash == std::string::npos)
+      slash = name.size();
+    std::string part = name.substr(p, slash - p);
+    if (!part.empty() && part != ".") {
+      if (!out.empty())
+        out += '/';
+      out += part;
+    }
+    p = slash + 1;
+  }
+  return out;
+}
+
+// Adds NAME and every directory on the way to it to *named.
+void add_named(const std::string& name, std::set<std::string>* named) {
+  std::string n = normal_name(name);
+  for (size_t slash = n.find('/'); slash != std::string::npos; slash = n.find('/', slash + 1))
+    named->insert(n.substr(0, slash));
+  named->insert(n);
+}
+
+// Adds to *unnamed every entry under DIR/SUB, at any depth and in name
+// order, that is not in `named`: of a directory that is not named, what it
+// holds, or the directory itself, with a slash, when it is empty. Symbolic
+// links are not followed.
+void find_unnamed(const std::string& dir, const std::string& sub,
+                  const std::set<std::string>& named, std::vector<std::string>* unnamed,
+                  std::ostringstream* problems) {
+  DIR* d = opendir(sub.empty() ? dir.c_str() : in_dir(dir, sub).c_str());
+  if (d == nullptr) {
+    *problems << "  " << with_errno("cannot list " + (sub.empty() ? "the case's directory" : sub))
+              << "\n";
     return;
+  }
+  std::vector<std::string> names;
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;
     if (n != "." && n != "..")
-      chown_tree(in_dir(path, n), uid, gid);
+      names.push_back(n);
   }
   closedir(d);
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) {
+    std::string rel = sub.empty() ? n : in_dir(sub, n);
+    struct stat st;
+    if (lstat(in_dir(dir, rel).c_str(), &st) != 0) {
+      *problems << "  " << with_errno("cannot look at " + rel) << "\n";
+      continue;
+    }
+    bool is_named = named.count(rel) != 0;
+    if (!S_ISDIR(st.st_mode)) {
+      if (!is_named)
+        unnamed->push_back(rel);
+      continue;
+    }
+    size_t before = unnamed->size();
+    find_unnamed(dir, rel, named, unnamed, problems);
+    if (!is_named && unnamed->size() == before)
+      unnamed->push_back(rel + "/");
+  }
+}
+
+// Fails the case for every entry of DIR that the case does not name.
+void check_no_other_entries(const std::string& dir, const std::set<std::string>& named,
+                            const std::string& when, std::ostringstream* problems) {
+  std::vector<std::string> unnamed;
+  find_unnamed(dir, "", named, &unnamed, problems);
+  for (const std::string& n : unnamed)
+    *problems << "  " << n << " is left" << when << " but the case does not name it\n";
+  if (!unnamed.empty())
+    *problems << "  (name each with expect or unchanged, or add === any-other-files)\n";
 }
 
 struct run_result_t {
   std::string out;
   std::string err;
   int exit_code = -1;
-  std::string failure;  // the program did not exit normally
+  std::string failure;  // the program did not start or did not exit normally
 };
 
+// Writes "WHAT: strerror(errno)" to fd and ends the child.
+[[noreturn]] void child_failed(int fd, const std::string& what) {
+  std::string message = with_errno(what);
+  ssize_t written = write(fd, message.data(), message.size());
+  (void)written;  // nothing more can be done about a lost message
+  _exit(127);
+}
+
+// Where the program's standard output goes.
+struct stdout_t {
+  bool to_full = false;  // /dev/full: every write fails with ENOSPC
+  long limit = -1;       // else a file; with a limit, RLIMIT_FSIZE in bytes
+};
+
+// Runs the program in DIR, standard output and error into files beside
+// DIR (or standard output to /dev/full). A failure to set the child up
+// (files, directory, user, limit, exec) comes back through a pipe that
+// exec closes, so it is never taken for the program's own exit code.
 run_result_t run_program(const std::string& binary, const std::string& dir,
-                         const std::vector<std::string>& args, bool as_nobody) {
+                         const std::vector<std::string>& args, bool as_nobody,
+                         const stdout_t& stdout_to) {
   run_result_t r;
-  std::string out_path = dir + "/../stdout", err_path = dir + "/../stderr";
+  std::string out_path = stdout_to.to_full ? "/dev/full" : dir + "/../stdout";
+  std::string err_path = dir + "/../stderr";
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    r.failure = with_errno("could not be started: pipe");
+    return r;
+  }
   pid_t pid = fork();
   if (pid < 0) {
-    r.failure = std::string("could not be started: ") + std::strerror(errno);
+    r.failure = with_errno("could not be started: fork");
+    close(report[0]);
+    close(report[1]);
     return r;
   }
   if (pid == 0) {
+    close(report[0]);
     int in = open("/dev/null", O_RDONLY);
+    if (in < 0)
+      child_failed(report[1], "cannot open /dev/null");
     int o = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (o < 0)
+      child_failed(report[1], "cannot open " +
+                                  (stdout_to.to_full ? out_path : "the standard output file"));
     int e = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || o < 0 || e < 0 || chdir(dir.c_str()) != 0)
-      _exit(127);
-    dup2(in, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    if (as_nobody && geteuid() == 0) {
+    if (e < 0)
+      child_failed(report[1], "cannot create the standard error file");
+    if (chdir(dir.c_str()) != 0)
+      child_failed(report[1], "cannot enter the case's directory");
+    if (dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
+      child_failed(report[1], "cannot redirect the standard streams");
+    if (as_nobody) {
       struct passwd* pw = getpwnam("nobody");
-      if (pw == nullptr || setgid(pw->pw_gid) != 0 || setuid(pw->pw_uid) != 0)
-        _exit(126);
+      if (pw == nullptr)
+        child_failed(report[1], "no user nobody");
+      if (setgroups(0, nullptr) != 0 || setgid(pw->pw_gid) != 0 || setuid(pw->pw_uid) != 0)
+        child_failed(report[1], "cannot become nobody");
+    }
+    if (stdout_to.limit >= 0) {
+      // A write past the limit then fails with EFBIG instead of raising
+      // SIGXFSZ (an ignored signal stays ignored across exec).
+      struct rlimit lim = {static_cast<rlim_t>(stdout_to.limit),
+                           static_cast<rlim_t>(stdout_to.limit)};
+      if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &lim) != 0)
+        child_failed(report[1], "cannot limit the size of the files written");
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
@@ -313,16 +520,36 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
       argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());
-    _exit(127);
+    child_failed(report[1], "cannot run " + binary);
   }
+  close(report[1]);
+  std::string child_error;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(report[0], buf, sizeof buf)) != 0) {
+    if (n > 0)
+      child_error.append(buf, static_cast<size_t>(n));
+    else if (errno != EINTR)
+      break;
+  }
+  close(report[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  if (waitpid(pid, &status, 0) != pid) {
+    r.failure = with_errno("could not be waited for");
+    return r;
+  }
+  if (!child_error.empty()) {
+    r.failure = "could not be started: " + child_error;
+    return r;
+  }
   if (WIFEXITED(status))
     r.exit_code = WEXITSTATUS(status);
   else
-    r.failure = "killed by signal " + std::to_string(WTERMSIG(status));
-  read_file(out_path, &r.out);
-  read_file(err_path, &r.err);
+    r.failure = "was killed by signal " + std::to_string(WTERMSIG(status));
+  if (!stdout_to.to_full && !read_file(out_path, &r.out))
+    r.failure = "left no standard output file";
+  else if (!read_file(err_path, &r.err))
+    r.failure = "left no standard error file";
   return r;
 }
 
@@ -346,140 +573,292 @@ std::string show_diff(const std::string& what, const std::string& expected,
   return d.str();
 }
 
-bool run_one(const std::string& binary, const test_case_t& c, std::string* report) {
-  char templ[] = "/tmp/ferrule-e2e-XXXXXX";
-  if (mkdtemp(templ) == nullptr) {
-    *report = "  cannot make a temporary directory\n";
-    return false;
-  }
-  std::string root = templ;
-  std::string dir = root + "/work";
-  mkdir(dir.c_str(), 0755);
+bool needs_root(const test_case_t& c) {
+  return std::any_of(c.sections.begin(), c.sections.end(),
+                     [](const section_t& s) { return s.kind == "as-nobody"; });
+}
 
+// Everything a case asks for, gathered from its sections while its
+// entries are created.
+struct plan_t {
   std::vector<std::string> args;
-  std::map<std::string, std::string> inputs, expected_files;
-  std::vector<std::string> unchanged, absent;
-  std::string expected_out, expected_err;
+  std::map<std::string, std::string> inputs;          // file name -> bytes
+  std::map<std::string, std::string> expected_files;  // expect name -> bytes
+  std::vector<std::string> unchanged;
+  std::vector<std::string> absent;
+  std::set<std::string> named;  // entries that may be left in the directory
+  std::string expected_out;
+  std::string expected_err;
   int expected_exit = 0;
-  bool as_nobody = false, rerun = false;
-  std::ostringstream problems;
+  bool as_nobody = false;
+  stdout_t stdout_to;
+  bool stdout_given = false;  // a stdout section
+  bool rerun = false;
+  bool any_other_files = false;
+};
 
+// Reads the sections of `c` into *plan and creates its entries in DIR, in
+// the order of the sections. Every problem, in the case file or in
+// creating an entry, is a line of *problems.
+void set_up(const test_case_t& c, const std::string& dir, plan_t* plan,
+            std::ostringstream* problems) {
   for (const section_t& s : c.sections) {
     const std::string& k = s.kind;
     auto need = [&](size_t n) {
       if (s.words.size() < n)
-        problems << "  line " << s.line << ": " << k << " needs " << n << " word(s)\n";
+        *problems << "  line " << s.line << ": " << k << " needs " << n << " word(s)\n";
       return s.words.size() >= n;
     };
+    auto failed = [&](const std::string& error) {
+      if (!error.empty())
+        *problems << "  line " << s.line << ": " << error << "\n";
+    };
     if (k == "args") {
-      std::string b = s.body;
+      const std::string& b = s.body;
       size_t p = 0;
       while (p < b.size()) {
         size_t nl = b.find('\n', p);
-        if (nl == std::string::npos) nl = b.size();
-        args.push_back(b.substr(p, nl - p));
+        if (nl == std::string::npos)
+          nl = b.size();
+        plan->args.push_back(b.substr(p, nl - p));
         p = nl + 1;
       }
     } else if (k == "file" || k == "file+") {
-      if (!need(1)) continue;
-      std::string& content = inputs[s.words[0]];
+      if (!need(1))
+        continue;
+      std::string& content = plan->inputs[s.words[0]];
       if (k == "file")
         content = s.body;
       else
         content += s.body;
-      if (!write_file(in_dir(dir, s.words[0]), content))
-        problems << "  line " << s.line << ": cannot create " << s.words[0] << "\n";
-    } else if (k == "dir") {
-      if (need(1)) mkdir(in_dir(dir, s.words[0]).c_str(), 0755);
-    } else if (k == "symlink") {
-      if (need(2)) symlink(s.words[1].c_str(), in_dir(dir, s.words[0]).c_str());
-    } else if (k == "fifo") {
-      if (need(1)) mkfifo(in_dir(dir, s.words[0]).c_str(), 0644);
-    } else if (k == "chmod") {
-      if (need(2)) chmod(in_dir(dir, s.words[1]).c_str(), std::strtol(s.words[0].c_str(), nullptr, 8));
-    } else if (k == "as-nobody") {
-      as_nobody = true;
-    } else if (k == "stdout") {
-      expected_out = s.body;
-    } else if (k == "stdout+") {
-      expected_out += s.body;
-    } else if (k == "stderr") {
-      expected_err = s.body;
-    } else if (k == "stderr+") {
-      expected_err += s.body;
-    } else if (k == "exit") {
-      if (need(1)) expected_exit = std::atoi(s.words[0].c_str());
-    } else if (k == "expect") {
-      if (need(1)) expected_files[s.words[0]] = s.body;
-    } else if (k == "expect+") {
-      if (need(1)) expected_files[s.words[0]] += s.body;
-    } else if (k == "unchanged") {
-      if (need(1)) unchanged.push_back(s.words[0]);
-    } else if (k == "absent") {
-      if (need(1)) absent.push_back(s.words[0]);
-    } else if (k == "rerun-stable") {
-      rerun = true;
-    } else {
-      problems << "  line " << s.line << ": unknown section " << k << "\n";
-    }
-  }
-  // Old modification times on everything created, so that a rewrite shows.
-  for (const auto& [name, bytes] : inputs)
-    set_old_mtime(in_dir(dir, name));
-  if (as_nobody && geteuid() == 0) {
-    if (struct passwd* pw = getpwnam("nobody")) {
-      chmod(root.c_str(), 0755);
-      chown_tree(dir, pw->pw_uid, pw->pw_gid);
-      for (const auto& [name, bytes] : inputs)
-        set_old_mtime(in_dir(dir, name));
-    }
-  }
-
-  if (problems.str().empty()) {
-    run_result_t r = run_program(binary, dir, args, as_nobody);
-    if (!r.failure.empty())
-      problems << "  the program " << r.failure << "\n";
-    if (r.exit_code != expected_exit && r.failure.empty())
-      problems << "  exit code " << r.exit_code << ", expected " << expected_exit << "\n";
-    if (r.out != expected_out)
-      problems << show_diff("standard output", expected_out, r.out);
-    if (r.err != expected_err)
-      problems << show_diff("standard error", expected_err, r.err);
-    for (const auto& [name, bytes] : expected_files) {
-      std::string actual;
-      if (!read_file(in_dir(dir, name), &actual))
-        problems << "  " << name << " is missing\n";
-      else if (actual != bytes)
-        problems << show_diff(name, bytes, actual);
-    }
-    for (const std::string& name : unchanged) {
-      std::string actual;
-      struct stat st;
-      if (!read_file(in_dir(dir, name), &actual))
-        problems << "  " << name << " is missing\n";
-      else if (actual != inputs[name])
-        problems << show_diff(name + " (must be unchanged)", inputs[name], actual);
-      else if (lstat(in_dir(dir, name).c_str(), &st) == 0 && st.st_mtime != old_mtime)
-        problems << "  " << name << " has a new modification time\n";
-    }
-    for (const std::string& name : absent) {
-      struct stat st;
-      if (lstat(in_dir(dir, name).c_str(), &st) == 0)
-        problems << "  " << name << " exists but must not\n";
-    }
-    if (rerun && problems.str().empty()) {
-      run_result_t again = run_program(binary, dir, args, as_nobody);
-      if (!again.failure.empty())
-        problems << "  second run: the program " << again.failure << "\n";
-      for (const auto& [name, bytes] : expected_files) {
-        std::string actual;
-        read_file(in_dir(dir, name), &actual);
-        if (actual != bytes)
-          problems << show_diff(name + " after a second run", bytes, actual);
+      add_named(s.words[0], &plan->named);
+      failed(write_file(dir, s.words[0], content));
+    } else if (k == "dir" || k == "fifo" || k == "symlink") {
+      if (!need(k == "symlink" ? 2 : 1))
+        continue;
+      const std::string& name = s.words[0];
+      add_named(name, &plan->named);
+      std::string error = make_parents(dir, name);
+      if (!error.empty()) {
+        failed(error);
+        continue;
       }
+      std::string path = in_dir(dir, name);
+      if (k == "dir" && mkdir(path.c_str(), 0755) != 0)
+        failed(with_errno("cannot make the directory " + name));
+      else if (k == "fifo" && mkfifo(path.c_str(), 0644) != 0)
+        failed(with_errno("cannot make the named pipe " + name));
+      else if (k == "symlink" && symlink(s.words[1].c_str(), path.c_str()) != 0)
+        failed(with_errno("cannot make the symbolic link " + name));
+    } else if (k == "chmod") {
+      if (!need(2))
+        continue;
+      long mode = 0;
+      if (!parse_number(s.words[0], 8, &mode) || mode > 07777)
+        failed("chmod: " + s.words[0] + " is not an octal mode");
+      else if (chmod(in_dir(dir, s.words[1]).c_str(), static_cast<mode_t>(mode)) != 0)
+        failed(with_errno("cannot chmod " + s.words[1]));
+    } else if (k == "as-nobody") {
+      plan->as_nobody = true;
+    } else if (k == "stdout-to-full") {
+      plan->stdout_to.to_full = true;
+    } else if (k == "stdout-limit") {
+      long limit = 0;
+      if (need(1) && !parse_number(s.words[0], 10, &limit))
+        failed("stdout-limit: " + s.words[0] + " is not a number of bytes");
+      plan->stdout_to.limit = limit;
+    } else if (k == "stdout") {
+      plan->expected_out = s.body;
+      plan->stdout_given = true;
+    } else if (k == "stdout+") {
+      plan->expected_out += s.body;
+      plan->stdout_given = true;
+    } else if (k == "stderr") {
+      plan->expected_err = s.body;
+    } else if (k == "stderr+") {
+      plan->expected_err += s.body;
+    } else if (k == "exit") {
+      long code = 0;
+      if (need(1) && (!parse_number(s.words[0], 10, &code) || code > 255))
+        failed("exit: " + s.words[0] + " is not an exit code");
+      plan->expected_exit = static_cast<int>(code);
+    } else if (k == "expect" || k == "expect+") {
+      if (!need(1))
+        continue;
+      if (k == "expect")
+        plan->expected_files[s.words[0]] = s.body;
+      else
+        plan->expected_files[s.words[0]] += s.body;
+      add_named(s.words[0], &plan->named);
+    } else if (k == "unchanged") {
+      if (!need(1))
+        continue;
+      plan->unchanged.push_back(s.words[0]);
+      add_named(s.words[0], &plan->named);
+      if (plan->inputs.count(s.words[0]) == 0)
+        failed("unchanged " + s.words[0] + " names no file created before it");
+    } else if (k == "absent") {
+      if (!need(1))
+        continue;
+      plan->absent.push_back(s.words[0]);
+      add_named(s.words[0], &plan->named);
+    } else if (k == "rerun-stable") {
+      plan->rerun = true;
+    } else if (k == "any-other-files") {
+      plan->any_other_files = true;
+    } else {
+      *problems << "  line " << s.line << ": unknown section " << k << "\n";
     }
   }
-  remove_tree(root);
+  if (plan->stdout_to.to_full && plan->stdout_given)
+    *problems << "  stdout-to-full leaves no standard output to compare with a stdout section\n";
+  if (plan->stdout_to.to_full && plan->stdout_to.limit >= 0)
+    *problems << "  stdout-to-full and stdout-limit exclude each other\n";
+  // Old modification times on every input file, so that a rewrite shows;
+  // not when an entry is missing already.
+  if (!problems->str().empty())
+    return;
+  for (const auto& [name, bytes] : plan->inputs) {
+    std::string error = set_old_mtime(in_dir(dir, name), name);
+    if (!error.empty())
+      *problems << "  " << error << "\n";
+  }
+}
+
+// Hands the case's directory to nobody, keeping the old modification
+// times. Returns "" or what failed.
+std::string give_to_nobody(const std::string& root, const std::string& dir, const plan_t& plan) {
+  struct passwd* pw = getpwnam("nobody");
+  if (pw == nullptr)
+    return "as-nobody: there is no user nobody";
+  if (chmod(root.c_str(), 0755) != 0)
+    return with_errno("cannot open the temporary directory to nobody");
+  std::string error = chown_tree(dir, pw->pw_uid, pw->pw_gid);
+  if (!error.empty())
+    return error;
+  for (const auto& [name, bytes] : plan.inputs) {
+    error = set_old_mtime(in_dir(dir, name), name);
+    if (!error.empty())
+      return error;
+  }
+  return "";
+}
+
+// An input file that no expect, unchanged or absent section names must
+// still hold its input bytes.
+void check_other_inputs(const std::string& dir, const plan_t& plan, const std::string& when,
+                        std::ostringstream* problems) {
+  for (const auto& [name, bytes] : plan.inputs) {
+    bool checked = plan.expected_files.count(name) != 0 ||
+                   std::find(plan.unchanged.begin(), plan.unchanged.end(), name) !=
+                       plan.unchanged.end() ||
+                   std::find(plan.absent.begin(), plan.absent.end(), name) != plan.absent.end();
+    if (checked)
+      continue;
+    std::string actual;
+    std::string what = "input " + name;
+    what += when;
+    if (!read_file(in_dir(dir, name), &actual))
+      *problems << "  input " << name << " is missing" << when << "\n";
+    else if (actual != bytes)
+      *problems << show_diff(what, bytes, actual);
+  }
+}
+
+// Compares what the run left with what the case expects.
+void check_run(const run_result_t& r, const std::string& dir, const plan_t& plan,
+               std::ostringstream* problems) {
+  if (!r.failure.empty()) {
+    *problems << "  the program " << r.failure << "\n";
+    return;
+  }
+  if (r.exit_code != plan.expected_exit)
+    *problems << "  exit code " << r.exit_code << ", expected " << plan.expected_exit << "\n";
+  if (r.out != plan.expected_out)
+    *problems << show_diff("standard output", plan.expected_out, r.out);
+  if (r.err != plan.expected_err)
+    *problems << show_diff("standard error", plan.expected_err, r.err);
+  for (const auto& [name, bytes] : plan.expected_files) {
+    std::string actual;
+    if (!read_file(in_dir(dir, name), &actual))
+      *problems << "  " << name << " is missing\n";
+    else if (actual != bytes)
+      *problems << show_diff(name, bytes, actual);
+  }
+  for (const std::string& name : plan.unchanged) {
+    const std::string& input = plan.inputs.at(name);
+    std::string actual;
+    struct stat st;
+    if (!read_file(in_dir(dir, name), &actual))
+      *problems << "  " << name << " is missing\n";
+    else if (actual != input)
+      *problems << show_diff(name + " (must be unchanged)", input, actual);
+    else if (lstat(in_dir(dir, name).c_str(), &st) != 0)
+      *problems << "  " << with_errno("cannot look at " + name) << "\n";
+    else if (st.st_mtime != old_mtime)
+      *problems << "  " << name << " has a new modification time\n";
+  }
+  for (const std::string& name : plan.absent) {
+    struct stat st;
+    if (lstat(in_dir(dir, name).c_str(), &st) == 0)
+      *problems << "  " << name << " exists but must not\n";
+  }
+  check_other_inputs(dir, plan, "", problems);
+  if (!plan.any_other_files)
+    check_no_other_entries(dir, plan.named, "", problems);
+}
+
+// A second run of the same arguments must leave every expect file as it
+// was and, unless the case allows them, no new entries.
+void check_rerun(const run_result_t& again, const std::string& dir, const plan_t& plan,
+                 std::ostringstream* problems) {
+  if (!again.failure.empty()) {
+    *problems << "  second run: the program " << again.failure << "\n";
+    return;
+  }
+  for (const auto& [name, bytes] : plan.expected_files) {
+    std::string actual;
+    if (!read_file(in_dir(dir, name), &actual))
+      *problems << "  " << name << " is missing after a second run\n";
+    else if (actual != bytes)
+      *problems << show_diff(name + " after a second run", bytes, actual);
+  }
+  check_other_inputs(dir, plan, " after a second run", problems);
+  if (!plan.any_other_files)
+    check_no_other_entries(dir, plan.named, " after a second run", problems);
+}
+
+// Runs one case; false with *report holding what went wrong when it
+// failed.
+bool run_one(const std::string& binary, const test_case_t& c, std::string* report) {
+  char templ[] = "/tmp/ferrule-e2e-XXXXXX";
+  if (mkdtemp(templ) == nullptr) {
+    *report = "  " + with_errno("cannot make a temporary directory") + "\n";
+    return false;
+  }
+  std::string root = templ;
+  std::string dir = root + "/work";
+  std::ostringstream problems;
+  plan_t plan;
+  if (mkdir(dir.c_str(), 0755) != 0)
+    problems << "  " << with_errno("cannot make the case's directory") << "\n";
+  else
+    set_up(c, dir, &plan, &problems);
+  if (problems.str().empty() && plan.as_nobody) {
+    std::string error = give_to_nobody(root, dir, plan);
+    if (!error.empty())
+      problems << "  " << error << "\n";
+  }
+  if (problems.str().empty()) {
+    run_result_t r = run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to);
+    check_run(r, dir, plan, &problems);
+    if (plan.rerun && problems.str().empty())
+      check_rerun(run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to), dir,
+                  plan, &problems);
+  }
+  std::string error = remove_tree(root);
+  if (!error.empty())
+    problems << "  " << error << "\n";
   *report = problems.str();
   return report->empty();
 }
@@ -488,7 +867,7 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "usage: run_case FERRULE_BINARY CASE_FILE [CASE_NAME]\n";
+    std::cerr << "usage: run_case PROGRAM CASE_FILE [CASE_NAME]\n";
     return 2;
   }
   std::string binary = argv[1];
@@ -503,19 +882,28 @@ int main(int argc, char** argv) {
     std::cerr << argv[2] << ": " << error << "\n";
     return 2;
   }
-  int passed = 0, failed = 0;
+  bool root = geteuid() == 0;
+  int passed = 0, failed = 0, skipped = 0;
   for (const test_case_t& c : cases) {
     if (argc > 3 && c.name != argv[3])
       continue;
+    const char* name = c.name.empty() ? "(unnamed)" : c.name.c_str();
+    if (needs_root(c) && !root) {
+      ++skipped;
+      std::cout << "SKIPPED: " << argv[2] << ": " << name
+                << " (as-nobody needs the runner to be root)\n";
+      continue;
+    }
     std::string report;
     if (run_one(binary, c, &report)) {
       ++passed;
     } else {
       ++failed;
-      std::cout << "FAILED: " << argv[2] << ": " << (c.name.empty() ? "(unnamed)" : c.name)
-                << "\n" << report;
+      std::cout << "FAILED: " << argv[2] << ": " << name << "\n" << report;
     }
   }
-  std::cout << passed << " passed, " << failed << " failed\n";
-  return failed == 0 && passed > 0 ? 0 : 1;
+  std::cout << passed << " passed, " << failed << " failed, " << skipped << " skipped\n";
+  if (failed > 0 || passed + skipped == 0)
+    return 1;
+  return skipped > 0 ? skip_exit_code : 0;
 }

@@ -23,15 +23,20 @@ std::string cells_text(const grammar_rule_t& row, std::span<const int32_t> cells
                        const rule_dump_names_t& names) {
   if (row.length < 0 || row.pattern_index < 0 ||
       static_cast<size_t>(row.pattern_index) + static_cast<size_t>(row.length) > cells.size())
-    return "[cells " + std::to_string(row.pattern_index) + "+" + std::to_string(row.length) +
-           " outside]";
+  {
+    std::string text = "[cells ";
+    text.append(std::to_string(row.pattern_index)).append("+");
+    text.append(std::to_string(row.length)).append(" outside]");
+    return text;
+  }
   std::string text = "[";
   for (int32_t k = 0; k < row.length; ++k) {
     if (k != 0)
       text += ' ';
     text += symbol_text(cells[static_cast<size_t>(row.pattern_index) + static_cast<size_t>(k)], names);
   }
-  return text + "]";
+  text += ']';
+  return text;
 }
 
 bool is_plain_error_row(const grammar_rule_t& row, std::span<const int32_t> cells) {
@@ -43,9 +48,13 @@ bool is_plain_error_row(const grammar_rule_t& row, std::span<const int32_t> cell
 
 std::string row_text(const grammar_rule_t& row, std::span<const int32_t> cells,
                      const rule_dump_names_t& names) {
-  const std::string at = " at " + std::to_string(row.pattern_index);
-  if (is_plain_error_row(row, cells))
-    return "error" + at;
+  std::string at = " at ";
+  at.append(std::to_string(row.pattern_index));
+  if (is_plain_error_row(row, cells)) {
+    std::string error = "error";
+    error.append(at);
+    return error;
+  }
   std::string text;
   if (row.is_error != 0)
     text += "error row ";
@@ -60,16 +69,16 @@ std::string row_text(const grammar_rule_t& row, std::span<const int32_t> cells,
       text += "keep";
       break;
     default:
-      text += "mode " + std::to_string(row.mode);
+      text.append("mode ").append(std::to_string(row.mode));
       break;
   }
   if (row.result != 0)
-    text += " " + symbol_text(row.result, names);
+    text.append(" ").append(symbol_text(row.result, names));
   text += row.read_next != 0 ? " <- " : " <= ";
-  text += cells_text(row, cells, names) + at;
-  text += " next " + std::to_string(row.next);
+  text.append(cells_text(row, cells, names)).append(at);
+  text.append(" next ").append(std::to_string(row.next));
   if (row.action != nullptr)
-    text += " action " + action_text(row.action, names);
+    text.append(" action ").append(action_text(row.action, names));
   return text;
 }
 
