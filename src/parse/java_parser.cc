@@ -11,6 +11,8 @@
 #include "parse/java_parser.h"
 
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "parse/grammar.h"
 #include "parse/grammar_actions.h"
@@ -45,7 +47,10 @@ int java_parser_t::next_token(decl_t** value) {
     const std::string& text = scanner.type_params();
     for (size_t from = 0; from < text.size();) {
       const size_t end = text.find(' ', from);
-      names->add(decls.make<name_t>("<" + text.substr(from, end - from) + ">"));
+      std::string name(1, '<');
+      name.append(text, from, end - from);
+      name.push_back('>');
+      names->add(decls.make<name_t>(std::move(name)));
       from = end + 1;
     }
     *value = names;
