@@ -529,10 +529,13 @@ int java_scanner_t::skip_parens() {
 }
 
 int java_scanner_t::read_angle() {
+  // Type parameters after the name of a type (enums and annotation types
+  // have none, which the grammar reports).
   const bool after_type_name =
-      previous_ == tok_ident && (before_previous_ == tok_class ||
-                                 before_previous_ == tok_interface ||
-                                 before_previous_ == tok_record);
+      previous_ == tok_ident &&
+      (before_previous_ == tok_class || before_previous_ == tok_interface ||
+       before_previous_ == tok_record || before_previous_ == tok_enum ||
+       before_previous_ == tok_at_interface);
   if (previous_ == tok_ident && !after_type_name)
     return skip_type_arguments();
   if (!after_type_name)
