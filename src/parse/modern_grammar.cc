@@ -136,6 +136,10 @@ constexpr grammar_line_t declaration[] = {
                on_body_open),
     error_row(),
 
+    // A class extends one class only: a parse error at the comma.
+    group("second_superclass"),
+    error_row(),
+
     // After a clause of supertypes: "," continues it, anything else joins it
     // to its head.
     group("type_clause"),
@@ -233,6 +237,7 @@ constexpr grammar_line_t declaration[] = {
     reduce_row(nt_param_list, {tok_lparen, nt_name, tok_ident}, "param_list", on_first_param),
     read_row({nt_name, tok_ident}, "ident"),
     read_row({nt_name, tok_dot}, "name_dot"),
+    match_row({nt_class_head, tok_extends, nt_name, tok_comma}, "second_superclass"),
     reduce_keep_row(nt_type_clause, {nt_type_clause, tok_comma, nt_name, any_symbol},
                     "type_clause"),
     reduce_keep_row(nt_throws_list, {nt_throws_list, tok_comma, nt_name, any_symbol},

@@ -282,6 +282,7 @@ TEST(ModernGrammar, ParseAndScanErrors) {
       {"@interface A<T> {}", "T.java:1: Parse error before 47\n"},
       {"record R { }", "T.java:1: Parse error before 6\n"},
       {"class A { void f(int a,) {} }", "T.java:1: Parse error before 9\n"},
+      {"class A extends B, C {}", "T.java:1: Parse error before 3\n"},
       {"@interface A extends B {}", "T.java:1: Parse error before 6\n"},
       {"class A {\n  @B(1 int x;\n}\n", "T.java, 4 : Unclosed parenthesis\n"},
       {"class A<T extends B {\n}\n", "T.java, 3 : Unclosed type parameters\n"},
