@@ -13,7 +13,10 @@
 // type; enums begin with their constants; records have components and
 // compact constructors; a member's type parameters are kept by the parser
 // for the method or constructor that follows; a module declaration, which
-// the scanner hands on whole, joins the compilation unit unchecked. The
+// the scanner hands on whole, joins the compilation unit unchecked; and a
+// compact source file (Java 25) declares fields and methods at the top
+// level, which make the rest of the file the body of its implicit class,
+// checked at depth 0. The
 // static_asserts at the end are those of grammar.cc, over this
 // declaration and the scanner's modern words. Tested by
 // parse/modern_grammar_test.cc.
@@ -66,6 +69,7 @@ constexpr grammar_line_t declaration[] = {
     read_row({tok_at_interface}, "annotation_keyword"),
     reduce_row(nt_unit, {tok_module}, "unit", on_package_or_import),
     reduce_row(nt_unit, {tok_semicolon}, "unit"),
+    match_row({tok_ident}, "class_member"),
     error_row(),
 
     // After "import" and an identifier: go on as after any identifier of a
@@ -163,6 +167,7 @@ constexpr grammar_line_t declaration[] = {
     reduce_row(nt_unit, {nt_unit, tok_module}, "unit", on_package_or_import),
     reduce_row(nt_unit, {nt_unit, tok_semicolon}, "unit"),
     reduce_row(nt_unit, {nt_unit, tok_eof}, "unit"),
+    match_row({nt_unit, tok_ident}, "class_member"),
     error_row(),
 
     // "package" after earlier declarations.
@@ -254,6 +259,9 @@ constexpr grammar_line_t declaration[] = {
                "class_body", on_field_decl),
     reduce_row(nt_class_body, {nt_class_body, nt_field_names, tok_semicolon},
                "class_body", on_field_decl),
+    reduce_row(nt_class_body, {nt_unit, nt_field_names, tok_semicolon}, "class_body",
+               on_field_decl),
+    reduce_row(nt_class_body, {nt_field_names, tok_semicolon}, "class_body", on_field_decl),
     read_row({nt_field_names, tok_comma}, "list_comma"),
     error_row(),
 
@@ -302,6 +310,7 @@ constexpr grammar_line_t declaration[] = {
     match_row({nt_class_body, tok_ident}, "class_member"),
     reduce_row(nt_class_decl, {nt_class_body, tok_rbrace}, "class_decl"),
     reduce_row(nt_class_body, {nt_class_body, tok_semicolon}, "class_body"),
+    reduce_row(nt_unit, {nt_class_body, tok_eof}, "unit"),
     error_row(),
 
     // An identifier inside a body.
@@ -418,6 +427,8 @@ constexpr grammar_line_t declaration[] = {
     group("method_decl"),
     reduce_keep_row(nt_class_body, {nt_class_body_start, nt_method_decl, any_symbol}, "class_body"),
     reduce_keep_row(nt_class_body, {nt_class_body, nt_method_decl, any_symbol}, "class_body"),
+    reduce_keep_row(nt_class_body, {nt_unit, nt_method_decl, any_symbol}, "class_body"),
+    reduce_keep_row(nt_class_body, {nt_method_decl, any_symbol}, "class_body"),
     error_row(),
 
     // After a constructor: join the enclosing body.

@@ -259,6 +259,14 @@ TEST(ModernGrammar, DeclarationsReachTheirChecks) {
       {"\xEF\xBB\xBF" "class $A_\xC3\xA9 { int $x, _y, \xE5\x90\x8D; }\n",
        "class $A_\xC3\xA9 [0]\n"
        "field $x, _y, \xE5\x90\x8D [1]\n"},
+      // A compact source file: fields and methods at the top level, then
+      // types.
+      {"import java.util.List;\nString greeting = \"hi\", other;\n"
+       "void main() { System.out.println(greeting); }\nclass Helper {}\nint after() { return 1; }\n",
+       "field greeting, other [0]\n"
+       "method void main() [0]\n"
+       "class Helper [0]\n"
+       "method int after() [0]\n"},
       // Module and package declarations are accepted and left alone.
       {"/** m */ @Deprecated open module a.b { requires transitive c; exports d to e; }\n", ""},
       {"/** p */ @Deprecated package a.b;\nimport static x.Y.*;\nimport z.W;\n", ""},

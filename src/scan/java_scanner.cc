@@ -462,6 +462,8 @@ int java_scanner_t::contextual_word() {
     const int r = skip_modern_initializer();
     return r == tok_initializer ? scan_skip_word : r;
   }
+  if (word == "module" && previous_ == tok_import && name_follows)
+    return scan_skip_word;  // "import module M;" reads as the import of M
   if (body_depth_ != 0 || body_expected_)
     return tok_ident;
   if (word == "open") {

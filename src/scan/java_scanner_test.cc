@@ -651,6 +651,8 @@ TEST(JavaScanner, ModernTokens) {
       {"a module declaration at the top level is one token",
        "open module a.b { requires c; } class A { module m; }",
        "48 14 11(A) 6 11(module) 11(m) 5 7 -1 start 0"},
+      {"a module import is an import", "import module java.base; class A {",
+       "13 11(java) 2 11(base) 5 14 11(A) 6 -1 start 0"},
       {"type arguments keep their commas in an initializer",
        "Map<K, V> m = new HashMap<K, V>(), n = new X<A<B>, C>(), o;",
        "11(Map) 11(m) 19 3 11(n) 19 3 11(o) 5 -1 start 0"},
