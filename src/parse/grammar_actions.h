@@ -104,6 +104,9 @@ decl_t* on_member_type_params(rule_parser_t* parser, uint32_t base);
 // nt_enum_constants -> nt_enum_body_start tok_ident [tok_block]: the check
 // of the constant (item 1), like a field's. Null.
 decl_t* on_enum_constant(rule_parser_t* parser, uint32_t base);
+// nt_class_body -> nt_field_names tok_semicolon, a compact source file's
+// first member: the check of the field declaration (item 0). Null.
+decl_t* on_first_field_decl(rule_parser_t* parser, uint32_t base);
 // body -> body tok_ident, keep tok_block: the check of a compact canonical
 // constructor (item 1), without parameters. Null.
 decl_t* on_compact_ctor(rule_parser_t* parser, uint32_t base);

@@ -496,3 +496,11 @@ decl_t* on_compact_ctor(rule_parser_t* parser, uint32_t base) {
   end_declaration(p);
   return nullptr;
 }
+
+// nt_class_body -> nt_field_names tok_semicolon
+decl_t* on_first_field_decl(rule_parser_t* parser, uint32_t base) {
+  java_parser_t* p = java(parser);
+  p->check_field(item<name_list_t>(parser, base, 0));
+  end_declaration(p);
+  return nullptr;
+}

@@ -261,7 +261,8 @@ constexpr grammar_line_t declaration[] = {
                "class_body", on_field_decl),
     reduce_row(nt_class_body, {nt_unit, nt_field_names, tok_semicolon}, "class_body",
                on_field_decl),
-    reduce_row(nt_class_body, {nt_field_names, tok_semicolon}, "class_body", on_field_decl),
+    reduce_row(nt_class_body, {nt_field_names, tok_semicolon}, "class_body",
+               on_first_field_decl),
     read_row({nt_field_names, tok_comma}, "list_comma"),
     error_row(),
 

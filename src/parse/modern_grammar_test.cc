@@ -267,6 +267,9 @@ TEST(ModernGrammar, DeclarationsReachTheirChecks) {
        "method void main() [0]\n"
        "class Helper [0]\n"
        "method int after() [0]\n"},
+      {"int first, second = 2;\nvoid main() {}\n",
+       "field first, second [0]\n"
+       "method void main() [0]\n"},
       // Module and package declarations are accepted and left alone.
       {"/** m */ @Deprecated open module a.b { requires transitive c; exports d to e; }\n", ""},
       {"/** p */ @Deprecated package a.b;\nimport static x.Y.*;\nimport z.W;\n", ""},
