@@ -414,7 +414,8 @@ class java_builder_t {
     std::string saved;
     saved.swap(out_);
     modifiers_list();
-    type_params_of(&plan);
+    std::vector<std::string> type_param_names;
+    type_params_of(&type_param_names);
     if (is_void)
       out_ += "void";
     else
@@ -423,6 +424,7 @@ class java_builder_t {
     out_ += choose(in_, member_names);
     gap();
     parameter_list(plan.params);
+    plan.params.insert(plan.params.begin(), type_param_names.begin(), type_param_names.end());
     plan.exceptions = throws_clause();
     head.swap(out_);
     out_.swap(saved);
@@ -445,11 +447,13 @@ class java_builder_t {
     std::string saved;
     saved.swap(out_);
     modifiers_list();
-    type_params_of(&plan);
+    std::vector<std::string> type_param_names;
+    type_params_of(&type_param_names);
     out_ += class_name;
     if (in_->one_in(3))
       gap();
     parameter_list(plan.params);
+    plan.params.insert(plan.params.begin(), type_param_names.begin(), type_param_names.end());
     plan.exceptions = throws_clause();
     std::string head;
     head.swap(out_);
@@ -484,9 +488,9 @@ class java_builder_t {
     }
   }
 
-  // The modern mode: now and then type parameters, whose names join the
-  // parameters a comment may document.
-  void type_params_of(comment_plan_t* plan) {
+  // The modern mode: now and then type parameters, whose "<T>" names go
+  // in front of the names that a comment may document.
+  void type_params_of(std::vector<std::string>* documented) {
     if (!modern_ || !in_->one_in(4))
       return;
     static const char* const names[][2] = {
@@ -496,7 +500,7 @@ class java_builder_t {
     out_ += ' ';
     for (const char* name : names[k]) {
       if (name != nullptr)
-        plan->params.insert(plan->params.begin(), name);
+        documented->insert(documented->begin(), name);
     }
   }
 
@@ -522,7 +526,7 @@ class java_builder_t {
         break;
       case 3: {
         out_ += "record " + name;
-        type_params_of(&plan);
+        type_params_of(&plan.params);
         std::vector<std::string> components = parameters();
         parameter_list(components);
         plan.params.insert(plan.params.end(), components.begin(), components.end());
@@ -535,7 +539,7 @@ class java_builder_t {
         break;
       default:
         out_ += "sealed interface " + name;
-        type_params_of(&plan);
+        type_params_of(&plan.params);
         out_ += " permits A, Inner";
         break;
     }
@@ -601,8 +605,8 @@ class java_builder_t {
     std::string name = choose(in_, class_names);
     out_ += is_interface ? "interface " : "class ";
     out_ += name;
-    comment_plan_t unused;
-    type_params_of(&unused);
+    std::vector<std::string> type_param_names;
+    type_params_of(&type_param_names);
     if (in_->pick(3) == 1) {
       out_ += " extends ";
       out_ += in_->pick(2) ? "Base" : "java.lang.Object";
