@@ -12,15 +12,19 @@
 // A word that the scanner does not hand on as tok_ident.
 struct reserved_word_t {
   std::string_view text;
-  int32_t code;  // the keyword's token code, or scan_skip_word for a modifier
+  // The keyword's token code, scan_skip_word for a modifier, or
+  // scan_contextual for a word read by what follows it.
+  int32_t code;
 };
 
 // The keywords of the declaration grammar with their token codes, then the
-// modifiers, which the scanner drops. This is the one list of them: the
-// scanner's look-up below is derived from it, and the grammar checks at
-// compile time that each keyword's code is the token named after it and
-// that its rows expect it (parse/grammar.cc). A new keyword needs its
-// token code in token.h and its name in the grammar's symbol_names too.
+// modifiers, which the scanner drops. This and modern_extra_words below
+// are the only lists of them: the scanner's look-ups below are derived
+// from them, and each grammar checks at compile time that each keyword's
+// code is the token named after it and that its rows expect it
+// (parse/grammar.cc for this list, parse/modern_grammar.cc for both). A
+// new keyword needs its token code in token.h and its name in the
+// grammars' symbol names too.
 inline constexpr reserved_word_t reserved_words[] = {
     {"class", tok_class},
     {"extends", tok_extends},
