@@ -72,8 +72,12 @@ def read_list(list_path):
 
 
 class corpus:
-    def __init__(self, scale, root, list_path, paths):
+    def __init__(self, scale, root, list_path, paths, modern=False):
         self.scale = scale
+        self.modern = modern
+        # The modern corpus is read with the modern grammar.
+        self.label = ("modern %gx" if modern else "%gx") % scale
+        self.ferrule_args = ["-source", "17"] if modern else []
         self.root = root
         self.list_path = list_path
         self.paths = paths
@@ -89,12 +93,14 @@ class corpus:
             self.no_final_eol += not data.endswith(b"\n")
 
 
-def generate(tool, seed, scale, work):
-    root = os.path.join(work, "corpus-%gx" % scale)
-    list_path = os.path.join(work, "list-%gx.txt" % scale)
+def generate(tool, seed, scale, work, modern=False):
+    name = ("modern-%gx" if modern else "%gx") % scale
+    root = os.path.join(work, "corpus-" + name)
+    list_path = os.path.join(work, "list-%s.txt" % name)
     subprocess.run([tool, "-out", root, "-list", list_path, "-seed", str(seed),
-                    "-scale", str(scale)], check=True, stdout=subprocess.DEVNULL)
-    return corpus(scale, root, list_path, read_list(list_path))
+                    "-scale", str(scale)] + (["-modern"] if modern else []),
+                   check=True, stdout=subprocess.DEVNULL)
+    return corpus(scale, root, list_path, read_list(list_path), modern)
 
 
 def fresh_copy(source, target):
@@ -121,11 +127,17 @@ class bench:
         """(name, argv, cwd, needs fresh copy) of the three steps."""
         ferrule = os.path.abspath(self.args.ferrule)
         copy = os.path.join(self.work, "copy")
-        return [
+        # On a classic corpus, the modern grammar's check too.
+        modern_check = [] if c.modern else [
+            ("modern check", [ferrule, "-source", "17", "-checkonly", "-checkfixme",
+                              "@" + c.list_path], c.root, False)]
+        return modern_check + [
             ("floor", ["cat"] + c.paths, c.root, False),
-            ("check", [ferrule, "-checkonly", "-checkfixme", "@" + c.list_path], c.root, False),
+            ("check", [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme",
+                                                    "@" + c.list_path], c.root, False),
             ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
-            ("rewrite", [ferrule, "-checkfixme", "@" + c.list_path], copy, True),
+            ("rewrite", [ferrule] + c.ferrule_args + ["-checkfixme", "@" + c.list_path], copy,
+             True),
         ]
 
     def run_step(self, c, name, argv, cwd, needs_copy, label):
@@ -133,7 +145,9 @@ class bench:
             fresh_copy(c.root, cwd)
         out = os.path.join(self.work, "%s.out" % name) if name in ("check", "rewrite") \
             else os.devnull
-        err = os.path.join(self.work, "%s.err" % name)
+        if name == "modern check":
+            out = os.path.join(self.work, "modern_check.out")
+        err = os.path.join(self.work, "%s.err" % name.replace(" ", "_"))
         r = run_measured(self.args.measure_tool, argv, cwd, out, err)
         if needs_copy:
             # Write back what the step wrote before the next step runs.
@@ -144,7 +158,7 @@ class bench:
         elif os.path.getsize(err) > 0:
             problem = "output on standard error"
         if problem:
-            self.failures.append("%gx %s (%s): %s\n%s" % (c.scale, name, label, problem,
+            self.failures.append("%s %s (%s): %s\n%s" % (c.label, name, label, problem,
                                                            tail(err)))
         return r
 
@@ -153,7 +167,8 @@ class bench:
         (with a failure recorded) when it did not exit with 0 and a silent
         standard error."""
         ferrule = os.path.abspath(self.args.ferrule)
-        done = subprocess.run([ferrule, "-checkfixme", "@" + c.list_path], cwd=cwd,
+        done = subprocess.run([ferrule] + c.ferrule_args + ["-checkfixme", "@" + c.list_path],
+                              cwd=cwd,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         problem = None
         if done.returncode != 0:
@@ -162,7 +177,7 @@ class bench:
             problem = "output on standard error"
         if problem:
             err = done.stderr.decode("utf-8", "replace").splitlines()
-            self.failures.append("%gx %s: %s\n%s" % (c.scale, what, problem,
+            self.failures.append("%s %s: %s\n%s" % (c.label, what, problem,
                                                        "\n".join(err[:5])))
             return None
         return done.stdout.decode("utf-8", "replace")
@@ -200,13 +215,13 @@ class bench:
               % (changed_first, len(c.paths), len(changed), len(changed_covered),
                  sum(covered.values()), len(c.paths)))
         if len(covered) != len(c.paths):
-            self.failures.append("%gx stability check: the report of the first rewrite "
-                                 "names %d of %d files" % (c.scale, len(covered),
+            self.failures.append("%s stability check: the report of the first rewrite "
+                                 "names %d of %d files" % (c.label, len(covered),
                                                            len(c.paths)))
         if changed_covered:
-            self.failures.append("%gx stability check: a second rewrite changed %d files "
+            self.failures.append("%s stability check: a second rewrite changed %d files "
                                  "that the stability rule covers, e.g.\n  %s"
-                                 % (c.scale, len(changed_covered),
+                                 % (c.label, len(changed_covered),
                                     "\n  ".join(changed_covered[:10])))
 
     def javac_check(self, c, root, label):
@@ -218,7 +233,8 @@ class bench:
         step = max(1, len(c.paths) // self.args.javac_sample)
         files = [os.path.join(root, p) for p in c.paths[::step]]
         here = os.path.dirname(os.path.abspath(__file__))
-        done = subprocess.run(["java", os.path.join(here, "SyntaxCheck.java")] + files,
+        release = ["--source", "17"] if c.modern else []
+        done = subprocess.run(["java", os.path.join(here, "SyntaxCheck.java")] + release + files,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=self.work)
         lines = done.stdout.decode("utf-8", "replace").strip().splitlines()
         verdict = "passed" if done.returncode == 0 else "FAILED"
@@ -226,7 +242,7 @@ class bench:
                                                            "; ".join(lines[-4:]))
         print(line)
         if done.returncode != 0:
-            self.failures.append("%gx %s\n%s" % (c.scale, line, "\n".join(lines[:10])))
+            self.failures.append("%s %s\n%s" % (c.label, line, "\n".join(lines[:10])))
 
     def measure(self, c):
         steps = self.steps(c)
@@ -319,7 +335,7 @@ def profile(c, args, work, failures):
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         lines = [l for l in shown.stdout.decode("utf-8", "replace").splitlines()
                  if l.strip() and not l.startswith("#")]
-        print("\nProfile of %s at %gx (perf, self time, >= 1%%):" % (name, c.scale))
+        print("\nProfile of %s at %s (perf, self time, >= 1%%):" % (name, c.label))
         for line in lines[:25]:
             words = line.split()
             while words and words[-1] == "-":
@@ -349,6 +365,9 @@ def main():
                         "are missing)")
     parser.add_argument("--work", help="directory to use instead of a temporary one (kept)")
     parser.add_argument("--keep", action="store_true", help="keep the temporary directory")
+    parser.add_argument("--modern-scale", type=float, default=1,
+                        help="size of the modern corpus (Java 17 constructs, read with "
+                        "-source 17), as a multiple of 3000 files; 0: none (default 1)")
     parser.add_argument("--profile", action="store_true",
                         help="also show a perf profile of one run of each ferrule step")
     args = parser.parse_args()
@@ -383,18 +402,22 @@ def main():
     try:
         print("machine: " + machine_line(args))
         print("work directory: " + work)
-        for n, scale in enumerate(scales):
+        runs = [(scale, False) for scale in scales]
+        if args.modern_scale > 0:
+            runs.append((args.modern_scale, True))
+        for n, (scale, modern) in enumerate(runs):
             t = time.perf_counter()
             try:
-                c = generate(args.corpus_tool, args.seed, scale, work)
+                c = generate(args.corpus_tool, args.seed, scale, work, modern)
             except (OSError, subprocess.CalledProcessError) as e:
-                b.failures.append("%gx: the corpus could not be generated: %s" % (scale, e))
+                b.failures.append("%s: the corpus could not be generated: %s"
+                                  % (("modern %gx" if modern else "%gx") % scale, e))
                 break
-            print("corpus %gx: %d files, %.1f MB, largest %.0f kB, %d with CR LF, "
+            print("corpus %s: %d files, %.1f MB, largest %.0f kB, %d with CR LF, "
                   "%d without final line end (generated in %.1f s)"
-                  % (scale, len(c.paths), c.bytes / MB, c.largest / 1e3, c.crlf,
+                  % (c.label, len(c.paths), c.bytes / MB, c.largest / 1e3, c.crlf,
                      c.no_final_eol, time.perf_counter() - t))
-            if n == 0:
+            if n == 0 or modern:
                 if args.no_java:
                     print("javac syntax check: not run (--no-java)")
                 b.javac_check(c, c.root, "")
@@ -404,7 +427,7 @@ def main():
                   % (report["check.out"] / MB, report["rewrite.out"] / MB))
             for name, runs in samples.items():
                 times = [r.seconds for r in runs]
-                print("  %-8s median %8s ms  min %8s  max %8s  user %.3f s  sys %.3f s  "
+                print("  %-12s median %8s ms  min %8s  max %8s  user %.3f s  sys %.3f s  "
                       "peak RSS %.1f MiB" % (
                           name, fmt_ms(statistics.median(times)), fmt_ms(min(times)),
                           fmt_ms(max(times)), statistics.median(r.user for r in runs),
@@ -443,8 +466,8 @@ def peak_rss_mib(samples):
 def memory_failures(results):
     """One line for each corpus whose ferrule runs went over the memory
     limit: unlike the times, memory does not depend on the machine's load."""
-    return ["%gx: peak RSS %.1f MiB of ferrule is over the limit of %.1f MiB (3 x largest "
-            "file + 16 MiB)" % (c.scale, peak_rss_mib(samples), memory_limit_mib(c))
+    return ["%s: peak RSS %.1f MiB of ferrule is over the limit of %.1f MiB (3 x largest "
+            "file + 16 MiB)" % (c.label, peak_rss_mib(samples), memory_limit_mib(c))
             for c, samples in results if peak_rss_mib(samples) > memory_limit_mib(c)]
 
 
@@ -455,33 +478,34 @@ def print_table(args, results):
     print("|---|---|---:|---:|---:|---:|---:|---:|")
     medians = {}
     labels = {"floor": "cat (floor)", "check": "-checkonly",
+              "modern check": "-checkonly -source 17",
               "replace": "replace only (reference)", "rewrite": "rewrite"}
     for c, samples in results:
         floor = statistics.median(r.seconds for r in samples["floor"])
         for name, runs in samples.items():
             times = [r.seconds for r in runs]
             med = statistics.median(times)
-            medians[(c.scale, name)] = med
+            medians[(c.label, name)] = med
             rss = max(r.max_rss_kb for r in runs) / 1024
-            print("| %gx: %d files, %.1f MB | %s | %s | %s-%s | %.0f | %.0f | %.1f | %.2f |" % (
-                c.scale, len(c.paths), c.bytes / MB, labels[name], fmt_ms(med),
+            print("| %s: %d files, %.1f MB | %s | %s | %s-%s | %.0f | %.0f | %.1f | %.2f |" % (
+                c.label, len(c.paths), c.bytes / MB, labels[name], fmt_ms(med),
                 fmt_ms(min(times)), fmt_ms(max(times)), c.bytes / MB / med,
                 len(c.paths) / med, rss, med / floor))
 
-    print("\n| target | " + " | ".join("%gx" % c.scale for c, _ in results) + " | limit |")
+    print("\n| target | " + " | ".join(c.label for c, _ in results) + " | limit |")
     print("|---|" + "---:|" * len(results) + "---|")
 
     def row(label, values, limit):
         print("| %s | %s | %s |" % (label, " | ".join(values), limit))
 
     row("-checkonly / floor",
-        ["%.2f" % (medians[(c.scale, "check")] / medians[(c.scale, "floor")]) for c, _ in results],
+        ["%.2f" % (medians[(c.label, "check")] / medians[(c.label, "floor")]) for c, _ in results],
         "at most 2")
     row("rewrite / floor",
-        ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "floor")]) for c, _ in results],
+        ["%.2f" % (medians[(c.label, "rewrite")] / medians[(c.label, "floor")]) for c, _ in results],
         "at most 5")
     row("rewrite / replace only (reference)",
-        ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "replace")])
+        ["%.2f" % (medians[(c.label, "rewrite")] / medians[(c.label, "replace")])
          for c, _ in results], "-")
     mem = ["%.1f of %.1f" % (peak_rss_mib(samples), memory_limit_mib(c))
            for c, samples in results]
@@ -489,10 +513,21 @@ def print_table(args, results):
         "within the limit (checked)")
     base = results[0][0]
     for name in ("floor", "check", "replace", "rewrite"):
-        row("growth of %s time vs %gx" % (labels[name], base.scale),
-            ["%.2f (files x%.1f)" % (medians[(c.scale, name)] / medians[(base.scale, name)],
-                                     len(c.paths) / len(base.paths)) for c, _ in results],
+        row("growth of %s time vs %s" % (labels[name], base.label),
+            ["%.2f (files x%.1f)" % (medians[(c.label, name)] / medians[(base.label, name)],
+                                     len(c.paths) / len(base.paths)) if not c.modern else "-"
+             for c, _ in results],
             "4x corpus: at most 4.4")
+    # The modern grammar on the classic corpus of its scale.
+    modern_rows = []
+    for c, _ in results:
+        classic = "%gx" % c.scale
+        if c.modern or (classic, "modern check") not in medians:
+            modern_rows.append("-")
+        else:
+            modern_rows.append("%.2f" % (medians[(classic, "modern check")] /
+                                         medians[(classic, "check")]))
+    row("-checkonly -source 17 / -checkonly, classic corpus", modern_rows, "at most 1.25")
 
 
 if __name__ == "__main__":
