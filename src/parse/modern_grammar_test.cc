@@ -20,39 +20,54 @@ std::string record_of(const check_context_t& context, const declaration_t& d) {
   static const char* const kinds[] = {"class",  "interface", "field",      "method",
                                       "ctor",   "enum",      "record",     "annotation",
                                       "constant"};
+  // Built with appends, which GCC 12's optimised build does not misread
+  // as overlapping copies.
   std::string s = kinds[static_cast<int>(d.kind)];
-  s += " ";
-  if (d.kind == declaration_kind_t::method)
-    s += std::string(d.return_type) + " ";
-  s += std::string(d.name);
+  s += ' ';
+  if (d.kind == declaration_kind_t::method) {
+    s += d.return_type;
+    s += ' ';
+  }
+  s += d.name;
   if (!d.params.empty() || d.kind == declaration_kind_t::method ||
       d.kind == declaration_kind_t::constructor) {
-    s += "(";
+    s += '(';
     for (size_t i = 0; i < d.params.size(); ++i) {
-      s += i ? ", " : "";
-      if (!d.params[i].type.empty())
-        s += std::string(d.params[i].type) + " ";
-      s += std::string(d.params[i].name);
+      if (i != 0)
+        s += ", ";
+      if (!d.params[i].type.empty()) {
+        s += d.params[i].type;
+        s += ' ';
+      }
+      s += d.params[i].name;
     }
-    s += ")";
+    s += ')';
   }
   if (d.has_throws) {
     s += " throws";
-    for (std::string_view t : d.throws)
-      s += " " + std::string(t);
+    for (std::string_view t : d.throws) {
+      s += ' ';
+      s += t;
+    }
   }
   if (d.inherits_doc)
     s += " @inherit";
-  s += " [" + std::to_string(context.nesting_depth) + "]";
-  if (!context.comment.empty())
-    s += " {" + std::string(context.comment) + "}";
+  s += " [";
+  s += std::to_string(context.nesting_depth);
+  s += ']';
+  if (!context.comment.empty()) {
+    s += " {";
+    s += context.comment;
+    s += '}';
+  }
   return s;
 }
 
 class recording_hook_t : public check_hook_t {
  public:
   void on_check(const check_context_t& context, const declaration_t& declaration) override {
-    records += record_of(context, declaration) + "\n";
+    records += record_of(context, declaration);
+    records += '\n';
   }
   std::string records;
 };
