@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "check/check_settings.h"
 #include "check/declaration_check.h"
 #include "driver/file_pass.h"
+#include "output/classic_report.h"
+#include "output/edit_queue.h"
 #include "parse/java_parser.h"
+#include "scan/lex.h"
 
 namespace {
 
@@ -322,4 +326,97 @@ TEST(ModernGrammar, ParseAndScanErrors) {
     EXPECT_EQ(run.err, c.err) << c.source;
     EXPECT_NE(run.result, 0) << c.source;
   }
+}
+
+namespace {
+
+// What a token_feed_parser_t needs before its base is built.
+struct feed_parts_t {
+  check_settings_t feed_settings;
+  lex_t source;
+  edit_queue_t queue;
+  std::ostringstream out;
+  std::ostringstream err;
+  classic_report_t report{out};
+  feed_parts_t() { feed_settings.modern_java = true; }
+};
+
+// The modern grammar fed a list of token codes instead of a scanner: an
+// identifier carries a name, type parameters a list of one "<T>". Counts
+// the parse errors reported.
+class token_feed_parser_t : private feed_parts_t, public java_parser_t {
+ public:
+  token_feed_parser_t()
+      : java_parser_t(&source, feed_settings, parser_outputs_t{&queue, &report, &out, &err}) {
+    source.assign("T.java", "");
+  }
+
+  int run(std::vector<int> tokens) {
+    tokens_ = std::move(tokens);
+    next_ = 0;
+    return parse();
+  }
+
+  int next_token(decl_t** value) override {
+    if (next_ == tokens_.size())
+      return tok_eof;
+    const int code = tokens_[next_++];
+    set_position("T.java", static_cast<int32_t>(next_));
+    if (code == tok_ident)
+      *value = decls.make<name_t>("a");
+    if (code == tok_type_params) {
+      auto* names = decls.make<name_list_t>();
+      names->add(decls.make<name_t>("<T>"));
+      *value = names;
+    }
+    return code;
+  }
+  void report_error() override { ++errors; }
+
+  int errors = 0;
+
+ private:
+  std::vector<int> tokens_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+// Every action reads the records its rows promise (the sanitizers' build
+// checks each cast), and every stream ends in acceptance or one error.
+TEST(ModernGrammar, RandomTokenStreamsEndInAcceptOrOneError) {
+  static const int codes[] = {
+      tok_dot,        tok_comma,   tok_star,         tok_semicolon,   tok_body_open,
+      tok_rbrace,     tok_lparen,  tok_rparen,       tok_ident,       tok_ident,
+      tok_ident,      tok_package, tok_import,       tok_class,       tok_interface,
+      tok_extends,    tok_implements, tok_throws,    tok_initializer, tok_block,
+      tok_enum,       tok_record,  tok_at_interface, tok_type_params, tok_module,
+  };
+  static const int heads[] = {tok_class, tok_interface, tok_enum, tok_record, tok_at_interface};
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<size_t> code(0, std::size(codes) - 1);
+  std::uniform_int_distribution<int> length(0, 24);
+  int accepted = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<int> tokens;
+    if (round % 4 != 0) {
+      tokens.push_back(heads[round % std::size(heads)]);
+      tokens.push_back(tok_ident);
+      if (heads[round % std::size(heads)] == tok_record) {
+        tokens.push_back(tok_lparen);
+        tokens.push_back(tok_rparen);
+      }
+      tokens.push_back(tok_body_open);
+    }
+    for (int k = length(random); k > 0; --k)
+      tokens.push_back(codes[code(random)]);
+    token_feed_parser_t p;
+    int r = p.run(tokens);
+    ASSERT_TRUE(r == 0 || r == -1) << "round " << round;
+    ASSERT_EQ(p.errors, r == 0 ? 0 : 1) << "round " << round;
+    ASSERT_GE(p.nesting_depth, 0) << "round " << round;
+    if (r == 0)
+      ++accepted;
+  }
+  EXPECT_GT(accepted, 100);
 }
