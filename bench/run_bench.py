@@ -7,6 +7,11 @@ measures in one run, on the same files:
 
   floor      cat FILES > /dev/null, all files in one process
   check      ferrule -checkonly -checkfixme @LIST   (stdout to a file)
+  check-F    the same with -format F, for gnu, checkstyle and sarif
+  check-jN, rewrite-jN   check and rewrite with -j N: 0, and 2, 4, 8 where
+             the machine has that many cores
+  check-dir  ferrule -checkonly -checkfixme -dir .  in the corpus: the same
+             files found by walking it
   rewrite    ferrule -checkfixme @LIST on a fresh copy of the corpus, so
              that every file is rewritten (the copy is not measured)
 
@@ -16,7 +21,7 @@ fresh copy too: the filesystem's price of replacing files, which no
 parsing or checking adds to.
 
 Each step runs once to warm up and check the result (exit code 0, nothing
-on standard error), then --runs times, the three steps interleaved so that
+on standard error), then --runs times, the steps interleaved so that
 they share the machine's moods. Wall time, peak resident memory and CPU
 times come from the small wrapper bench/measure_main.cc (fork, exec,
 wait4). The report ends with a Markdown table ready for the README.
@@ -124,30 +129,49 @@ class bench:
         self.failures = []
 
     def steps(self, c):
-        """(name, argv, cwd, needs fresh copy) of the three steps."""
+        """(name, argv, cwd, needs fresh copy) of the steps."""
         ferrule = os.path.abspath(self.args.ferrule)
         copy = os.path.join(self.work, "copy")
         # On a classic corpus, the modern grammar's check too.
         modern_check = [] if c.modern else [
-            ("modern check", [ferrule, "-source", "17", "-checkonly", "-checkfixme",
+            ("check-modern", [ferrule, "-source", "17", "-checkonly", "-checkfixme",
                               "@" + c.list_path], c.root, False)]
         return modern_check + [
             ("floor", ["cat"] + c.paths, c.root, False),
             ("check", [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme",
                                                     "@" + c.list_path], c.root, False),
+            # Right after the run it is measured against: a step that
+            # writes much (the SARIF log) slows down the next one while
+            # its output is written back.
+            ("check-dir", [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme", "-dir", "."],
+             c.root, False),
+        ] + [
+            ("check-" + fmt, [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme", "-format",
+                                                            fmt, "@" + c.list_path],
+             c.root, False)
+            for fmt in ("gnu", "checkstyle", "sarif")
+        ] + [
+            ("check-j%d" % j, [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme", "-j",
+                                                             str(j), "@" + c.list_path],
+             c.root, False)
+            for j in job_counts()
+        ] + [
             ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
             ("rewrite", [ferrule] + c.ferrule_args + ["-checkfixme", "@" + c.list_path], copy,
              True),
+        ] + [
+            ("rewrite-j%d" % j, [ferrule] + c.ferrule_args + ["-checkfixme", "-j", str(j),
+                                                               "@" + c.list_path],
+             copy, True)
+            for j in job_counts()
         ]
 
     def run_step(self, c, name, argv, cwd, needs_copy, label):
         if needs_copy:
             fresh_copy(c.root, cwd)
-        out = os.path.join(self.work, "%s.out" % name) if name in ("check", "rewrite") \
-            else os.devnull
-        if name == "modern check":
-            out = os.path.join(self.work, "modern_check.out")
-        err = os.path.join(self.work, "%s.err" % name.replace(" ", "_"))
+        out = os.path.join(self.work, "%s.out" % name) \
+            if name.startswith("check") or name == "rewrite" else os.devnull
+        err = os.path.join(self.work, "%s.err" % name)
         r = run_measured(self.args.measure_tool, argv, cwd, out, err)
         if needs_copy:
             # Write back what the step wrote before the next step runs.
@@ -257,6 +281,13 @@ class bench:
                 samples[name].append(self.run_step(c, name, argv, cwd, needs_copy,
                                                    "run %d" % (i + 1)))
         return samples, report
+
+
+def job_counts():
+    """The -j values measured besides 1: 0 (every core), and 2, 4 and 8
+    where the machine has them."""
+    cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count()
+    return [0] + [j for j in (2, 4, 8) if j <= (cores or 1)]
 
 
 def stability_covered(report, paths):
@@ -478,8 +509,15 @@ def print_table(args, results):
     print("|---|---|---:|---:|---:|---:|---:|---:|")
     medians = {}
     labels = {"floor": "cat (floor)", "check": "-checkonly",
-              "modern check": "-checkonly -source 17",
+              "check-modern": "-checkonly -source 17",
+              "check-gnu": "-checkonly -format gnu",
+              "check-checkstyle": "-checkonly -format checkstyle",
+              "check-sarif": "-checkonly -format sarif",
+              "check-dir": "-checkonly -dir",
               "replace": "replace only (reference)", "rewrite": "rewrite"}
+    for j in job_counts():
+        labels["check-j%d" % j] = "-checkonly -j %d" % j
+        labels["rewrite-j%d" % j] = "rewrite -j %d" % j
     for c, samples in results:
         floor = statistics.median(r.seconds for r in samples["floor"])
         for name, runs in samples.items():
@@ -501,6 +539,23 @@ def print_table(args, results):
     row("-checkonly / floor",
         ["%.2f" % (medians[(c.label, "check")] / medians[(c.label, "floor")]) for c, _ in results],
         "at most 2")
+    for fmt in ("gnu", "checkstyle", "sarif"):
+        row("-checkonly -format %s / text" % fmt,
+            ["%.2f" % (medians[(c.label, "check-" + fmt)] / medians[(c.label, "check")])
+             for c, _ in results], "at most 1.10")
+    row("-checkonly -dir / -checkonly @list",
+        ["%.2f" % (medians[(c.label, "check-dir")] / medians[(c.label, "check")])
+         for c, _ in results], "at most 1.05")
+    for j in job_counts():
+        row("-checkonly -j %d / floor" % j,
+            ["%.2f" % (medians[(c.label, "check-j%d" % j)] / medians[(c.label, "floor")])
+             for c, _ in results], "-j 0: at most 0.5")
+        row("-checkonly -j %d / -j 1" % j,
+            ["%.2f" % (medians[(c.label, "check-j%d" % j)] / medians[(c.label, "check")])
+             for c, _ in results], "-j 0: at most 0.3")
+        row("rewrite -j %d / rewrite" % j,
+            ["%.2f" % (medians[(c.label, "rewrite-j%d" % j)] / medians[(c.label, "rewrite")])
+             for c, _ in results], "-j 0: at most 1")
     row("rewrite / floor",
         ["%.2f" % (medians[(c.label, "rewrite")] / medians[(c.label, "floor")]) for c, _ in results],
         "at most 5")
@@ -522,10 +577,10 @@ def print_table(args, results):
     modern_rows = []
     for c, _ in results:
         classic = "%gx" % c.scale
-        if c.modern or (classic, "modern check") not in medians:
+        if c.modern or (classic, "check-modern") not in medians:
             modern_rows.append("-")
         else:
-            modern_rows.append("%.2f" % (medians[(classic, "modern check")] /
+            modern_rows.append("%.2f" % (medians[(classic, "check-modern")] /
                                          medians[(classic, "check")]))
     row("-checkonly -source 17 / -checkonly, classic corpus", modern_rows, "at most 1.25")
 

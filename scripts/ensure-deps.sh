@@ -13,16 +13,18 @@
 #
 # The build (every option): cmake 3.25 or newer, ninja, make, a C++
 # compiler that compiles C++20 (the one CMake takes: $CXX, else c++, g++ or
-# clang++), and GoogleTest and GoogleMock as CMake finds them (a small
-# probe project runs find_package(GTest) and checks the libraries and
-# headers of the targets); the presets build the tests, so the build needs
-# them too.
+# clang++), GoogleTest and GoogleMock as CMake finds them (a small probe
+# project runs find_package(GTest) and checks the libraries and headers of
+# the targets), and nlohmann::json as CMake finds it (the SARIF report);
+# the presets build the tests, so the build needs them too.
 #
 # (no option)    what make test needs besides: a JDK 17 or newer (javac
 #                -version at least 17, and java) for the javac.doclint
 #                test; python3 3.7 or newer, xmllint and the SARIF
 #                multitool (npm package @microsoft/sarif-multitool, run by
-#                node, in .deps/npm) for the formats.consumers test
+#                node, in .deps/npm) for the formats.consumers test; git,
+#                patch and groff for the diff.apply, hooks.recipes and
+#                man.page tests
 # --build-only   the build alone (make build, make run, make install)
 # --bench        the build, python3 and a JDK (make bench)
 # --no-jdk       leave the JDK out (make bench BENCH_ARGS=--no-java)
@@ -273,6 +275,11 @@ find_package(GTest QUIET)
 check_library(gtest GTest::gtest gtest/gtest.h)
 check_library(gtest GTest::gtest_main gtest/gtest.h)
 check_library(gmock GTest::gmock gmock/gmock.h)
+# Header-only: the config package is enough.
+find_package(nlohmann_json 3.2 QUIET)
+if(NOT nlohmann_json_FOUND)
+  set(missing "${missing}json\n")
+endif()
 if(WITH_BENCHMARK)
   find_package(benchmark CONFIG QUIET)
   check_library(benchmark benchmark::benchmark benchmark/benchmark.h)
@@ -299,6 +306,10 @@ TEST(Probe, Runs) { EXPECT_EQ(1, 1); }'
       code='#include <gmock/gmock.h>
 TEST(Probe, Runs) { EXPECT_THAT(1, ::testing::Eq(1)); }'
       libs="-lgmock_main -lgmock -lgtest" ;;
+    json)
+      code='#include <nlohmann/json.hpp>
+int main() { return nlohmann::json::parse("1").get<int>() - 1; }'
+      libs="" ;;
     benchmark)
       code='#include <benchmark/benchmark.h>
 static void BM_Probe(benchmark::State& state) { for (auto _ : state) {} }
@@ -338,7 +349,7 @@ check_all() {
     libraries=$(sort -u "$tmp/probe/missing.txt")
   else
     libraries=""
-    local wanted="gtest gmock"
+    local wanted="gtest gmock json"
     [ "$with_extras" = 1 ] && wanted="$wanted benchmark"
     for l in $wanted; do
       # Without a working compiler a library cannot be looked for at all.
@@ -352,6 +363,7 @@ check_all() {
       gtest) need libgtest-dev "GoogleTest (for CMake's find_package(GTest))" ;;
       gmock) need libgmock-dev "GoogleMock (GTest::gmock)" ;;
       benchmark) need libbenchmark-dev "Google Benchmark (for CMake's find_package(benchmark))" ;;
+      json) need nlohmann-json3-dev "nlohmann::json (for CMake's find_package(nlohmann_json))" ;;
     esac
   done
   if [ "$with_jdk" = 1 ] && ! jdk_usable; then
@@ -362,6 +374,9 @@ check_all() {
   fi
   if [ "$with_formats" = 1 ]; then
     have xmllint || need libxml2-utils "xmllint"
+    have git || need git "git (the diff.apply and hooks.recipes tests)"
+    have patch || need patch "patch (the diff.apply test)"
+    have groff || need groff-base "groff (the man.page test)"
     if ! validator_works; then
       npm_missing=1
       have node || need nodejs "node (runs the SARIF multitool)"

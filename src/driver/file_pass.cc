@@ -8,7 +8,10 @@
 #include <ostream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "output/rewrite_file.h"
+#include "output/unified_diff.h"
 
 file_pass_t::file_pass_t(const check_settings_t& settings, std::ostream& out, std::ostream& err)
     : err_(err),
@@ -34,6 +37,28 @@ int file_pass_t::parse_file(const std::string& name) {
   return parser_.parse();
 }
 
+namespace {
+
+// Reads as POSIX read does and appends what it read to the string at
+// `context`.
+long read_keeping_copy(void* context, int fd, char* buffer, uint32_t count) {
+  const ssize_t n = ::read(fd, buffer, count);
+  if (n > 0)
+    static_cast<std::string*>(context)->append(buffer, static_cast<size_t>(n));
+  return static_cast<long>(n);
+}
+
+}  // namespace
+
+int file_pass_t::parse_file(const std::string& name, std::string* stored) {
+  stored->clear();
+  // Locked as parse_file locks it.
+  if (source_.open(name, lex_read_t{read_keeping_copy, stored}, err_, lex_lock_t::exclusive) != 0)
+    return -2;
+  report_.file_text(source_.text());
+  return parser_.parse();
+}
+
 int file_pass_t::parse_text(const std::string& name, std::string_view bytes) {
   source_.assign(name, bytes);
   report_.file_text(source_.text());
@@ -42,6 +67,20 @@ int file_pass_t::parse_text(const std::string& name, std::string_view bytes) {
 
 bool file_pass_t::rewrite(const std::string& name) {
   return rewrite_file(name, source_.text(), &edits_, err_, source_.identity());
+}
+
+bool file_pass_t::rewrite(const std::string& name, const pass_settings_t& settings) {
+  return rewrite_file(name, source_.text(), &edits_, line_ends(settings), err_,
+                      source_.identity());
+}
+
+bool file_pass_t::write_diff(const std::string& name, std::string_view stored,
+                             const pass_settings_t& settings, std::ostream& out) {
+  return write_unified_diff(out, name, stored, source_.text(), edits_, line_ends(settings));
+}
+
+line_ends_t file_pass_t::line_ends(const pass_settings_t& settings) const {
+  return settings.keep_line_ends ? kept_line_ends(source_.text()) : line_ends_t::line_feed;
 }
 
 std::string file_pass_t::edited_text() {
@@ -81,25 +120,43 @@ class copying_buffer_t : public std::streambuf {
 
 bool process_file(const std::string& name, const check_settings_t& settings, report_t& report,
                   std::ostream& out, std::ostream& err) {
+  return process_file(name, settings, pass_settings_t{}, report, out, err).passed;
+}
+
+file_outcome_t process_file(const std::string& name, const check_settings_t& settings,
+                            const pass_settings_t& pass_settings, report_t& report,
+                            std::ostream& out, std::ostream& err) {
   copying_buffer_t err_copy(err.rdbuf());
   std::ostream pass_err(&err_copy);
   bool parsed = false;
-  bool passed = false;
+  file_outcome_t outcome;
   report.begin_file(name);
   try {
     file_pass_t pass(settings, report, out, pass_err);
-    parsed = pass.parse_file(name) == 0;
-    // After a failed write of the report no file is rewritten.
-    if (parsed)
-      passed = settings.check_only || (out && pass.rewrite(name));
+    if (pass_settings.diff) {
+      std::string stored;  // the bytes as read, the old side of the diff
+      parsed = pass.parse_file(name, &stored) == 0;
+      if (parsed && out) {
+        outcome.changed = pass.write_diff(name, stored, pass_settings, out);
+        out.flush();
+      }
+      outcome.passed = parsed;
+    } else {
+      parsed = pass.parse_file(name) == 0;
+      // After a failed write of the report no file is rewritten.
+      if (parsed)
+        outcome.passed = settings.check_only || (out && pass.rewrite(name, pass_settings));
+    }
   } catch (const std::bad_alloc&) {
     // The pass and all it held are gone; the file is not rewritten.
-    parsed = passed = false;
+    parsed = false;
+    outcome = file_outcome_t{};
     pass_err << name << ": not enough memory" << std::endl;
   }
   pass_err.flush();
-  report.end_file(parsed, passed, err_copy.copy());
-  return passed && out;
+  report.end_file(parsed, outcome.passed, err_copy.copy());
+  outcome.passed = outcome.passed && out;
+  return outcome;
 }
 
 bool process_file(const std::string& name, const check_settings_t& settings, std::ostream& out,

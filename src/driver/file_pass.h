@@ -12,6 +12,18 @@
 #include "parse/java_parser.h"
 #include "scan/lex.h"
 
+// What a pass does with a file that parsed, besides the report.
+struct pass_settings_t {
+  bool diff = false;            // "-diff": the rewrite's unified diff on `out`, no file written
+  bool keep_line_ends = false;  // "-keeplineends": see kept_line_ends
+};
+
+// How one file's pass ended.
+struct file_outcome_t {
+  bool passed = false;   // the file did not fail
+  bool changed = false;  // with diff: the rewrite would change it, and its diff was written
+};
+
 // Everything one file's pass needs, wired together: the reader, the queue
 // of edits, the report and the parser over them. Nothing is shared with
 // another pass but the settings, which it only reads, and the report it
@@ -33,11 +45,22 @@ class file_pass_t {
   // running the checks on the way: 0, -1 after a parse error, -2 when it
   // cannot be opened or scanned.
   int parse_file(const std::string& name);
+  // The same, keeping a copy of the file's bytes as read in *stored.
+  int parse_file(const std::string& name, std::string* stored);
   // The same with `bytes` as the loaded text of a file called `name`.
   int parse_text(const std::string& name, std::string_view bytes);
 
   // Rewrites the file `name` with the queued edits (see rewrite_file).
   bool rewrite(const std::string& name);
+  // The same with the line ends that `settings` ask for.
+  bool rewrite(const std::string& name, const pass_settings_t& settings);
+  // Writes the unified diff of the rewrite of the file `name`, whose bytes
+  // as stored are `stored`, to `out` (see write_unified_diff); true when
+  // the rewrite would change the file.
+  bool write_diff(const std::string& name, std::string_view stored,
+                  const pass_settings_t& settings, std::ostream& out);
+  // The line ends the rewrite writes for the loaded text under `settings`.
+  line_ends_t line_ends(const pass_settings_t& settings) const;
   // The loaded text with the queued edits applied, as rewrite would write it.
   std::string edited_text();
 
@@ -63,6 +86,13 @@ class file_pass_t {
 // True when the file passed.
 bool process_file(const std::string& name, const check_settings_t& settings, report_t& report,
                   std::ostream& out, std::ostream& err);
+
+// The same with `pass_settings`: with diff the file is only read, and when
+// it parsed its diff is written to `out` and flushed, in place of the
+// rewrite; `report` should then print nothing.
+file_outcome_t process_file(const std::string& name, const check_settings_t& settings,
+                            const pass_settings_t& pass_settings, report_t& report,
+                            std::ostream& out, std::ostream& err);
 
 // The same with a classic report on `out`.
 bool process_file(const std::string& name, const check_settings_t& settings, std::ostream& out,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "check/check_settings.h"
+#include "output/gnu_report.h"
 #include "support/test_support.h"
 
 namespace {
@@ -64,6 +65,48 @@ TEST(ProcessFile, ReportsOnItsStreamsAndRewritesUnlessCheckOnly) {
       expected_err.replace(at, 6, path);
     EXPECT_EQ(err.str(), expected_err) << c.what;
     EXPECT_EQ(read_file(path), c.file_after != nullptr ? c.file_after : c.source) << c.what;
+  }
+}
+
+// With diff the report is silent: out carries the diff alone, and no file
+// is written.
+TEST(ProcessFile, DiffInPlaceOfTheRewrite) {
+  const struct {
+    const char* what;
+    const char* source;
+    bool keep_line_ends;
+    bool passes, changes;
+    const char* diff;  // after the two name lines
+  } cases[] = {
+      {"a CR LF file, one hunk", kSource, false, true, true,
+       "@@ -1,3 +1,9 @@\n-class A {\r\n-\tint x;\r\n-}\r\n+/**\n+* FIX ME: missing javadoc.\n"
+       "+*/\n+class A {\n+\t/**\n+\t* FIX ME: missing javadoc.\n+\t*/\n+\tint x;\n+}\n"},
+      {"CR LF kept", kSource, true, true, true,
+       "@@ -1,3 +1,9 @@\n+/**\r\n+* FIX ME: missing javadoc.\r\n+*/\r\n class A {\r\n"
+       "+\t/**\r\n+\t* FIX ME: missing javadoc.\r\n+\t*/\r\n \tint x;\r\n }\r\n"},
+      {"nothing to change", "/**\n* A.\n*/\nclass A {}\n", false, true, false, nullptr},
+      {"a parse error", "class A { int }", false, false, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    temp_dir_t dir;
+    const std::string path = dir.write("T.java", c.source);
+    check_settings_t settings;
+    pass_settings_t pass_settings;
+    pass_settings.diff = true;
+    pass_settings.keep_line_ends = c.keep_line_ends;
+    std::ostringstream out, err, findings;
+    gnu_report_t report(findings);  // shows no progress lines, as the program's
+    const file_outcome_t outcome = process_file(path, settings, pass_settings, report, out, err);
+    EXPECT_EQ(outcome.passed, c.passes) << c.what;
+    EXPECT_EQ(outcome.changed, c.changes) << c.what;
+    // An absolute name stays as it is.
+    std::string expected;
+    if (c.diff != nullptr) {
+      expected.append("--- ").append(path).append("\n+++ ").append(path).append("\n");
+      expected.append(c.diff);
+    }
+    EXPECT_EQ(out.str(), expected) << c.what;
+    EXPECT_EQ(read_file(path), c.source) << c.what;
   }
 }
 

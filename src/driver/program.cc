@@ -1,22 +1,34 @@
 // The program entry and the loop over files. The options are parsed into
 // one program_options_t (the command line first, then each response file
-// in turn, the same objects throughout), turned into a check_settings_t,
-// and every "-f" file goes through process_file: name line, parse with the
-// checks, rewrite unless check-only, and the declaration records freed as
-// the very last step. Covered end to end by tests/e2e/cases.
+// in turn, the same objects throughout), turned into a run_settings_t; the
+// "-f" and "-dir" values are expanded into one list of inputs before any
+// file is read, and every file goes through process_file: name line, parse
+// with the checks, rewrite unless check-only (or the diff in its place),
+// and the declaration records freed as the very last step. A directory
+// that could not be read keeps its place in the list and is reported when
+// the loop reaches it. Covered end to end by tests/e2e/cases.
 
 #include "driver/program.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <iostream>
 #include <ostream>
+#include <span>
+#include <string_view>
 
 #include "driver/file_pass.h"
+#include "driver/parallel_run.h"
+#include "driver/progress_line.h"
+#include "driver/recorded_pass.h"
+#include "driver/input_list.h"
 #include "options/cmd_arg.h"
 #include "options/cmd_parser.h"
 #include "options/cmd_source.h"
@@ -83,8 +95,25 @@ int java_release(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// Whether standard output and standard error are one file, pipe or
+// terminal, where a reader sees the order of the two streams' lines.
+bool streams_meet() {
+  struct stat out_stat, err_stat;
+  if (fstat(STDOUT_FILENO, &out_stat) != 0 || fstat(STDERR_FILENO, &err_stat) != 0)
+    return true;  // not known: keep the order
+  return out_stat.st_dev == err_stat.st_dev && out_stat.st_ino == err_stat.st_ino;
+}
+
+}  // namespace
+
 int program_main(int argc, const char* const* argv) {
   fd_writer_t writer(STDOUT_FILENO, write_to_fd);
+  // Every flush of the report writes it out only where its lines and the
+  // messages on standard error reach one reader; elsewhere the report goes
+  // out in blocks and at the end.
+  writer.set_write_on_flush(streams_meet());
   std::ostream out(&writer);
   int result;
   if (argc <= 1) {
@@ -94,6 +123,7 @@ int program_main(int argc, const char* const* argv) {
     result = run_command_line(argc, argv, out);
   }
   out.flush();
+  writer.finish();
   if (writer.error() != 0) {
     std::cerr << "ferrule: cannot write the report: " << std::strerror(writer.error()) << '\n'
               << std::flush;
@@ -144,8 +174,9 @@ check_settings_t make_settings(const program_options_t& options) {
 }
 
 int run_files(const program_options_t& options, std::ostream& out) {
-  report_format_t format = report_format_t::text;
-  if (options.format.is_defined() && !report_format_named(options.format.value(), &format)) {
+  run_settings_t settings;
+  if (options.format.is_defined() &&
+      !report_format_named(options.format.value(), &settings.format)) {
     std::cerr << "unknown format \"" << options.format.value()
               << "\" for \"-format\" (use text, gnu, checkstyle or sarif)\n"
               << std::flush;
@@ -157,31 +188,168 @@ int run_files(const program_options_t& options, std::ostream& out) {
               << std::flush;
     return exit_option_error;
   }
-  if (!options.files.is_defined()) {
+  if (options.jobs.is_defined()) {
+    const std::string& text = options.jobs.value();
+    unsigned jobs = 0;
+    bool whole = !text.empty() && text.size() <= 4;
+    for (char c : text) {
+      whole = whole && c >= '0' && c <= '9';
+      jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (!whole || jobs > 1024) {
+      std::cerr << "unknown number \"" << text
+                << "\" for \"-j\" (use a whole number from 0 to 1024)\n"
+                << std::flush;
+      return exit_option_error;
+    }
+    settings.jobs = jobs == 0 ? available_cores() : jobs;
+  }
+  const std::vector<input_t> inputs = expand_inputs(options.inputs);
+  if (inputs.empty()) {
     std::cerr << "no input file(s)\n" << std::flush;
     return exit_option_error;
   }
-  return process_files(options.files, make_settings(options), format, out);
+  settings.checks = make_settings(options);
+  settings.pass.diff = options.diff.is_defined();
+  settings.pass.keep_line_ends = options.keep_line_ends.is_defined();
+  settings.fail_on_findings = options.fail_on_findings.is_defined();
+  return process_inputs(inputs, settings, out);
 }
 
-int process_files(const cmd_text_list_arg_t& files, const check_settings_t& settings,
-                  report_format_t format, std::ostream& out) {
-  std::string working_directory;
-  if (format == report_format_t::sarif) {
-    std::error_code ignored;
-    working_directory = std::filesystem::current_path(ignored).string();
+namespace {
+
+// The report of a run as the passes see it: the report of the chosen
+// format, or none at all (with "-diff"), and a count of the findings.
+class run_report_t : public report_t {
+ public:
+  explicit run_report_t(report_t* report) : report_(report) {}
+
+  size_t findings() const { return findings_; }
+
+  bool shows_progress() const override { return report_ != nullptr && report_->shows_progress(); }
+  void begin_file(const std::string& name) override {
+    if (report_ != nullptr)
+      report_->begin_file(name);
   }
-  const std::unique_ptr<report_t> report =
-      make_report(format, out, report_context_t{version, working_directory});
+  void file_text(std::string_view text) override {
+    if (report_ != nullptr)
+      report_->file_text(text);
+  }
+  void end_file(bool parsed, bool passed, std::string_view errors) override {
+    if (report_ != nullptr)
+      report_->end_file(parsed, passed, errors);
+  }
+  void input_failed(const std::string& name, std::string_view errors) override {
+    if (report_ != nullptr)
+      report_->input_failed(name, errors);
+  }
+  void end_run() override {
+    if (report_ != nullptr)
+      report_->end_run();
+  }
+  void declaration_checked(std::string_view declaration, std::span<const finding_t> findings,
+                           const proposed_edit_t* edit) override {
+    findings_ += findings.size();
+    if (report_ != nullptr)
+      report_->declaration_checked(declaration, findings, edit);
+  }
+
+ private:
+  report_t* report_;  // not owned; null: nothing is reported
+  size_t findings_ = 0;
+};
+
+}  // namespace
+
+int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& settings,
+                   std::ostream& out) {
+  std::unique_ptr<report_t> format_report;
+  if (!settings.pass.diff) {
+    std::string working_directory;
+    if (settings.format == report_format_t::sarif) {
+      std::error_code ignored;
+      working_directory = std::filesystem::current_path(ignored).string();
+    }
+    format_report =
+        make_report(settings.format, out, report_context_t{version, working_directory});
+  }
+  run_report_t report(format_report.get());
+  // A test may ask for the line at once (FERRULE_TEST_PROGRESS_NOW).
+  const bool now = std::getenv("FERRULE_TEST_PROGRESS_NOW") != nullptr;
+  progress_line_t progress(std::cerr, progress_line_t::wanted(), inputs.size(),
+                           std::chrono::milliseconds(now ? 0 : 1000));
+  std::ostream& err = progress.err();
   int failures = 0;
-  for (size_t i = 0; i < files.count(); ++i) {
-    if (!process_file(files.item(i), settings, *report, out, std::cerr))
-      ++failures;
+  size_t changed = 0;
+  // The message and the report of an input that is a directory that
+  // cannot be read.
+  auto directory_failed = [&](const input_t& input) {
+    const std::string message = "cannot read directory \"" + input.name +
+                                "\": " + std::strerror(input.error) + "\n";
+    err << message << std::flush;
+    report.input_failed(input.name, message);
+    ++failures;
+  };
+  if (settings.jobs <= 1 || inputs.size() <= 1) {
+    for (const input_t& input : inputs) {
+      if (input.error != 0) {
+        directory_failed(input);
+      } else {
+        const file_outcome_t outcome =
+            process_file(input.name, settings.checks, settings.pass, report, out, err);
+        failures += outcome.passed ? 0 : 1;
+        changed += outcome.changed ? 1 : 0;
+      }
+      if (!out)
+        return exit_file_failed;  // the report is lost: no further file is touched
+      progress.update(static_cast<size_t>(&input - inputs.data()) + 1);
+    }
+  } else {
+    // Each pass records what it prints and reports; the records are played
+    // back in file order, so that the run reads as one pass after another.
+    std::vector<file_key_t> keys(inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      struct stat st;
+      if (inputs[i].error == 0 && stat(inputs[i].name.c_str(), &st) == 0)
+        keys[i] = file_key_t{true, static_cast<uint64_t>(st.st_dev),
+                             static_cast<uint64_t>(st.st_ino)};
+    }
+    std::vector<std::unique_ptr<pass_record_t>> records(inputs.size());
+    std::vector<file_outcome_t> outcomes(inputs.size());
+    const bool shows_progress = report.shows_progress();
+    run_in_order(
+        inputs.size(), settings.jobs, keys,
+        [&](size_t i) {
+          if (inputs[i].error != 0)
+            return;
+          auto record = std::make_unique<pass_record_t>();
+          record->set_shows_progress(shows_progress);
+          record->set_keeps_text(settings.format == report_format_t::sarif && !settings.pass.diff);
+          outcomes[i] = process_file(inputs[i].name, settings.checks, settings.pass,
+                                     record->report(), record->out(), record->err());
+          records[i] = std::move(record);
+        },
+        [&](size_t i) {
+          if (inputs[i].error != 0) {
+            directory_failed(inputs[i]);
+          } else {
+            records[i]->play_back(report, out, err);
+            records[i].reset();
+            failures += outcomes[i].passed ? 0 : 1;
+            changed += outcomes[i].changed ? 1 : 0;
+          }
+          progress.update(i + 1);
+          return static_cast<bool>(out);
+        });
     if (!out)
-      return exit_file_failed;  // the report is lost: no further file is touched
+      return exit_file_failed;
   }
-  report->end_run();
+  progress.erase();
+  report.end_run();
   if (!out)
     return exit_file_failed;
-  return failures != 0 ? exit_file_failed : exit_ok;
+  if (failures != 0)
+    return exit_file_failed;
+  const size_t found = settings.pass.diff ? changed : report.findings();
+  return settings.fail_on_findings && found != 0 ? exit_findings : exit_ok;
 }

@@ -3,17 +3,20 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "check/check_settings.h"
+#include "driver/file_pass.h"
+#include "driver/input_list.h"
 #include "output/report.h"
 
 struct program_options_t;
-class cmd_text_list_arg_t;
 
 // Exit codes of the program.
 enum exit_code : int {
   exit_ok = 0,            // every named file was processed without failure
-  exit_option_error = 2,  // an option or response-file error, or no "-f"
+  exit_findings = 1,      // "-failonfindings": no file failed, but there were findings
+  exit_option_error = 2,  // an option or response-file error, or no input file
   exit_file_failed = 4,   // at least one file failed, or the report could not be written
   exit_usage = 5,         // no arguments: the usage text was printed
 };
@@ -27,7 +30,7 @@ extern const char* const usage_text;
 int program_main(int argc, const char* const* argv);
 
 // Creates the options, parses the command line and the response files, and
-// processes the files: 0, 2 or 4. The report goes to `out`.
+// processes the files: 0, 1, 2 or 4. The report goes to `out`.
 int run_command_line(int argc, const char* const* argv, std::ostream& out);
 
 // Parses the command line, then each response file it named, into
@@ -37,15 +40,28 @@ int parse_arguments(int argc, const char* const* argv, program_options_t* option
 // Turns the options into the settings of the checks.
 check_settings_t make_settings(const program_options_t& options);
 
-// Refuses an unknown "-format" or an empty file list (2), builds the
-// settings and processes the files (0 or 4).
+// Everything a run does with its inputs, from the options.
+struct run_settings_t {
+  check_settings_t checks;
+  pass_settings_t pass;                           // "-diff", "-keeplineends"
+  report_format_t format = report_format_t::text;  // "-format"
+  bool fail_on_findings = false;                  // "-failonfindings"
+  unsigned jobs = 1;                              // "-j": passes at the same time
+};
+
+// Refuses an unknown "-format" (2), expands the inputs, refuses an empty
+// list of them (2), builds the settings and processes the inputs (0, 1 or
+// 4).
 int run_files(const program_options_t& options, std::ostream& out);
 
-// Processes every file of the list in order, reporting in `format`; 4 when
-// any failed, else 0.
-// A report that can no longer be written ends the run with 4 after the
-// file at which that was noticed.
-int process_files(const cmd_text_list_arg_t& files, const check_settings_t& settings,
-                  report_format_t format, std::ostream& out);
+// Processes every input of the list in order; a directory that could not
+// be read is one line on standard error and a failed file. The report is
+// in the settings' format, or, with diff, nothing but the diffs. 4 when
+// any input failed; else 1 with fail_on_findings when a finding was
+// reported (with diff: when a file would change); else 0. A report that
+// can no longer be written ends the run with 4 after the file at which
+// that was noticed.
+int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& settings,
+                   std::ostream& out);
 
 #endif  // FERRULE_DRIVER_PROGRAM_H_

@@ -1,6 +1,7 @@
 // Option objects. A text or flag option is defined by its first occurrence
 // and refuses a second one; a list option collects one value per
-// occurrence. An option takes its value from the token that follows it,
+// occurrence, and an ordered list option also notes it in a list shared
+// with others. An option takes its value from the token that follows it,
 // whatever that token looks like. The response-file option takes every
 // argument beginning with "@" and reads the name out of the rest of the
 // argument with the response-file tokenizer. Tested by
@@ -118,6 +119,19 @@ int cmd_text_list_arg_t::handle(cmd_source_t* source, bool report) {
 bool cmd_text_list_arg_t::is_mandatory() const { return mandatory_; }
 
 bool cmd_text_list_arg_t::is_defined() const { return !values_.empty(); }
+
+cmd_ordered_list_arg_t::cmd_ordered_list_arg_t(const char* name, int tag,
+                                               std::vector<cmd_tagged_value_t>* order)
+    : cmd_text_list_arg_t(name, false), tag_(tag), order_(order) {}
+
+cmd_ordered_list_arg_t::~cmd_ordered_list_arg_t() = default;
+
+int cmd_ordered_list_arg_t::handle(cmd_source_t* source, bool report) {
+  int status = cmd_text_list_arg_t::handle(source, report);
+  if (status == cmd_ok)
+    order_->push_back(cmd_tagged_value_t{tag_, item(count() - 1)});
+  return status;
+}
 
 cmd_response_file_arg_t::cmd_response_file_arg_t()
     : cmd_text_list_arg_t("<response file>", false) {}

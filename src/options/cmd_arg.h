@@ -83,6 +83,28 @@ class cmd_text_list_arg_t : public cmd_arg_t {
   bool mandatory_;
 };
 
+// One value of an ordered list option, with the tag of the option that
+// took it.
+struct cmd_tagged_value_t {
+  int tag = 0;
+  std::string value;
+};
+
+// A list option that also appends each value, with its tag, to a list it
+// shares with other such options, so that the order of their values among
+// each other is kept.
+class cmd_ordered_list_arg_t : public cmd_text_list_arg_t {
+ public:
+  // `order` is not owned and must outlive the option.
+  cmd_ordered_list_arg_t(const char* name, int tag, std::vector<cmd_tagged_value_t>* order);
+  ~cmd_ordered_list_arg_t() override;
+  int handle(cmd_source_t* source, bool report) override;
+
+ private:
+  int tag_;
+  std::vector<cmd_tagged_value_t>* order_;
+};
+
 // Takes every argument beginning with "@" and collects the response-file
 // name that follows the "@".
 class cmd_response_file_arg_t : public cmd_text_list_arg_t {

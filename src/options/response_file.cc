@@ -1,5 +1,5 @@
 // Reading one response file into the program's options: a parser over the
-// same eight option objects as the command line (so a flag or text option
+// same option objects as the command line (so a flag or text option
 // given again is a duplicate, while "-f" entries accumulate) and a
 // tokenizing file source. The response-file option is not registered, so a
 // response file cannot name another one. The specific message of an error

@@ -7,6 +7,9 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "options/cmd_arg.h"
+#include "options/cmd_parser.h"
+#include "options/cmd_source.h"
 #include "options/program_options.h"
 #include "support/test_support.h"
 
@@ -30,6 +33,32 @@ TEST(ResponseFile, FillsTheSameOptions) {
   EXPECT_EQ(options.fixme.value(), "TODO");
   EXPECT_TRUE(options.check_fixme.is_defined());
   EXPECT_FALSE(options.check_only.is_defined());
+}
+
+// "-f" and "-dir" share one list in the order given: the command line
+// first, then each response file; a missing value adds nothing.
+TEST(ResponseFile, InputsKeepTheirOrderAfterTheCommandLine) {
+  temp_dir_t dir;
+  std::string one = dir.write("one.rsp", "-dir \"my src\" -f C.java\n-diff -dir lib");
+  program_options_t options;
+  cmd_response_file_arg_t responses;
+  cmd_parser_t parser(/*ignore_unknown=*/false);
+  options.register_on(&parser, &responses);
+  const char* const argv[] = {"ferrule", "-f", "A.java", "-dir", "src", "-f", "B.java"};
+  cmd_argv_source_t source(7, argv);
+  stream_capture_t err(std::cerr);
+  ASSERT_EQ(parser.parse(&source, /*report=*/true), 0);
+  ASSERT_TRUE(process_response_file(one.c_str(), &options));
+  EXPECT_FALSE(process_response_file(dir.write("two.rsp", "-f D.java -dir").c_str(), &options));
+  EXPECT_EQ(err.take().substr(0, 24), "missed value for \"-dir\"\n");
+  std::string order;
+  for (const cmd_tagged_value_t& input : options.inputs)
+    order += (input.tag == input_file ? "f:" : "dir:") + input.value + " ";
+  EXPECT_EQ(order, "f:A.java dir:src f:B.java dir:my src f:C.java dir:lib f:D.java ");
+  EXPECT_EQ(options.files.count(), 4u);
+  EXPECT_EQ(options.directories.count(), 3u);
+  EXPECT_TRUE(options.diff.is_defined());
+  EXPECT_FALSE(options.keep_line_ends.is_defined());
 }
 
 TEST(ResponseFile, OptionGivenInTwoFiles) {

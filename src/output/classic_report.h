@@ -21,6 +21,8 @@ class classic_report_t : public report_t {
   bool shows_progress() const override { return true; }
   void begin_file(const std::string& name) override;
   void end_file(bool /*parsed*/, bool /*passed*/, std::string_view /*errors*/) override {}
+  // Nothing: the message on the error stream is all.
+  void input_failed(const std::string& /*name*/, std::string_view /*errors*/) override {}
   void declaration_checked(std::string_view declaration, std::span<const finding_t> findings,
                            const proposed_edit_t* edit) override;
 

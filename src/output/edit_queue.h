@@ -39,10 +39,35 @@ class edit_queue_t : public edit_sink_t {
   std::deque<text_edit_t> edits_;
 };
 
+// How the edited text ends its lines.
+enum class line_ends_t : uint8_t {
+  line_feed,  // the text's carriage returns are dropped; edit texts as they are
+  crlf,       // every line feed written as CR LF, edit texts included; no other CR
+};
+
+// The line ends that "-keeplineends" keeps for the loaded text: crlf when
+// its first line feed comes right after a carriage return, else line_feed
+// (also for a text without any line feed).
+line_ends_t kept_line_ends(std::string_view loaded);
+
 // Writes the loaded text with the edits applied to `out`: unchanged
 // stretches lose their carriage returns, edit texts are written as they
 // are, and edits at or beyond the end of the text write nothing. Appends
 // the end edit to `edits`.
 void write_edited_text(std::ostream& out, std::string_view loaded, edit_queue_t* edits);
+
+// The same with `line_ends`; line_feed is the function above.
+void write_edited_text(std::ostream& out, std::string_view loaded, edit_queue_t* edits,
+                       line_ends_t line_ends);
+
+// Writes the bytes begin..end-1 of the loaded text with the edits
+// first..last applied, exactly as write_edited_text writes that stretch
+// when the queue's edits before `first` all lie before `begin` and those
+// from `last` on at or after `end`: the edits must lie in begin..end-1
+// (an insertion at `end` belongs to the next stretch), `begin` and `end`
+// must not fall inside a replaced range. `end` is cut at the text's length.
+void write_edited_range(std::ostream& out, std::string_view loaded, uint32_t begin,
+                        uint32_t end, const edit_queue_t::const_iterator& first,
+                        const edit_queue_t::const_iterator& last, line_ends_t line_ends);
 
 #endif  // FERRULE_OUTPUT_EDIT_QUEUE_H_

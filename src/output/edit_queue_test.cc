@@ -29,14 +29,15 @@ std::string escape(const std::string& bytes) {
   return out;
 }
 
-std::string edited(const std::string& source_bytes, const std::vector<text_edit_t>& list) {
+std::string edited(const std::string& source_bytes, const std::vector<text_edit_t>& list,
+                   line_ends_t line_ends = line_ends_t::line_feed) {
   lex_t source;  // loaded as the program loads a file
   source.assign("A.java", source_bytes);
   edit_queue_t edits;
   for (const text_edit_t& e : list)
     edits.append(e);
   std::ostringstream out;
-  write_edited_text(out, source.text(), &edits);
+  write_edited_text(out, source.text(), &edits, line_ends);
   return out.str();
 }
 
@@ -78,6 +79,66 @@ TEST(WriteEditedText, AppliesEditsInQueueOrder) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(escape(edited(c.source, c.edits)), escape(c.expected)) << c.what;
+}
+
+TEST(WriteEditedText, CrLfLineEnds) {
+  static const struct {
+    const char* what;
+    std::string source;
+    std::vector<text_edit_t> edits;
+    std::string expected;
+  } cases[] = {
+      {"LF lines get CR LF", "a\nb\n", {}, "a\r\nb\r\n"},
+      {"CR LF stays, a doubled CR goes", "a\r\r\nb\r\n", {}, "a\r\nb\r\n"},
+      {"a lone CR ends a line with CR LF", "a\rb", {}, "a\r\nb"},
+      {"no line end, nothing added", "abc", {{1, 1, "X"}}, "aXbc"},
+      {"an edit's lines get CR LF, its own CRs go", "a\r\nb", {{3, 3, "/**\n*/\r\n"}},
+       "a\r\n/**\r\n*/\r\nb"},
+      {"an insertion in front of the CR of a line end", "a\r\nb", {{1, 1, "X"}}, "aX\r\nb"},
+      {"an insertion between the CR and the LF", "a\r\nb", {{2, 2, "X"}}, "aX\r\nb"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(escape(edited(c.source, c.edits, line_ends_t::crlf)), escape(c.expected))
+        << c.what;
+}
+
+TEST(KeptLineEnds, TheFirstLineEndDecides) {
+  static const struct {
+    std::string source;
+    line_ends_t expected;
+  } cases[] = {
+      {"", line_ends_t::line_feed},          {"abc", line_ends_t::line_feed},
+      {"a\r\nb\n", line_ends_t::crlf},      {"\r\n", line_ends_t::crlf},
+      {"a\r\r\n", line_ends_t::crlf},       {"a\nb\r\n", line_ends_t::line_feed},
+      {"a\rb\r\n", line_ends_t::line_feed},  // the lone CR, loaded as a LF, comes first
+  };
+  for (const auto& c : cases) {
+    lex_t source;
+    source.assign("A.java", c.source);
+    EXPECT_EQ(kept_line_ends(source.text()), c.expected) << escape(c.source);
+  }
+}
+
+// Cut anywhere outside the replaced bytes, even between a CR and its LF,
+// the pieces make the whole text.
+TEST(WriteEditedRange, PiecesMakeTheWhole) {
+  const std::string source = "a\r\n/** x */\r\nint b;\r\n\r\n/** y\r\n*/c\n";
+  edit_queue_t edits;
+  edits.add_edit(3, 11, "/**\n* x.\n*/");
+  edits.add_edit(14, 14, "/** new */\n");
+  edits.add_edit(24, 31, "/** y. */");
+  const uint32_t cuts[] = {0, 3, 14, 22, 24, static_cast<uint32_t>(source.size())};
+  const uint32_t edit_index[] = {0, 0, 1, 2, 2, 3};  // first edit at or after each cut
+  for (line_ends_t line_ends : {line_ends_t::line_feed, line_ends_t::crlf}) {
+    edit_queue_t copy = edits;
+    std::ostringstream whole;
+    write_edited_text(whole, source, &copy, line_ends);
+    std::ostringstream pieces;
+    for (size_t i = 0; i + 1 < std::size(cuts); ++i)
+      write_edited_range(pieces, source, cuts[i], cuts[i + 1], edits.begin() + edit_index[i],
+                         edits.begin() + edit_index[i + 1], line_ends);
+    EXPECT_EQ(escape(pieces.str()), escape(whole.str()));
+  }
 }
 
 TEST(WriteEditedText, AppendsTheEndEdit) {

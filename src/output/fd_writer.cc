@@ -44,7 +44,11 @@ std::streamsize fd_writer_t::xsputn(const char* s, std::streamsize n) {
   return write_all(s, static_cast<size_t>(n)) ? n : 0;
 }
 
-int fd_writer_t::sync() { return drain() ? 0 : -1; }
+int fd_writer_t::sync() {
+  if (!write_on_flush_)
+    return error_ == 0 ? 0 : -1;
+  return drain() ? 0 : -1;
+}
 
 bool fd_writer_t::drain() {
   if (error_ != 0)

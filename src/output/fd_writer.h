@@ -25,6 +25,14 @@ class fd_writer_t : public std::streambuf {
   // 0, or the error number of the first write that failed.
   int error() const { return error_; }
 
+  // Whether a flush of the stream writes out what the buffer holds (the
+  // default). When not, the buffer goes out only when it is full and at
+  // finish: for a stream whose order against another one nobody sees.
+  void set_write_on_flush(bool write) { write_on_flush_ = write; }
+  // Writes out what the buffer holds, whatever the above says; false when
+  // a write failed (now or before).
+  bool finish() { return drain(); }
+
  protected:
   int_type overflow(int_type c) override;
   std::streamsize xsputn(const char* s, std::streamsize n) override;
@@ -42,6 +50,7 @@ class fd_writer_t : public std::streambuf {
   fd_write_t write_;                // how to write to it
   std::unique_ptr<char[]> buffer_;  // capacity bytes
   int error_ = 0;                   // first failed write's error number
+  bool write_on_flush_ = true;
 };
 
 #endif  // FERRULE_OUTPUT_FD_WRITER_H_

@@ -35,6 +35,13 @@ class report_t : public finding_sink_t {
   // error (a rewrite would then apply its edits), `passed` when it did not
   // fail at all; `errors` is what it wrote on the error stream.
   virtual void end_file(bool parsed, bool passed, std::string_view errors) = 0;
+  // An input that is no file failed without a pass: a directory that
+  // could not be read, `errors` being the message written on the error
+  // stream. By default it is reported as a file that failed.
+  virtual void input_failed(const std::string& name, std::string_view errors) {
+    begin_file(name);
+    end_file(/*parsed=*/false, /*passed=*/false, errors);
+  }
   // After the last file.
   virtual void end_run() {}
 };

@@ -84,8 +84,19 @@ bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* 
   return rewrite_file(name, text, edits, err, loaded, posix_ops);
 }
 
-bool rewrite_file(const std::string& given_name, std::string_view text, edit_queue_t* edits,
+bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* edits,
                   std::ostream& err, const file_identity_t& loaded, const file_ops_t& ops) {
+  return rewrite_file(name, text, edits, line_ends_t::line_feed, err, loaded, ops);
+}
+
+bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* edits,
+                  line_ends_t line_ends, std::ostream& err, const file_identity_t& loaded) {
+  return rewrite_file(name, text, edits, line_ends, err, loaded, posix_ops);
+}
+
+bool rewrite_file(const std::string& given_name, std::string_view text, edit_queue_t* edits,
+                  line_ends_t line_ends, std::ostream& err, const file_identity_t& loaded,
+                  const file_ops_t& ops) {
   if (edits->empty())
     return true;  // nothing to write: the file is not touched
 
@@ -131,7 +142,7 @@ bool rewrite_file(const std::string& given_name, std::string_view text, edit_que
     try {
       fd_writer_t writer(fd, ops.write);
       std::ostream out(&writer);
-      write_edited_text(out, text, edits);
+      write_edited_text(out, text, edits, line_ends);
       out.flush();
       error = writer.error();
       if (error == 0 && !out)

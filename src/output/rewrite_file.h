@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "scan/file_identity.h"
 
 class edit_queue_t;
+enum class line_ends_t : uint8_t;
 
 // The file calls made by rewrite_file, so that tests can make any of them
 // fail. Each behaves like the POSIX call of the same name: -1 and errno on
@@ -54,5 +56,13 @@ bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* 
 // The same through `ops` in place of the POSIX calls.
 bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* edits,
                   std::ostream& err, const file_identity_t& loaded, const file_ops_t& ops);
+
+// The same with the new text's lines ended by `line_ends` (see
+// write_edited_text); the functions above write line feeds.
+bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* edits,
+                  line_ends_t line_ends, std::ostream& err, const file_identity_t& loaded = {});
+bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* edits,
+                  line_ends_t line_ends, std::ostream& err, const file_identity_t& loaded,
+                  const file_ops_t& ops);
 
 #endif  // FERRULE_OUTPUT_REWRITE_FILE_H_

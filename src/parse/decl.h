@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,10 @@ class decl_t {
   decl_t(const decl_t&) = delete;
   decl_t& operator=(const decl_t&) = delete;
   virtual ~decl_t();
+
+  // Hands each record this one refers to to `visit`.
+  using visitor_t = void (*)(const decl_t* child, void* context);
+  virtual void each_child(visitor_t visit, void* context) const = 0;
 };
 
 // The records of one file's pass, in order of making.
@@ -39,6 +44,12 @@ class decl_arena_t {
   // capacity stays).
   void free_all_decls();
 
+  // Deletes every record that cannot be reached from `roots` (through the
+  // records they refer to); a root that is no record of the arena is
+  // passed over. The parser calls it with its stack after each check, so
+  // that the records of the declarations already checked do not pile up.
+  void keep_reachable(std::span<decl_t* const> roots);
+
   size_t size() const { return records_.size(); }
   bool empty() const { return records_.empty(); }
 
@@ -51,6 +62,7 @@ class name_t : public decl_t {
  public:
   explicit name_t(std::string text, uint32_t offset = 0, uint32_t line = 0)
       : text_(std::move(text)), offset_(offset), line_(line) {}
+  void each_child(visitor_t, void*) const override {}
   const std::string& text() const { return text_; }
   void append(const std::string& text) { text_ += text; }
   void append(const name_t& other) { text_ += other.text_; }
@@ -67,6 +79,10 @@ class name_t : public decl_t {
 // throws clause.
 class name_list_t : public decl_t {
  public:
+  void each_child(visitor_t visit, void* context) const override {
+    for (const name_t* item : items_)
+      visit(item, context);
+  }
   void add(name_t* item) { items_.push_back(item); }
   size_t size() const { return items_.size(); }
   name_t* at(size_t i) const { return items_[i]; }
@@ -80,6 +96,10 @@ class name_list_t : public decl_t {
 class param_t : public decl_t {
  public:
   param_t(name_t* type, name_t* name) : type_(type), name_(name) {}
+  void each_child(visitor_t visit, void* context) const override {
+    visit(type_, context);
+    visit(name_, context);
+  }
   name_t* type() const { return type_; }
   name_t* name() const { return name_; }
 
@@ -91,6 +111,10 @@ class param_t : public decl_t {
 // The parameters of one method or constructor; empty when it has none.
 class param_list_t : public decl_t {
  public:
+  void each_child(visitor_t visit, void* context) const override {
+    for (const param_t* item : items_)
+      visit(item, context);
+  }
   void add(param_t* item) { items_.push_back(item); }
   size_t size() const { return items_.size(); }
   param_t* at(size_t i) const { return items_[i]; }
@@ -104,6 +128,12 @@ class method_t : public decl_t {
  public:
   method_t(name_t* return_type, name_t* name, param_list_t* params)
       : return_type_(return_type), name_(name), params_(params) {}
+  void each_child(visitor_t visit, void* context) const override {
+    visit(return_type_, context);
+    visit(name_, context);
+    visit(params_, context);
+    visit(throws_list_, context);
+  }
   name_t* return_type() const { return return_type_; }
   name_t* name() const { return name_; }
   param_list_t* params() const { return params_; }
@@ -121,6 +151,11 @@ class constructor_t : public decl_t {
  public:
   constructor_t(name_t* name, param_list_t* params)
       : name_(name), params_(params) {}
+  void each_child(visitor_t visit, void* context) const override {
+    visit(name_, context);
+    visit(params_, context);
+    visit(throws_list_, context);
+  }
   name_t* name() const { return name_; }
   param_list_t* params() const { return params_; }
   name_list_t* throws_list() const { return throws_list_; }

@@ -12,6 +12,7 @@ class noted_t : public decl_t {
  public:
   noted_t(std::vector<int>* deleted, int id) : deleted_(deleted), id_(id) {}
   ~noted_t() override { deleted_->push_back(id_); }
+  void each_child(visitor_t, void*) const override {}
 
  private:
   std::vector<int>* deleted_;
@@ -49,6 +50,38 @@ TEST(DeclArena, RecordsReferToEachOtherWithoutOwning) {
   EXPECT_EQ(name->text(), "java.io");
   EXPECT_EQ(name->offset(), 40u);  // the place of the first identifier
   EXPECT_EQ(arena.size(), 9u);
+}
+
+TEST(DeclArena, KeepReachableDeletesWhatNoRootReaches) {
+  decl_arena_t arena;
+  // A method with its parts and a throws list, a lone field name, and a
+  // method that only a stale root (no record) would name.
+  auto* params = arena.make<param_list_t>();
+  auto* count = arena.make<name_t>("count");
+  params->add(arena.make<param_t>(arena.make<name_t>("int"), count));
+  auto* method = arena.make<method_t>(arena.make<name_t>("void"), arena.make<name_t>("run"), params);
+  auto* throws_list = arena.make<name_list_t>();
+  throws_list->add(arena.make<name_t>("E"));
+  method->set_throws(throws_list);
+  auto* field = arena.make<name_t>("x");
+  arena.make<method_t>(arena.make<name_t>("int"), arena.make<name_t>("gone"),
+                       arena.make<param_list_t>());
+  ASSERT_EQ(arena.size(), 14u);
+  int not_a_record = 0;
+  decl_t* const roots[] = {method, nullptr, reinterpret_cast<decl_t*>(&not_a_record), method,
+                           field};
+  arena.keep_reachable(roots);
+  // The method, its two names, the list, the parameter with its two names,
+  // the throws list and its name; the field name.
+  EXPECT_EQ(arena.size(), 10u);
+  EXPECT_EQ(method->params()->at(0)->name()->text(), "count");
+  EXPECT_EQ(method->throws_list()->at(0)->text(), "E");
+  decl_t* const field_root[] = {field};
+  arena.keep_reachable(field_root);
+  EXPECT_EQ(arena.size(), 1u);
+  EXPECT_EQ(field->text(), "x");
+  arena.keep_reachable({});
+  EXPECT_TRUE(arena.empty());
 }
 
 }  // namespace

@@ -201,6 +201,9 @@ void java_parser_t::run_check(const declaration_t& declaration) {
   if (check_hook != nullptr)
     check_hook->on_check(context, declaration);
   check_declaration(context, declaration);
+  // What the stack no longer reaches belongs to declarations already
+  // checked.
+  decls.keep_reachable({values, stack_size});
 }
 
 namespace {

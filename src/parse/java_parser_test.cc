@@ -323,14 +323,20 @@ TEST(JavaParser, ChecksBeforeAParseErrorHaveRun) {
   EXPECT_EQ(run.err, "T.java:4: Parse error before 11\n");
 }
 
-TEST(JavaParser, EveryIdentifierMakesARecord) {
+TEST(JavaParser, RecordsOfCheckedDeclarationsDoNotPileUp) {
   parse_run_t run;
   parse_text("package a.b.c;", &run);
   EXPECT_EQ(run.result, 0);
-  EXPECT_EQ(run.records_made, 3u);
-  parse_text("class A { int x, y; }", &run);
-  // Four names, and the list of the field's names.
-  EXPECT_EQ(run.records_made, 5u);
+  EXPECT_EQ(run.records_made, 3u);  // nothing checked: every name stays
+  std::string many = "class A {\n";
+  for (int i = 0; i < 500; ++i)
+    many += "  int f" + std::to_string(i) + "(String s, int n) throws E { return n; }\n  int x" +
+            std::to_string(i) + ", y;\n";
+  parse_text(many + "}\n", &run);
+  ASSERT_EQ(run.result, 0) << run.err;
+  EXPECT_EQ(run.hook.calls.size(), 1001u);
+  // What the last check left on the stack, not a record per declaration.
+  EXPECT_LT(run.records_made, 12u);
 }
 
 TEST(JavaParser, PositionsOfNamesAndComments) {

@@ -4,12 +4,14 @@
 usage: check_reports.py FERRULE CASES_DIR [--corpus DIR] [--validator CMD]
 
 For every end-to-end case that it can replay (no pipes, permissions,
-links, "-format" of its own or file named twice), in a scratch copy of
-the case's inputs:
+links, "-format" or "-diff" of its own or file named twice), in a scratch
+copy of the case's inputs:
   - "-format sarif" with the case's own arguments: for every file that the
     rewrite changed, the SARIF fixes for that file (each replacement once)
     applied to the original bytes, with the carriage returns then dropped as
-    the rewrite drops them, give exactly the rewritten bytes; a file that
+    the rewrite drops them (and, with "-keeplineends", every line end
+    written as CR LF in a file whose first line end is one), give exactly
+    the rewritten bytes; a file that
     got fixes but was not rewritten must be one the log reports as failed,
     or a check-only run;
   - "-format gnu -checkonly": every line matches the compiler form;
@@ -158,7 +160,15 @@ def apply_fixes(data, replacements):
     return data
 
 
-def check_sarif(where, log_bytes, originals, afters, root, check_only, sarif_logs):
+def kept_crlf(data):
+    """Whether "-keeplineends" writes `data` with CR LF: its first line
+    end, as loaded, is one."""
+    feed = loaded(data).find(b"\n")
+    return feed > 0 and loaded(data)[feed - 1:feed] == b"\r"
+
+
+def check_sarif(where, log_bytes, originals, afters, root, check_only, sarif_logs,
+                keep_line_ends=False):
     try:
         log = json.loads(log_bytes.decode("utf-8"))
     except ValueError as e:
@@ -204,6 +214,8 @@ def check_sarif(where, log_bytes, originals, afters, root, check_only, sarif_log
         # The rewrite's own normalisation: a lone carriage return ends its
         # line, the others go.
         got = loaded(apply_fixes(original, fixes.get(uri, set()))).replace(b"\r", b"")
+        if keep_line_ends and kept_crlf(original):
+            got = got.replace(b"\n", b"\r\n")  # the fixes' texts have line feeds
         if got != after:
             fail(where, "the SARIF fixes applied to %s do not give the rewritten file" % uri)
 
@@ -215,6 +227,8 @@ def replayable(case):
         if b"-format" in body and kind in ("args", "file"):
             return False
     args = [w for kind, words, body in case if kind == "args" for w in body.split(b"\n")[:-1]]
+    if b"-diff" in args:
+        return False  # the run prints a diff in place of any report (tests/diff)
     names = [args[i + 1] for i in range(len(args) - 1) if args[i] == b"-f"]
     if len(set(names)) != len(names) or any(a.startswith(b"@") for a in args):
         return False
@@ -262,7 +276,8 @@ def check_run(where, ferrule, make_inputs, sarif_logs, check_only):
             if p.returncode == 2 and not p.stdout:
                 continue  # an option error: no report at all
             if fmt == "sarif":
-                check_sarif(where, p.stdout, originals, afters, root, check_only or b"-checkonly" in args, sarif_logs)
+                check_sarif(where, p.stdout, originals, afters, root, check_only or b"-checkonly" in args, sarif_logs,
+                            b"-keeplineends" in args)
             elif fmt == "gnu":
                 for line in p.stdout.split(b"\n")[:-1]:
                     m = GNU_LINE.match(line)

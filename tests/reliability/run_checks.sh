@@ -117,11 +117,12 @@ fi
 # --- memory runs out in the middle of a file -----------------------------
 if [ $memory_case = yes ]; then
   d=$work/memory && mkdir -p "$d" && cd "$d" || exit 1
-  # About 30 MB of methods, whose records need far more than the limit.
+  # One method of 800,000 parameters: 11 MB of text whose records need far
+  # more than the limit.
   python3 -c '
 import sys
-body = "".join("\tint m%d(int a, int b) { return a; }\n" % i for i in range(600000))
-sys.stdout.write("class Big {\n" + body + "}\n")' > Big.java
+params = ", ".join("int a%d" % i for i in range(800000))
+sys.stdout.write("class Big {\n\tvoid m(" + params + ") {}\n}\n")' > Big.java
   printf '%s' "$source_text" > A.java
   cp Big.java Big.orig
   (ulimit -v 160000; "$ferrule" -checkonly -f Big.java -f A.java > out 2> err)

@@ -1,0 +1,304 @@
+// The unified diff of one file's rewrite, built from its edits: no diff
+// algorithm runs. The edits are gathered into changes, each a run of whole
+// lines of the loaded text that some edit touches (edits that share a line
+// share a change); each change's new lines are written by
+// write_edited_range exactly as the rewrite writes them, and the lines at
+// its start and end that come out as they were are handed back to the
+// context. The lines no edit touches are written unchanged by the rewrite
+// as long as it changes no line end; when it does (a carriage return
+// dropped, or one added for CR LF), every line may change and the whole
+// file is one change, taken from the bytes as stored: then the stored and
+// the loaded text may differ (lex_t turns lone carriage returns into line
+// feeds), and the old side must be the stored one. Changes closer than
+// twice the context share a hunk. Tested by output/unified_diff_test.cc,
+// and against git apply and patch by tests/diff.
+
+#include "output/unified_diff.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t context_lines = 3;
+
+// The lines of a text: line i is the bytes starts[i]..starts[i+1]-1, its
+// line feed included; a text has as many lines as starts has entries less
+// one, and none when it is empty.
+struct lines_t {
+  std::string_view text;
+  std::vector<uint32_t> starts;
+
+  explicit lines_t(std::string_view t) : text(t) {
+    const char* data = text.data();
+    const uint32_t size = static_cast<uint32_t>(text.size());
+    uint32_t p = 0;
+    while (p < size) {
+      starts.push_back(p);
+      const void* feed = std::memchr(data + p, '\n', size - p);
+      p = feed ? static_cast<uint32_t>(static_cast<const char*>(feed) - data) + 1 : size;
+    }
+    starts.push_back(size);
+  }
+
+  uint32_t count() const { return static_cast<uint32_t>(starts.size() - 1); }
+  std::string_view line(uint32_t i) const {
+    return text.substr(starts[i], starts[i + 1] - starts[i]);
+  }
+  // The line that holds the byte at `offset` (< the text's length).
+  uint32_t line_of(uint32_t offset) const {
+    auto after = std::upper_bound(starts.begin(), starts.end() - 1, offset);
+    return static_cast<uint32_t>(after - starts.begin()) - 1;
+  }
+};
+
+// Lines old_first..old_first+old_count-1 of the old text replaced by
+// `new_lines`, which view a text that outlives the change.
+struct change_t {
+  uint32_t old_first = 0;
+  uint32_t old_count = 0;
+  std::vector<std::string_view> new_lines;
+};
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> out;
+  size_t p = 0;
+  while (p < text.size()) {
+    size_t feed = text.find('\n', p);
+    size_t end = feed == std::string_view::npos ? text.size() : feed + 1;
+    out.push_back(text.substr(p, end - p));
+    p = end;
+  }
+  return out;
+}
+
+// True when the rewrite writes every line end of `stored` as it is.
+bool keeps_line_ends(std::string_view stored, line_ends_t line_ends) {
+  if (line_ends == line_ends_t::line_feed)
+    return stored.find('\r') == std::string_view::npos;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    if (stored[i] == '\r' && (i + 1 == stored.size() || stored[i + 1] != '\n'))
+      return false;
+    if (stored[i] == '\n' && (i == 0 || stored[i - 1] != '\r'))
+      return false;
+  }
+  return true;
+}
+
+// Moves the lines that a change leaves as they were at its start and its
+// end out of it. False when nothing is left.
+bool trim_change(const lines_t& old_lines, change_t* c) {
+  std::vector<std::string_view>& added = c->new_lines;
+  size_t head = 0;
+  while (head < c->old_count && head < added.size() &&
+         old_lines.line(c->old_first + static_cast<uint32_t>(head)) == added[head])
+    ++head;
+  size_t tail = 0;
+  while (tail < c->old_count - head && tail < added.size() - head &&
+         old_lines.line(c->old_first + c->old_count - 1 - static_cast<uint32_t>(tail)) ==
+             added[added.size() - 1 - tail])
+    ++tail;
+  c->old_first += static_cast<uint32_t>(head);
+  c->old_count -= static_cast<uint32_t>(head + tail);
+  added.erase(added.end() - static_cast<std::ptrdiff_t>(tail), added.end());
+  added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(head));
+  return c->old_count > 0 || !added.empty();
+}
+
+// The changes of the edits, on the lines of the loaded text; their new
+// lines view *new_texts.
+std::vector<change_t> edit_changes(const lines_t& old_lines, const edit_queue_t& edits,
+                                   line_ends_t line_ends, std::string* new_texts) {
+  struct span_t {
+    uint32_t first_line, last_line;
+    size_t text_begin, text_end;  // in *new_texts
+  };
+  std::vector<span_t> spans;
+  std::ostringstream text;
+  const uint32_t size = static_cast<uint32_t>(old_lines.text.size());
+  auto it = edits.begin();
+  while (it != edits.end() && it->from < size) {
+    // The lines of this edit and of every later one that begins on them.
+    auto first = it;
+    const uint32_t first_line = old_lines.line_of(it->from);
+    uint32_t last_line = first_line;
+    for (; it != edits.end() && it->from < size; ++it) {
+      const uint32_t from_line = old_lines.line_of(it->from);
+      if (from_line > last_line)
+        break;
+      const uint32_t to_line =
+          it->to > it->from ? old_lines.line_of(std::min(it->to, size - 1)) : from_line;
+      last_line = std::max(last_line, to_line);
+    }
+    const size_t text_begin = static_cast<size_t>(text.tellp());
+    write_edited_range(text, old_lines.text, old_lines.starts[first_line],
+                       old_lines.starts[last_line + 1], first, it, line_ends);
+    spans.push_back(span_t{first_line, last_line, text_begin, static_cast<size_t>(text.tellp())});
+  }
+  *new_texts = text.str();
+  std::vector<change_t> changes;
+  for (const span_t& span : spans) {
+    change_t c;
+    c.old_first = span.first_line;
+    c.old_count = span.last_line - span.first_line + 1;
+    c.new_lines = split_lines(
+        std::string_view(*new_texts).substr(span.text_begin, span.text_end - span.text_begin));
+    if (trim_change(old_lines, &c))
+      changes.push_back(std::move(c));
+  }
+  return changes;
+}
+
+// Appends one line of a hunk with its mark, and the note after a last
+// line without a line feed.
+void append_line(char mark, std::string_view line, std::string* out) {
+  out->push_back(mark);
+  out->append(line);
+  if (line.empty() || line.back() != '\n')
+    out->append("\n\\ No newline at end of file\n");
+}
+
+// "@@ -a,b +c,d @@": an empty range is numbered by the line before it.
+void append_range(char mark, uint32_t first, uint32_t count, std::string* out) {
+  out->push_back(mark);
+  out->append(std::to_string(count == 0 ? first : first + 1));
+  out->push_back(',');
+  out->append(std::to_string(count));
+}
+
+void append_hunks(const lines_t& old_lines, const std::vector<change_t>& changes,
+                  std::string* out) {
+  int64_t delta = 0;  // new line numbers less old ones, before the hunk
+  size_t i = 0;
+  while (i < changes.size()) {
+    size_t last = i;
+    while (last + 1 < changes.size() &&
+           changes[last + 1].old_first - (changes[last].old_first + changes[last].old_count) <=
+               2 * context_lines)
+      ++last;
+    const uint32_t begin = changes[i].old_first - std::min(changes[i].old_first, context_lines);
+    const uint32_t end = std::min(
+        old_lines.count(), changes[last].old_first + changes[last].old_count + context_lines);
+    int64_t hunk_delta = 0;
+    for (size_t k = i; k <= last; ++k)
+      hunk_delta += static_cast<int64_t>(changes[k].new_lines.size()) - changes[k].old_count;
+    const uint32_t old_count = end - begin;
+    const uint32_t new_count = static_cast<uint32_t>(old_count + hunk_delta);
+    out->append("@@ ");
+    append_range('-', begin, old_count, out);
+    out->push_back(' ');
+    append_range('+', static_cast<uint32_t>(begin + delta), new_count, out);
+    out->append(" @@\n");
+    uint32_t line = begin;
+    for (size_t k = i; k <= last; ++k) {
+      const change_t& c = changes[k];
+      for (; line < c.old_first; ++line)
+        append_line(' ', old_lines.line(line), out);
+      for (; line < c.old_first + c.old_count; ++line)
+        append_line('-', old_lines.line(line), out);
+      for (std::string_view added : c.new_lines)
+        append_line('+', added, out);
+    }
+    for (; line < end; ++line)
+      append_line(' ', old_lines.line(line), out);
+    delta += hunk_delta;
+    i = last + 1;
+  }
+}
+
+}  // namespace
+
+std::string diff_path(std::string_view name) {
+  if (name.empty() || name.front() == '/')
+    return std::string(name);
+  std::string path = ".";
+  size_t p = 0;
+  while (p <= name.size()) {
+    size_t slash = name.find('/', p);
+    if (slash == std::string_view::npos)
+      slash = name.size();
+    const std::string_view part = name.substr(p, slash - p);
+    if (part == "..")
+      return std::string(name);
+    if (!part.empty() && part != ".") {
+      path += '/';
+      path += part;
+    }
+    p = slash + 1;
+  }
+  return path == "." ? std::string(name) : path;
+}
+
+void append_diff_name(std::string_view name, std::string* out) {
+  const std::string path = diff_path(name);
+  bool quoted = false;
+  for (char ch : path) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\' || c < 0x20 || c == 0x7f)
+      quoted = true;
+  }
+  if (!quoted) {
+    out->append(path);
+    if (path.find(' ') != std::string::npos)
+      out->push_back('\t');
+    return;
+  }
+  static const char escapes[] = "abtnvfr";  // the C escapes of 7 to 13
+  out->push_back('"');
+  for (char ch : path) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out->push_back('\\');
+      out->push_back(ch);
+    } else if (c >= 7 && c <= 13) {
+      out->push_back('\\');
+      out->push_back(escapes[c - 7]);
+    } else if (c < 0x20 || c == 0x7f) {
+      out->push_back('\\');
+      out->push_back(static_cast<char>('0' + (c >> 6)));
+      out->push_back(static_cast<char>('0' + ((c >> 3) & 7)));
+      out->push_back(static_cast<char>('0' + (c & 7)));
+    } else {
+      out->push_back(ch);
+    }
+  }
+  out->push_back('"');
+}
+
+bool write_unified_diff(std::ostream& out, std::string_view name, std::string_view stored,
+                        std::string_view loaded, const edit_queue_t& edits,
+                        line_ends_t line_ends) {
+  if (edits.empty())
+    return false;
+  std::string new_text;  // what the changes' new lines view
+  std::vector<change_t> changes;
+  const lines_t stored_lines(stored);
+  if (stored == loaded && keeps_line_ends(stored, line_ends)) {
+    changes = edit_changes(stored_lines, edits, line_ends, &new_text);
+    if (changes.empty())
+      return false;
+  } else {
+    std::ostringstream text;
+    write_edited_range(text, loaded, 0, static_cast<uint32_t>(loaded.size()), edits.begin(),
+                       edits.end(), line_ends);
+    new_text = text.str();
+    if (new_text == stored)
+      return false;
+    change_t whole;
+    whole.old_count = stored_lines.count();
+    whole.new_lines = split_lines(new_text);
+    changes.push_back(std::move(whole));
+  }
+  std::string diff = "--- ";
+  append_diff_name(name, &diff);
+  diff.append("\n+++ ");
+  append_diff_name(name, &diff);
+  diff.push_back('\n');
+  append_hunks(stored_lines, changes, &diff);
+  out.write(diff.data(), static_cast<std::streamsize>(diff.size()));
+  return true;
+}
