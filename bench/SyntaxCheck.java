@@ -2,8 +2,9 @@
  * Checks that Java files are syntactically valid, with javac's own parser
  * and nothing after it: the generated corpus names classes and methods that
  * exist nowhere, so only the syntax can be checked. Run from
- * bench/run_bench.py as `java bench/SyntaxCheck.java FILE...`; prints each
- * error and, last, "files N errors M"; exits with 1 when there was any.
+ * bench/run_bench.py as `java bench/SyntaxCheck.java [--source N] FILE...`
+ * (the Java release, 8 unless given); prints each error and, last, "files N
+ * errors M"; exits with 1 when there was any.
  */
 
 import com.sun.source.util.JavacTask;
@@ -23,10 +24,15 @@ public class SyntaxCheck {
         DiagnosticCollector<JavaFileObject> diagnostics = new DiagnosticCollector<>();
         StandardJavaFileManager files =
             compiler.getStandardFileManager(diagnostics, null, StandardCharsets.UTF_8);
-        Iterable<? extends JavaFileObject> units =
-            files.getJavaFileObjectsFromStrings(Arrays.asList(args));
+        String release = "8";
+        List<String> names = Arrays.asList(args);
+        if (args.length >= 2 && args[0].equals("--source")) {
+            release = args[1];
+            names = names.subList(2, names.size());
+        }
+        Iterable<? extends JavaFileObject> units = files.getJavaFileObjectsFromStrings(names);
         JavacTask task = (JavacTask) compiler.getTask(
-            null, files, diagnostics, List.of("-proc:none", "-source", "8", "-nowarn"),
+            null, files, diagnostics, List.of("-proc:none", "-source", release, "-nowarn"),
             null, units);
         task.parse();
         int errors = 0;
@@ -37,7 +43,7 @@ public class SyntaxCheck {
             System.out.println(d.getSource().getName() + ":" + d.getLineNumber() + ": "
                 + d.getMessage(null));
         }
-        System.out.println("files " + args.length + " errors " + errors);
+        System.out.println("files " + names.size() + " errors " + errors);
         System.exit(errors == 0 ? 0 : 1);
     }
 }

@@ -2,11 +2,12 @@
 // into a directory, and a response file that names every file with one
 // line `-f "PATH"`, the paths relative to that directory.
 //
-//   ferrule_corpus -out DIR -list FILE [-seed N] [-scale F] [-files N]
+//   ferrule_corpus -out DIR -list FILE [-seed N] [-scale F] [-files N] [-modern]
 //
 // The default is 3000 files of about 30 MB in all; -scale multiplies the
 // number of files, -files sets it. The last line of the output sums up the
-// corpus: files, bytes, and the largest file.
+// corpus: files, bytes, and the largest file. -modern writes the modern
+// corpus (Java 17 constructs too), for ferrule -source 17.
 
 #include <cerrno>
 #include <cmath>
@@ -23,7 +24,8 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: ferrule_corpus -out DIR -list FILE [-seed N] [-scale F] [-files N]\n";
+  std::cerr << "usage: ferrule_corpus -out DIR -list FILE [-seed N] [-scale F] [-files N]"
+               " [-modern]\n";
   return 2;
 }
 
@@ -47,8 +49,13 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   double scale = 1.0;
   long files = -1;
+  bool modern = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "-modern") {
+      modern = true;
+      continue;
+    }
     if (i + 1 >= argc)
       return usage();
     const char* value = argv[++i];
@@ -80,7 +87,7 @@ int main(int argc, char** argv) {
               << std::strerror(errno) << "\n";
     return 1;
   }
-  java_corpus_t corpus(seed);
+  java_corpus_t corpus(seed, modern);
   java_source_t source;
   uint64_t total = 0;
   size_t largest = 0;

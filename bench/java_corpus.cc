@@ -276,9 +276,10 @@ struct decl_spec_t {
 // Writes one file.
 class java_writer_t {
  public:
-  java_writer_t(uint64_t seed, java_source_t* source, uint32_t comment_percent)
+  java_writer_t(uint64_t seed, java_source_t* source, uint32_t comment_percent,
+                bool modern = false)
       : rnd_(seed), src_(source), out_(source->text),
-        comment_percent_(comment_percent) {
+        comment_percent_(comment_percent), modern_(modern) {
     static const char* const units[] = {"    ", "    ", "\t", "  ", "   "};
     unit_ = rnd_.pick(units);
   }
@@ -345,6 +346,9 @@ class java_writer_t {
   void write_modifiers(decl_kind_t kind, bool in_interface, bool is_abstract);
   void write_params_and_throws(const decl_spec_t& spec);
   decl_spec_t draw_callable(decl_kind_t kind);
+  // The modern corpus: one member of Java 5 and later.
+  void write_modern_member();
+  void write_body_returning(const std::string& type);
 
   // Statements.
   void write_block(int nesting, uint32_t statements);
@@ -354,6 +358,7 @@ class java_writer_t {
   java_source_t* src_;                  // receives marks and comments
   std::string& out_;                    // the file's text so far
   uint32_t comment_percent_;            // share of long comments, 0 = usual
+  bool modern_;                         // the modern corpus: Java 5 and later
   std::string unit_;                    // one level of indentation
   int depth_ = 0;                       // current indentation level
   std::vector<std::string> class_names_;  // enclosing classes, innermost last
@@ -1481,6 +1486,12 @@ void java_writer_t::write_class(const std::string& name, bool is_abstract,
   }
   while (members > 0 && (!top_level || out_.size() < size)) {
     --members;
+    if (modern_ && rnd_.percent(30)) {
+      write_modern_member();
+      if (blank_lines)
+        out_ += '\n';
+      continue;
+    }
     uint32_t pick = rnd_.below(100);
     if (pick < 70) {
       write_method(/*in_interface=*/false, is_abstract && rnd_.percent(30));
@@ -1539,6 +1550,18 @@ void java_writer_t::write_interface(const std::string& name, bool nested, bool i
   bool after_interface = false;
   while (members > 0 && (!top_level || out_.size() < size)) {
     --members;
+    if (modern_ && rnd_.percent(15)) {
+      decl_spec_t method = draw_callable(kind_method);
+      begin_declaration(method);
+      out_ += "default " + method.return_type + " " + method.name;
+      write_params_and_throws(method);
+      out_ += " {\n";
+      write_body_returning(method.return_type);
+      after_interface = false;
+      if (blank_lines)
+        out_ += '\n';
+      continue;
+    }
     uint32_t pick = rnd_.below(100);
     if (pick < 75) {
       write_method(/*in_interface=*/true, false);
@@ -1573,6 +1596,9 @@ void java_writer_t::write_file(const std::string& package, const std::string& ty
     out_ += '\n';
   }
   bool is_public = rnd_.percent(92);
+  if (modern_ && rnd_.percent(30))
+    out_ += rnd_.percent(50) ? "@SuppressWarnings({\"unchecked\", \"rawtypes\"})\n"
+                             : "@Deprecated(since = \"4.0\", forRemoval = false)\n";
   if (is_interface)
     write_interface(type_name, false, is_public, size);
   else
@@ -1582,6 +1608,155 @@ void java_writer_t::write_file(const std::string& package, const std::string& ty
   if (rnd_.percent(6)) {
     out_ += '\n';
     write_class(type_name + "Support", false, false, false, 0);
+  }
+}
+
+void java_writer_t::write_body_returning(const std::string& type) {
+  ++depth_;
+  write_block(1, rnd_.between(1, 4));
+  if (type != "void")
+    line("return " + (type == "int" || type == "long" ? std::string("0") : std::string("null")) +
+         ";");
+  --depth_;
+  line("}");
+}
+
+void java_writer_t::write_modern_member() {
+  const std::string name = noun();
+  switch (rnd_.below(7)) {
+    case 0: {
+      // An overriding method: annotated, documented or not.
+      decl_spec_t spec = draw_callable(kind_method);
+      begin_declaration(spec);
+      out_ += "@Override\n";
+      indent();
+      out_ += "public " + spec.return_type + " " + spec.name;
+      write_params_and_throws(spec);
+      out_ += " {\n";
+      write_body_returning(spec.return_type);
+      break;
+    }
+    case 1: {
+      // A generic method with bounded type parameters and wildcards.
+      decl_spec_t spec;
+      spec.kind = kind_method;
+      spec.name = "first" + name;
+      spec.return_type = "T";
+      spec.params = {{"", "<T>"}, {"", "<E>"}, {"List<? extends T>", lower(name) + "s"},
+                     {"T", "fallback"}};
+      spec.throws = {"E"};
+      begin_declaration(spec);
+      out_ += "@SuppressWarnings(\"unchecked\")\n";
+      indent();
+      out_ += "public static <T extends Comparable<? super T>, E extends Exception> T " +
+              spec.name + "(final List<? extends T> " + lower(name) +
+              "s, @Deprecated final T fallback) throws E {\n";
+      write_body_returning("T");
+      break;
+    }
+    case 2: {
+      // Generic fields; a comma in type arguments ends no declarator.
+      decl_spec_t spec;
+      spec.kind = kind_field;
+      spec.name = lower(name) + "Index";
+      begin_declaration(spec);
+      out_ += "private final Map<String, List<Map.Entry<Integer, " + name + ">>> " + spec.name +
+              " = new HashMap<String, List<Map.Entry<Integer, " + name + ">>>(), " +
+              spec.name + "Copy = new TreeMap<>();\n";
+      break;
+    }
+    case 3: {
+      // A text block and a lambda in initializers.
+      decl_spec_t spec;
+      spec.kind = kind_field;
+      spec.name = "TEMPLATE_" + constant_name();
+      begin_declaration(spec);
+      out_ += "static final String " + spec.name + " = \"\"\"\n";
+      line("    {\"" + lower(name) + "\": \"}\", \"x\": 1} // not a comment, ;");
+      line("    \"\"\";");
+      spec.name = lower(name) + "Check";
+      begin_declaration(spec);
+      out_ += "private final java.util.function.Predicate<String> " + spec.name +
+              " = s -> { return s.length() < 3 && s.indexOf('}') > 0; };\n";
+      break;
+    }
+    case 4: {
+      // A nested enum: constants with arguments, bodies and comments.
+      decl_spec_t spec;
+      spec.kind = kind_class;
+      spec.name = name + "Kind";
+      begin_declaration(spec);
+      out_ += "public enum " + spec.name + " implements Runnable {\n";
+      ++depth_;
+      static const char* const constants[] = {"FIRST", "SECOND", "THIRD", "FOURTH"};
+      const uint32_t count = rnd_.between(1, 4);
+      for (uint32_t i = 0; i < count; ++i) {
+        decl_spec_t constant;
+        constant.kind = kind_field;
+        constant.name = constants[i];
+        begin_declaration(constant);
+        out_ += constant.name;
+        if (rnd_.percent(50))
+          out_ += "(" + std::to_string(i) + ", \")\")";
+        else
+          out_ += "(" + std::to_string(i) + ", \"" + lower(name) + "\")";
+        if (rnd_.percent(20))
+          out_ += " { @Override public void run() { } }";
+        out_ += i + 1 < count ? ",\n" : ";\n";
+      }
+      out_ += '\n';
+      decl_spec_t ctor;
+      ctor.kind = kind_ctor;
+      ctor.name = spec.name;
+      ctor.params = {{"int", "rank"}, {"String", "label"}};
+      begin_declaration(ctor);
+      out_ += spec.name + "(int rank, String label) {\n";
+      line("}");
+      decl_spec_t run;
+      run.kind = kind_method;
+      run.name = "run";
+      run.return_type = "void";
+      begin_declaration(run);
+      out_ += "@Override\n";
+      line("public void run() {");
+      line("}");
+      --depth_;
+      line("}");
+      break;
+    }
+    case 5: {
+      // A nested record with a compact canonical constructor.
+      decl_spec_t spec;
+      spec.kind = kind_ctor;
+      spec.name = name + "Entry";
+      spec.params = {{"", "<K>"}, {"K", "key"}, {"List<String>", "values"}};
+      begin_declaration(spec);
+      out_ += "public record " + spec.name + "<K extends Comparable<K>>(K key, @Deprecated " +
+              "List<String> values) implements java.io.Serializable {\n";
+      ++depth_;
+      decl_spec_t compact;
+      compact.kind = kind_ctor;
+      compact.name = spec.name;
+      begin_declaration(compact);
+      out_ += "public " + spec.name + " {\n";
+      line("    values = List.copyOf(values);");
+      line("}");
+      --depth_;
+      line("}");
+      break;
+    }
+    default: {
+      // Varargs.
+      decl_spec_t spec;
+      spec.kind = kind_method;
+      spec.name = "join" + name;
+      spec.return_type = "String";
+      spec.params = {{"String", "separator"}, {"Object...", "parts"}};
+      begin_declaration(spec);
+      out_ += "public static String " + spec.name + "(String separator, Object... parts) {\n";
+      write_body_returning("String");
+      break;
+    }
   }
 }
 
@@ -1650,7 +1825,7 @@ void java_corpus_t::next_file(java_source_t* out) {
     if (paths_.insert(out->path).second)
       break;
   }
-  java_writer_t writer(rnd.next(), out, 0);
+  java_writer_t writer(rnd.next(), out, 0, modern_);
   writer.write_file(package, name, is_interface, size);
   if (rnd.percent(14))
     convert_to_crlf(out);

@@ -56,9 +56,15 @@ struct java_source_t {
 //
 // The n-th file depends only on the seed and on the files before it, so a
 // corpus of 2n files begins with the corpus of n files.
+//
+// The modern corpus (`modern`) is the same code base brought to Java 17:
+// annotations with arguments, @Override methods, generic methods and
+// fields, nested enums with constants and records with compact
+// constructors, varargs, default methods, text blocks and lambdas in
+// initializers, among the classic members.
 class java_corpus_t {
  public:
-  explicit java_corpus_t(uint64_t seed) : seed_(seed) {}
+  explicit java_corpus_t(uint64_t seed, bool modern = false) : seed_(seed), modern_(modern) {}
 
   // Replaces *out with the next file of the corpus. About one file in
   // seven has CR LF line ends and one in twelve lacks its final line end.
@@ -72,6 +78,7 @@ class java_corpus_t {
 
  private:
   uint64_t seed_;                  // the corpus seed
+  bool modern_;                    // Java 17 constructs too
   uint32_t index_ = 0;             // files made so far
   std::set<std::string> paths_;    // paths made so far, to keep them unique
 };

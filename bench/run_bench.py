@@ -77,8 +77,12 @@ def read_list(list_path):
 
 
 class corpus:
-    def __init__(self, scale, root, list_path, paths):
+    def __init__(self, scale, root, list_path, paths, modern=False):
         self.scale = scale
+        self.modern = modern
+        # The modern corpus is read with the modern grammar.
+        self.label = ("modern %gx" if modern else "%gx") % scale
+        self.ferrule_args = ["-source", "17"] if modern else []
         self.root = root
         self.list_path = list_path
         self.paths = paths
@@ -94,12 +98,14 @@ class corpus:
             self.no_final_eol += not data.endswith(b"\n")
 
 
-def generate(tool, seed, scale, work):
-    root = os.path.join(work, "corpus-%gx" % scale)
-    list_path = os.path.join(work, "list-%gx.txt" % scale)
+def generate(tool, seed, scale, work, modern=False):
+    name = ("modern-%gx" if modern else "%gx") % scale
+    root = os.path.join(work, "corpus-" + name)
+    list_path = os.path.join(work, "list-%s.txt" % name)
     subprocess.run([tool, "-out", root, "-list", list_path, "-seed", str(seed),
-                    "-scale", str(scale)], check=True, stdout=subprocess.DEVNULL)
-    return corpus(scale, root, list_path, read_list(list_path))
+                    "-scale", str(scale)] + (["-modern"] if modern else []),
+                   check=True, stdout=subprocess.DEVNULL)
+    return corpus(scale, root, list_path, read_list(list_path), modern)
 
 
 def fresh_copy(source, target):
@@ -126,26 +132,36 @@ class bench:
         """(name, argv, cwd, needs fresh copy) of the steps."""
         ferrule = os.path.abspath(self.args.ferrule)
         copy = os.path.join(self.work, "copy")
-        return [
+        # On a classic corpus, the modern grammar's check too.
+        modern_check = [] if c.modern else [
+            ("check-modern", [ferrule, "-source", "17", "-checkonly", "-checkfixme",
+                              "@" + c.list_path], c.root, False)]
+        return modern_check + [
             ("floor", ["cat"] + c.paths, c.root, False),
-            ("check", [ferrule, "-checkonly", "-checkfixme", "@" + c.list_path], c.root, False),
+            ("check", [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme",
+                                                    "@" + c.list_path], c.root, False),
             # Right after the run it is measured against: a step that
             # writes much (the SARIF log) slows down the next one while
             # its output is written back.
-            ("check-dir", [ferrule, "-checkonly", "-checkfixme", "-dir", "."], c.root, False),
+            ("check-dir", [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme", "-dir", "."],
+             c.root, False),
         ] + [
-            ("check-" + fmt, [ferrule, "-checkonly", "-checkfixme", "-format", fmt,
-                              "@" + c.list_path], c.root, False)
+            ("check-" + fmt, [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme", "-format",
+                                                            fmt, "@" + c.list_path],
+             c.root, False)
             for fmt in ("gnu", "checkstyle", "sarif")
         ] + [
-            ("check-j%d" % j, [ferrule, "-checkonly", "-checkfixme", "-j", str(j),
-                               "@" + c.list_path], c.root, False)
+            ("check-j%d" % j, [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme", "-j",
+                                                             str(j), "@" + c.list_path],
+             c.root, False)
             for j in job_counts()
         ] + [
             ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
-            ("rewrite", [ferrule, "-checkfixme", "@" + c.list_path], copy, True),
+            ("rewrite", [ferrule] + c.ferrule_args + ["-checkfixme", "@" + c.list_path], copy,
+             True),
         ] + [
-            ("rewrite-j%d" % j, [ferrule, "-checkfixme", "-j", str(j), "@" + c.list_path],
+            ("rewrite-j%d" % j, [ferrule] + c.ferrule_args + ["-checkfixme", "-j", str(j),
+                                                               "@" + c.list_path],
              copy, True)
             for j in job_counts()
         ]
@@ -166,7 +182,7 @@ class bench:
         elif os.path.getsize(err) > 0:
             problem = "output on standard error"
         if problem:
-            self.failures.append("%gx %s (%s): %s\n%s" % (c.scale, name, label, problem,
+            self.failures.append("%s %s (%s): %s\n%s" % (c.label, name, label, problem,
                                                            tail(err)))
         return r
 
@@ -175,7 +191,8 @@ class bench:
         (with a failure recorded) when it did not exit with 0 and a silent
         standard error."""
         ferrule = os.path.abspath(self.args.ferrule)
-        done = subprocess.run([ferrule, "-checkfixme", "@" + c.list_path], cwd=cwd,
+        done = subprocess.run([ferrule] + c.ferrule_args + ["-checkfixme", "@" + c.list_path],
+                              cwd=cwd,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         problem = None
         if done.returncode != 0:
@@ -184,7 +201,7 @@ class bench:
             problem = "output on standard error"
         if problem:
             err = done.stderr.decode("utf-8", "replace").splitlines()
-            self.failures.append("%gx %s: %s\n%s" % (c.scale, what, problem,
+            self.failures.append("%s %s: %s\n%s" % (c.label, what, problem,
                                                        "\n".join(err[:5])))
             return None
         return done.stdout.decode("utf-8", "replace")
@@ -222,13 +239,13 @@ class bench:
               % (changed_first, len(c.paths), len(changed), len(changed_covered),
                  sum(covered.values()), len(c.paths)))
         if len(covered) != len(c.paths):
-            self.failures.append("%gx stability check: the report of the first rewrite "
-                                 "names %d of %d files" % (c.scale, len(covered),
+            self.failures.append("%s stability check: the report of the first rewrite "
+                                 "names %d of %d files" % (c.label, len(covered),
                                                            len(c.paths)))
         if changed_covered:
-            self.failures.append("%gx stability check: a second rewrite changed %d files "
+            self.failures.append("%s stability check: a second rewrite changed %d files "
                                  "that the stability rule covers, e.g.\n  %s"
-                                 % (c.scale, len(changed_covered),
+                                 % (c.label, len(changed_covered),
                                     "\n  ".join(changed_covered[:10])))
 
     def javac_check(self, c, root, label):
@@ -240,7 +257,8 @@ class bench:
         step = max(1, len(c.paths) // self.args.javac_sample)
         files = [os.path.join(root, p) for p in c.paths[::step]]
         here = os.path.dirname(os.path.abspath(__file__))
-        done = subprocess.run(["java", os.path.join(here, "SyntaxCheck.java")] + files,
+        release = ["--source", "17"] if c.modern else []
+        done = subprocess.run(["java", os.path.join(here, "SyntaxCheck.java")] + release + files,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=self.work)
         lines = done.stdout.decode("utf-8", "replace").strip().splitlines()
         verdict = "passed" if done.returncode == 0 else "FAILED"
@@ -248,7 +266,7 @@ class bench:
                                                            "; ".join(lines[-4:]))
         print(line)
         if done.returncode != 0:
-            self.failures.append("%gx %s\n%s" % (c.scale, line, "\n".join(lines[:10])))
+            self.failures.append("%s %s\n%s" % (c.label, line, "\n".join(lines[:10])))
 
     def measure(self, c):
         steps = self.steps(c)
@@ -348,7 +366,7 @@ def profile(c, args, work, failures):
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         lines = [l for l in shown.stdout.decode("utf-8", "replace").splitlines()
                  if l.strip() and not l.startswith("#")]
-        print("\nProfile of %s at %gx (perf, self time, >= 1%%):" % (name, c.scale))
+        print("\nProfile of %s at %s (perf, self time, >= 1%%):" % (name, c.label))
         for line in lines[:25]:
             words = line.split()
             while words and words[-1] == "-":
@@ -378,6 +396,9 @@ def main():
                         "are missing)")
     parser.add_argument("--work", help="directory to use instead of a temporary one (kept)")
     parser.add_argument("--keep", action="store_true", help="keep the temporary directory")
+    parser.add_argument("--modern-scale", type=float, default=1,
+                        help="size of the modern corpus (Java 17 constructs, read with "
+                        "-source 17), as a multiple of 3000 files; 0: none (default 1)")
     parser.add_argument("--profile", action="store_true",
                         help="also show a perf profile of one run of each ferrule step")
     args = parser.parse_args()
@@ -412,18 +433,22 @@ def main():
     try:
         print("machine: " + machine_line(args))
         print("work directory: " + work)
-        for n, scale in enumerate(scales):
+        runs = [(scale, False) for scale in scales]
+        if args.modern_scale > 0:
+            runs.append((args.modern_scale, True))
+        for n, (scale, modern) in enumerate(runs):
             t = time.perf_counter()
             try:
-                c = generate(args.corpus_tool, args.seed, scale, work)
+                c = generate(args.corpus_tool, args.seed, scale, work, modern)
             except (OSError, subprocess.CalledProcessError) as e:
-                b.failures.append("%gx: the corpus could not be generated: %s" % (scale, e))
+                b.failures.append("%s: the corpus could not be generated: %s"
+                                  % (("modern %gx" if modern else "%gx") % scale, e))
                 break
-            print("corpus %gx: %d files, %.1f MB, largest %.0f kB, %d with CR LF, "
+            print("corpus %s: %d files, %.1f MB, largest %.0f kB, %d with CR LF, "
                   "%d without final line end (generated in %.1f s)"
-                  % (scale, len(c.paths), c.bytes / MB, c.largest / 1e3, c.crlf,
+                  % (c.label, len(c.paths), c.bytes / MB, c.largest / 1e3, c.crlf,
                      c.no_final_eol, time.perf_counter() - t))
-            if n == 0:
+            if n == 0 or modern:
                 if args.no_java:
                     print("javac syntax check: not run (--no-java)")
                 b.javac_check(c, c.root, "")
@@ -433,7 +458,7 @@ def main():
                   % (report["check.out"] / MB, report["rewrite.out"] / MB))
             for name, runs in samples.items():
                 times = [r.seconds for r in runs]
-                print("  %-8s median %8s ms  min %8s  max %8s  user %.3f s  sys %.3f s  "
+                print("  %-12s median %8s ms  min %8s  max %8s  user %.3f s  sys %.3f s  "
                       "peak RSS %.1f MiB" % (
                           name, fmt_ms(statistics.median(times)), fmt_ms(min(times)),
                           fmt_ms(max(times)), statistics.median(r.user for r in runs),
@@ -472,8 +497,8 @@ def peak_rss_mib(samples):
 def memory_failures(results):
     """One line for each corpus whose ferrule runs went over the memory
     limit: unlike the times, memory does not depend on the machine's load."""
-    return ["%gx: peak RSS %.1f MiB of ferrule is over the limit of %.1f MiB (3 x largest "
-            "file + 16 MiB)" % (c.scale, peak_rss_mib(samples), memory_limit_mib(c))
+    return ["%s: peak RSS %.1f MiB of ferrule is over the limit of %.1f MiB (3 x largest "
+            "file + 16 MiB)" % (c.label, peak_rss_mib(samples), memory_limit_mib(c))
             for c, samples in results if peak_rss_mib(samples) > memory_limit_mib(c)]
 
 
@@ -484,6 +509,7 @@ def print_table(args, results):
     print("|---|---|---:|---:|---:|---:|---:|---:|")
     medians = {}
     labels = {"floor": "cat (floor)", "check": "-checkonly",
+              "check-modern": "-checkonly -source 17",
               "check-gnu": "-checkonly -format gnu",
               "check-checkstyle": "-checkonly -format checkstyle",
               "check-sarif": "-checkonly -format sarif",
@@ -497,44 +523,44 @@ def print_table(args, results):
         for name, runs in samples.items():
             times = [r.seconds for r in runs]
             med = statistics.median(times)
-            medians[(c.scale, name)] = med
+            medians[(c.label, name)] = med
             rss = max(r.max_rss_kb for r in runs) / 1024
-            print("| %gx: %d files, %.1f MB | %s | %s | %s-%s | %.0f | %.0f | %.1f | %.2f |" % (
-                c.scale, len(c.paths), c.bytes / MB, labels[name], fmt_ms(med),
+            print("| %s: %d files, %.1f MB | %s | %s | %s-%s | %.0f | %.0f | %.1f | %.2f |" % (
+                c.label, len(c.paths), c.bytes / MB, labels[name], fmt_ms(med),
                 fmt_ms(min(times)), fmt_ms(max(times)), c.bytes / MB / med,
                 len(c.paths) / med, rss, med / floor))
 
-    print("\n| target | " + " | ".join("%gx" % c.scale for c, _ in results) + " | limit |")
+    print("\n| target | " + " | ".join(c.label for c, _ in results) + " | limit |")
     print("|---|" + "---:|" * len(results) + "---|")
 
     def row(label, values, limit):
         print("| %s | %s | %s |" % (label, " | ".join(values), limit))
 
     row("-checkonly / floor",
-        ["%.2f" % (medians[(c.scale, "check")] / medians[(c.scale, "floor")]) for c, _ in results],
+        ["%.2f" % (medians[(c.label, "check")] / medians[(c.label, "floor")]) for c, _ in results],
         "at most 2")
     for fmt in ("gnu", "checkstyle", "sarif"):
         row("-checkonly -format %s / text" % fmt,
-            ["%.2f" % (medians[(c.scale, "check-" + fmt)] / medians[(c.scale, "check")])
+            ["%.2f" % (medians[(c.label, "check-" + fmt)] / medians[(c.label, "check")])
              for c, _ in results], "at most 1.10")
     row("-checkonly -dir / -checkonly @list",
-        ["%.2f" % (medians[(c.scale, "check-dir")] / medians[(c.scale, "check")])
+        ["%.2f" % (medians[(c.label, "check-dir")] / medians[(c.label, "check")])
          for c, _ in results], "at most 1.05")
     for j in job_counts():
         row("-checkonly -j %d / floor" % j,
-            ["%.2f" % (medians[(c.scale, "check-j%d" % j)] / medians[(c.scale, "floor")])
+            ["%.2f" % (medians[(c.label, "check-j%d" % j)] / medians[(c.label, "floor")])
              for c, _ in results], "-j 0: at most 0.5")
         row("-checkonly -j %d / -j 1" % j,
-            ["%.2f" % (medians[(c.scale, "check-j%d" % j)] / medians[(c.scale, "check")])
+            ["%.2f" % (medians[(c.label, "check-j%d" % j)] / medians[(c.label, "check")])
              for c, _ in results], "-j 0: at most 0.3")
         row("rewrite -j %d / rewrite" % j,
-            ["%.2f" % (medians[(c.scale, "rewrite-j%d" % j)] / medians[(c.scale, "rewrite")])
+            ["%.2f" % (medians[(c.label, "rewrite-j%d" % j)] / medians[(c.label, "rewrite")])
              for c, _ in results], "-j 0: at most 1")
     row("rewrite / floor",
-        ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "floor")]) for c, _ in results],
+        ["%.2f" % (medians[(c.label, "rewrite")] / medians[(c.label, "floor")]) for c, _ in results],
         "at most 5")
     row("rewrite / replace only (reference)",
-        ["%.2f" % (medians[(c.scale, "rewrite")] / medians[(c.scale, "replace")])
+        ["%.2f" % (medians[(c.label, "rewrite")] / medians[(c.label, "replace")])
          for c, _ in results], "-")
     mem = ["%.1f of %.1f" % (peak_rss_mib(samples), memory_limit_mib(c))
            for c, samples in results]
@@ -542,10 +568,21 @@ def print_table(args, results):
         "within the limit (checked)")
     base = results[0][0]
     for name in ("floor", "check", "replace", "rewrite"):
-        row("growth of %s time vs %gx" % (labels[name], base.scale),
-            ["%.2f (files x%.1f)" % (medians[(c.scale, name)] / medians[(base.scale, name)],
-                                     len(c.paths) / len(base.paths)) for c, _ in results],
+        row("growth of %s time vs %s" % (labels[name], base.label),
+            ["%.2f (files x%.1f)" % (medians[(c.label, name)] / medians[(base.label, name)],
+                                     len(c.paths) / len(base.paths)) if not c.modern else "-"
+             for c, _ in results],
             "4x corpus: at most 4.4")
+    # The modern grammar on the classic corpus of its scale.
+    modern_rows = []
+    for c, _ in results:
+        classic = "%gx" % c.scale
+        if c.modern or (classic, "check-modern") not in medians:
+            modern_rows.append("-")
+        else:
+            modern_rows.append("%.2f" % (medians[(classic, "check-modern")] /
+                                         medians[(classic, "check")]))
+    row("-checkonly -source 17 / -checkonly, classic corpus", modern_rows, "at most 1.25")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,8 @@
 // but its carriage returns and the whole javadoc comments that edits
 // replaced (run_file_pass checks all of it). The edited text must parse
 // again, and rewriting it must change nothing when the source meets the
-// conditions of check_rewrite_twice.
+// conditions of check_rewrite_twice. Each input goes through the classic
+// grammar and the modern one.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > max_input)
     return 0;
-  check_rewrite_twice(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  check_rewrite_twice(bytes);
+  check_rewrite_twice(bytes, /*modern_java=*/true);
   return 0;
 }

@@ -168,12 +168,19 @@ std::string drop_carriage_returns(std::string_view bytes) {
   return out;
 }
 
-int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edited) {
-  static const check_settings_t settings = [] {
+int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edited,
+                  bool modern_java) {
+  static const check_settings_t classic_settings = [] {
     check_settings_t s;
     s.check_fixme = true;
     return s;
   }();
+  static const check_settings_t modern_settings = [] {
+    check_settings_t s = classic_settings;
+    s.modern_java = true;
+    return s;
+  }();
+  const check_settings_t& settings = modern_java ? modern_settings : classic_settings;
   null_buffer_t discard;
   std::ostream out(&discard);
   std::ostream err(&discard);
@@ -193,14 +200,14 @@ int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edite
   return result;
 }
 
-int check_rewrite_twice(std::string_view bytes) {
+int check_rewrite_twice(std::string_view bytes, bool modern_java) {
   precondition_hook_t hook;
   std::string once;
-  int result = run_file_pass(bytes, &hook, &once);
+  int result = run_file_pass(bytes, &hook, &once, modern_java);
   if (result != 0)
     return result;
   std::string twice;
-  fuzz_require(run_file_pass(once, /*hook=*/nullptr, &twice) == 0,
+  fuzz_require(run_file_pass(once, /*hook=*/nullptr, &twice, modern_java) == 0,
                "the rewritten text does not parse");
   if (hook.holds)
     fuzz_require(twice == once, "rewriting the rewritten text changes it");

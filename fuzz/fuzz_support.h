@@ -33,15 +33,18 @@ std::string as_loaded(std::string_view bytes);
 // not null, observes every check. Checks on the way that free_all_decls
 // empties the pass's records, and, after a successful parse, that the
 // edited text keeps every byte of the source (see check_edited_text).
-// Returns the parse result (0 when the file was accepted).
-int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edited);
+// Returns the parse result (0 when the file was accepted). With
+// `modern_java` the pass runs the modern grammar (-source 5 and up).
+int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edited,
+                  bool modern_java = false);
 
 // Runs run_file_pass over `bytes` and, when the parse succeeds, over the
 // edited text again, which must parse too. When every method and
 // constructor of the first pass had distinct parameter names and no
 // comment that a check read repeated a @param, @throws or @exception key
 // (seen through the check hook), the second edited text must equal the
-// first: rewriting is stable. Returns the first parse result.
-int check_rewrite_twice(std::string_view bytes);
+// first: rewriting is stable. Returns the first parse result. Both passes
+// run the modern grammar when `modern_java` holds.
+int check_rewrite_twice(std::string_view bytes, bool modern_java = false);
 
 #endif  // FERRULE_FUZZ_FUZZ_SUPPORT_H_

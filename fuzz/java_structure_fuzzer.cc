@@ -10,6 +10,14 @@
 // Every byte drives one choice; when the bytes run out every choice takes
 // its first, simplest option, so the source always ends.
 //
+// The same bytes then drive the builder in its modern mode, whose source
+// goes through the modern grammar: annotations with arguments on types,
+// members and parameters, type parameters and generic types, varargs,
+// enums with constants, records with compact constructors, annotation
+// types with default values, sealed types, default methods, and text
+// blocks and lambdas in initializers. The classic mode makes exactly the
+// choices it made before the modern one existed.
+//
 // Properties: those of check_rewrite_twice. The builder gives methods and
 // constructors distinct parameter names, so that most sources it builds
 // meet the condition under which rewriting twice must equal rewriting once.
@@ -80,6 +88,24 @@ const char* const initializers[] = {
     "0", "new int[] { 1, 2 }", "\"a,b;c\"", "f(a, b)", "'\\''", "(a + b) * c",
     "x /* , ; */ + 1", "y // ;\n + 2", "\"\\\"}\"", "{ {1}, {2, 3} }", "a / b", "null",
 };
+// The modern mode's additions.
+const char* const annotations[] = {
+    "@Override", "@Deprecated", "@SuppressWarnings({\"a\", \"b\"})",
+    "@Deprecated(since = \"4.0\")", "@A(x = \"(\", y = {1, 2}, z = @B(\")\"))",
+    "@java.lang.Override", "@Nullable",
+};
+const char* const generic_types[] = {
+    "List<String>", "Map<K, List<? extends V>>", "Fn<? super T, E>", "Outer<String>.Inner<Integer>",
+    "@A String", "int @A []", "Map<String, Map<String, List<Integer>>>", "T",
+};
+const char* const modern_initializers[] = {
+    "new HashMap<K, V>()", "\"\"\"\n  } \" // x, y;\n  \"\"\"", "x < y", "a >> 2",
+    "() -> { return f(a, b); }", "Collections.<String>emptyList()", "p > q", "'}'",
+};
+const char* const type_params[] = {
+    "<T>", "<T, E extends Throwable>", "<K extends Comparable<? super K>, V>", "<@A U>",
+};
+
 const char* const statements[] = {
     "return x;", "if (a) { b(); }", "String s = \"}{\";", "char c = '}';", "// comment }\n",
     "/* } */", "x = a / b;", "{ int y; }", "for (;;) { break; }", "/** inner doc */ y++;",
@@ -94,7 +120,7 @@ struct comment_plan_t {
 
 class java_builder_t {
  public:
-  explicit java_builder_t(byte_reader_t* in) : in_(in) {
+  java_builder_t(byte_reader_t* in, bool modern) : in_(in), modern_(modern) {
     eol_style_ = in_->pick(8);  // 0-4 LF, 5 CR LF, 6 mixed, 7 CR only
   }
 
@@ -150,6 +176,10 @@ class java_builder_t {
   }
 
   void modifiers_list() {
+    if (modern_ && in_->one_in(3)) {
+      out_ += choose(in_, annotations);
+      gap();
+    }
     for (unsigned n = in_->pick(4); n > 0; --n) {
       out_ += choose(in_, modifiers);
       out_ += ' ';
@@ -157,7 +187,10 @@ class java_builder_t {
   }
 
   void type_name() {
-    out_ += choose(in_, type_names);
+    if (modern_ && in_->one_in(3))
+      out_ += choose(in_, generic_types);
+    else
+      out_ += choose(in_, type_names);
     if (in_->one_in(4))
       out_ += in_->pick(2) ? "[]" : "[ ]";
   }
@@ -305,7 +338,11 @@ class java_builder_t {
       }
       if (in_->one_in(4))
         out_ += "final ";
+      if (modern_ && in_->one_in(4))
+        out_ += "@Nullable ";
       type_name();
+      if (modern_ && i + 1 == names.size() && in_->one_in(4))
+        out_ += "...";
       out_ += ' ';
       out_ += names[i];
       if (in_->one_in(6))
@@ -355,7 +392,10 @@ class java_builder_t {
         out_ += "[]";
       if (in_->pick(2)) {
         out_ += " = ";
-        out_ += choose(in_, initializers);
+        if (modern_ && in_->one_in(2))
+          out_ += choose(in_, modern_initializers);
+        else
+          out_ += choose(in_, initializers);
       }
       if (n > 1)
         out_ += ", ";
@@ -374,6 +414,8 @@ class java_builder_t {
     std::string saved;
     saved.swap(out_);
     modifiers_list();
+    std::vector<std::string> type_param_names;
+    type_params_of(&type_param_names);
     if (is_void)
       out_ += "void";
     else
@@ -382,12 +424,16 @@ class java_builder_t {
     out_ += choose(in_, member_names);
     gap();
     parameter_list(plan.params);
+    plan.params.insert(plan.params.begin(), type_param_names.begin(), type_param_names.end());
     plan.exceptions = throws_clause();
     head.swap(out_);
     out_.swap(saved);
     comment(plan);
     out_ += head;
-    if (in_interface || in_->one_in(6)) {
+    const bool with_body = modern_ && in_interface && in_->one_in(3);
+    if (with_body)
+      out_.insert(out_.size() - head.size(), "default ");
+    if ((in_interface && !with_body) || (!in_interface && in_->one_in(6))) {
       out_ += ';';
     } else {
       gap();
@@ -401,10 +447,13 @@ class java_builder_t {
     std::string saved;
     saved.swap(out_);
     modifiers_list();
+    std::vector<std::string> type_param_names;
+    type_params_of(&type_param_names);
     out_ += class_name;
     if (in_->one_in(3))
       gap();
     parameter_list(plan.params);
+    plan.params.insert(plan.params.begin(), type_param_names.begin(), type_param_names.end());
     plan.exceptions = throws_clause();
     std::string head;
     head.swap(out_);
@@ -439,7 +488,116 @@ class java_builder_t {
     }
   }
 
+  // The modern mode: now and then type parameters, whose "<T>" names go
+  // in front of the names that a comment may document.
+  void type_params_of(std::vector<std::string>* documented) {
+    if (!modern_ || !in_->one_in(4))
+      return;
+    static const char* const names[][2] = {
+        {"<T>", nullptr}, {"<T>", "<E>"}, {"<K>", "<V>"}, {"<U>", nullptr}};
+    const unsigned k = in_->pick(4);
+    out_ += type_params[k];
+    out_ += ' ';
+    for (const char* name : names[k]) {
+      if (name != nullptr)
+        documented->insert(documented->begin(), name);
+    }
+  }
+
+  // The modern mode's type declarations: enums, records, annotation types
+  // and sealed interfaces; false when the choice is a classic one.
+  bool modern_type_declaration() {
+    if (!modern_)
+      return false;
+    const unsigned kind = in_->pick(6);
+    if (kind < 2)
+      return false;
+    ++types_;
+    comment_plan_t plan;
+    std::string saved;
+    saved.swap(out_);
+    modifiers_list();
+    std::string name = choose(in_, class_names);
+    switch (kind) {
+      case 2:
+        out_ += "enum " + name;
+        if (in_->pick(3) == 1)
+          out_ += " implements Runnable, Cloneable";
+        break;
+      case 3: {
+        out_ += "record " + name;
+        type_params_of(&plan.params);
+        std::vector<std::string> components = parameters();
+        parameter_list(components);
+        plan.params.insert(plan.params.end(), components.begin(), components.end());
+        if (in_->pick(3) == 1)
+          out_ += " implements Runnable";
+        break;
+      }
+      case 4:
+        out_ += "@interface " + name;
+        break;
+      default:
+        out_ += "sealed interface " + name;
+        type_params_of(&plan.params);
+        out_ += " permits A, Inner";
+        break;
+    }
+    std::string head;
+    head.swap(out_);
+    out_.swap(saved);
+    comment(plan);
+    out_ += head;
+    gap();
+    out_ += '{';
+    ++depth_;
+    if (kind == 2)
+      enum_constants();
+    if (kind == 3 && in_->pick(2)) {
+      newline();
+      out_ += "public " + name + " ";
+      block();
+    }
+    if (kind == 4) {
+      for (unsigned n = in_->pick(4); n > 0; --n) {
+        newline();
+        comment(comment_plan_t());
+        out_ += in_->pick(2) ? "String[] names() default { \"a\", \"}\" };"
+                             : "int value() default 1;";
+      }
+    } else {
+      members(name, kind == 5);
+    }
+    --depth_;
+    newline();
+    out_ += '}';
+    newline();
+    return true;
+  }
+
+  void enum_constants() {
+    static const char* const constants[] = {"A", "B", "C_D", "E1"};
+    for (unsigned n = in_->pick(4), i = 0; i < n; ++i) {
+      newline();
+      comment(comment_plan_t());
+      if (in_->one_in(4))
+        out_ += "@Deprecated ";
+      out_ += constants[i];
+      if (in_->one_in(3))
+        out_ += "(1, \")\")";
+      if (in_->one_in(4)) {
+        out_ += ' ';
+        block();
+      }
+      if (i + 1 < n || in_->one_in(3))
+        out_ += ',';
+    }
+    out_ += ';';
+  }
+
   void type_declaration() {
+    if (modern_type_declaration())
+      return;
     ++types_;
     comment(comment_plan_t());
     modifiers_list();
@@ -447,6 +605,8 @@ class java_builder_t {
     std::string name = choose(in_, class_names);
     out_ += is_interface ? "interface " : "class ";
     out_ += name;
+    std::vector<std::string> type_param_names;
+    type_params_of(&type_param_names);
     if (in_->pick(3) == 1) {
       out_ += " extends ";
       out_ += in_->pick(2) ? "Base" : "java.lang.Object";
@@ -464,6 +624,7 @@ class java_builder_t {
   }
 
   byte_reader_t* in_;
+  bool modern_;  // the modern mode: Java 5 and later
   std::string out_;
   unsigned eol_style_ = 0;
   unsigned line_style_ = 0;
@@ -482,8 +643,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > max_input)
     return 0;
   byte_reader_t in(data, size);
-  std::string source = java_builder_t(&in).build();
-
+  std::string source = java_builder_t(&in, /*modern=*/false).build();
   check_rewrite_twice(source);
+
+  byte_reader_t again(data, size);
+  std::string modern_source = java_builder_t(&again, /*modern=*/true).build();
+  check_rewrite_twice(modern_source, /*modern_java=*/true);
   return 0;
 }

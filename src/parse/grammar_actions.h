@@ -73,4 +73,42 @@ decl_t* on_init_block(rule_parser_t* parser, uint32_t base);
 // declaration start is reset. Null.
 decl_t* on_package_or_import(rule_parser_t* parser, uint32_t base);
 
+
+// The actions of the modern grammar only (parse/modern_grammar.cc). There a
+// type head is reduced with the token after its name in view (item 2),
+// which holds its type parameters when it is a tok_type_params; the
+// scanner has announced the body itself.
+
+// nt_class_head -> tok_class tok_ident [tok_type_params]: "process class
+// NAME...", the check of the class with its type parameters, then a fresh
+// comment range and declaration start. Item 1.
+decl_t* on_generic_class_head(rule_parser_t* parser, uint32_t base);
+// nt_interface_head -> tok_interface tok_ident [tok_type_params]: likewise.
+decl_t* on_generic_interface_head(rule_parser_t* parser, uint32_t base);
+// nt_enum_head -> tok_enum tok_ident: "process enum NAME...", likewise.
+decl_t* on_enum_head(rule_parser_t* parser, uint32_t base);
+// nt_annotation_head -> tok_at_interface tok_ident: "process annotation
+// NAME...", likewise.
+decl_t* on_annotation_head(rule_parser_t* parser, uint32_t base);
+// nt_record_name -> tok_record tok_ident [tok_type_params]: keeps the type
+// parameters for the record's check. Item 1.
+decl_t* on_record_name(rule_parser_t* parser, uint32_t base);
+// nt_record_head -> nt_record_name (nt_param_list | tok_lparen) tok_rparen:
+// "process record NAME...", the check of the record with its type
+// parameters and components, then a fresh comment range and declaration
+// start. Item 0.
+decl_t* on_record_head(rule_parser_t* parser, uint32_t base);
+// body -> body tok_type_params: keeps the type parameters (item 1) for the
+// method or constructor that follows. Null.
+decl_t* on_member_type_params(rule_parser_t* parser, uint32_t base);
+// nt_enum_constants -> nt_enum_body_start tok_ident [tok_block]: the check
+// of the constant (item 1), like a field's. Null.
+decl_t* on_enum_constant(rule_parser_t* parser, uint32_t base);
+// nt_class_body -> nt_field_names tok_semicolon, a compact source file's
+// first member: the check of the field declaration (item 0). Null.
+decl_t* on_first_field_decl(rule_parser_t* parser, uint32_t base);
+// body -> body tok_ident, keep tok_block: the check of a compact canonical
+// constructor (item 1), without parameters. Null.
+decl_t* on_compact_ctor(rule_parser_t* parser, uint32_t base);
+
 #endif  // FERRULE_PARSE_GRAMMAR_ACTIONS_H_

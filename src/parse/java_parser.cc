@@ -11,16 +11,23 @@
 #include "parse/java_parser.h"
 
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "parse/grammar.h"
 #include "parse/grammar_actions.h"
+#include "parse/modern_grammar.h"
 #include "scan/lex.h"
 
 java_parser_t::java_parser_t(lex_t* reader, const check_settings_t& settings,
                              const parser_outputs_t& outputs)
-    : scanner(reader, outputs.err), settings(settings), outputs(outputs) {
+    : scanner(reader, outputs.err, settings.modern_java), settings(settings), outputs(outputs) {
+  rows_ = settings.modern_java ? modern_rules : grammar_rules;
+  row_count_ = settings.modern_java ? modern_row_count : grammar_row_count;
+  cells_ = settings.modern_java ? modern_cells : grammar_cells;
+  cell_count_ = settings.modern_java ? modern_cell_count : grammar_cell_count;
   // The rows and cells that rule and pattern serve, read directly.
-  use_table(grammar_rules, grammar_row_count, grammar_cells, grammar_cell_count);
+  use_table(rows_, row_count_, cells_, cell_count_);
 }
 
 java_parser_t::~java_parser_t() = default;
@@ -34,6 +41,20 @@ int java_parser_t::next_token(decl_t** value) {
   set_position(scanner.file_name().c_str(), scanner.line());
   if (code == tok_ident)
     *value = decls.make<name_t>(scanner.word(), scanner.word_offset(), scanner.word_line());
+  if (code == tok_type_params) {
+    // The names, each followed by a blank, become "<T>" names.
+    auto* names = decls.make<name_list_t>();
+    const std::string& text = scanner.type_params();
+    for (size_t from = 0; from < text.size();) {
+      const size_t end = text.find(' ', from);
+      std::string name(1, '<');
+      name.append(text, from, end - from);
+      name.push_back('>');
+      names->add(decls.make<name_t>(std::move(name)));
+      from = end + 1;
+    }
+    *value = names;
+  }
   return code;
 }
 
@@ -51,15 +72,15 @@ void java_parser_t::report_error() {
 }
 
 const grammar_rule_t* java_parser_t::rule(int32_t index) const {
-  if (index < 0 || index >= grammar_row_count)
+  if (index < 0 || index >= row_count_)
     return nullptr;
-  return &grammar_rules[index];
+  return &rows_[index];
 }
 
 const int32_t* java_parser_t::pattern(int32_t index) const {
-  if (index < 0 || index >= grammar_cell_count)
+  if (index < 0 || index >= cell_count_)
     return nullptr;
-  return &grammar_cells[index];
+  return &cells_[index];
 }
 
 int32_t java_parser_t::end_symbol() const { return nt_unit; }
@@ -75,9 +96,33 @@ source_position_t java_parser_t::position_of(uint32_t offset, uint32_t line) {
   return {line, columns_.column_of(scanner.text(), offset, line)};
 }
 
-declaration_t java_parser_t::type_decl(const name_t* name, declaration_kind_t kind) {
+void java_parser_t::add_type_params(const name_list_t* type_params) {
+  if (type_params == nullptr)
+    return;
+  for (const name_t* n : type_params->items())
+    check_params_.push_back({std::string_view(), n->text()});
+}
+
+declaration_t java_parser_t::type_decl(const name_t* name, declaration_kind_t kind,
+                                       const name_list_t* type_params,
+                                       const param_list_t* components) {
   declaration_t d;
   d.kind = kind;
+  d.name = name->text();
+  d.name_position = position_of(name->offset(), name->line());
+  check_params_.clear();
+  add_type_params(type_params);
+  if (components != nullptr) {
+    for (const param_t* p : components->items())
+      check_params_.push_back({p->type()->text(), p->name()->text()});
+  }
+  d.params = check_params_;
+  return d;
+}
+
+declaration_t java_parser_t::enum_constant_decl(const name_t* name) {
+  declaration_t d;
+  d.kind = declaration_kind_t::enum_constant;
   d.name = name->text();
   d.name_position = position_of(name->offset(), name->line());
   return d;
@@ -101,6 +146,7 @@ declaration_t java_parser_t::field_decl(const name_list_t* names) {
 void java_parser_t::describe_routine(const param_list_t* params, const name_list_t* throws_list,
                                      declaration_t* d) {
   check_params_.clear();
+  add_type_params(pending_type_params);
   for (const param_t* p : params->items())
     check_params_.push_back({p->type()->text(), p->name()->text()});
   check_throws_.clear();
@@ -119,6 +165,7 @@ declaration_t java_parser_t::method_decl(const method_t* method) {
   d.name = method->name()->text();
   d.name_position = position_of(method->name()->offset(), method->name()->line());
   d.return_type = method->return_type()->text();
+  d.inherits_doc = scanner.override_seen();
   describe_routine(method->params(), method->throws_list(), &d);
   return d;
 }
@@ -186,10 +233,30 @@ decl_t* type_head(rule_parser_t* parser, uint32_t base, const char* announce,
   return name;
 }
 
-// Forgets the comment and the start of a declaration whose check has run.
+// Forgets the comment, the start and the type parameters of a declaration
+// whose check has run.
 void end_declaration(java_parser_t* p) {
   p->clear_comment();
   p->scanner.reset_decl_start();
+  p->pending_type_params = nullptr;
+}
+
+// The type head of the modern grammar: announced and checked with its type
+// parameters (may be null) and components (may be null).
+decl_t* modern_type_head(java_parser_t* p, name_t* name, const char* announce,
+                         declaration_kind_t kind, const name_list_t* type_params,
+                         const param_list_t* components) {
+  *p->outputs.out << announce << name->text() << "...\n" << std::flush;
+  p->check_type(name, kind, type_params, components);
+  end_declaration(p);
+  return name;
+}
+
+// Item k when it is a tok_type_params, else null.
+const name_list_t* type_params_at(rule_parser_t* parser, uint32_t base, uint32_t k) {
+  if (parser->symbols[base + k] != tok_type_params)
+    return nullptr;
+  return item<name_list_t>(parser, base, k);
 }
 
 decl_t* method_decl(rule_parser_t* parser, uint32_t base) {
@@ -363,5 +430,80 @@ decl_t* on_package_or_import(rule_parser_t* parser, uint32_t) {
   java_parser_t* p = java(parser);
   p->clear_comment();
   p->scanner.reset_decl_start();
+  return nullptr;
+}
+
+// nt_class_head -> tok_class tok_ident [tok_type_params]
+decl_t* on_generic_class_head(rule_parser_t* parser, uint32_t base) {
+  return modern_type_head(java(parser), item<name_t>(parser, base, 1), "process class ",
+                          declaration_kind_t::class_type, type_params_at(parser, base, 2),
+                          nullptr);
+}
+
+// nt_interface_head -> tok_interface tok_ident [tok_type_params]
+decl_t* on_generic_interface_head(rule_parser_t* parser, uint32_t base) {
+  return modern_type_head(java(parser), item<name_t>(parser, base, 1), "process interface ",
+                          declaration_kind_t::interface_type, type_params_at(parser, base, 2),
+                          nullptr);
+}
+
+// nt_enum_head -> tok_enum tok_ident
+decl_t* on_enum_head(rule_parser_t* parser, uint32_t base) {
+  return modern_type_head(java(parser), item<name_t>(parser, base, 1), "process enum ",
+                          declaration_kind_t::enum_type, nullptr, nullptr);
+}
+
+// nt_annotation_head -> tok_at_interface tok_ident
+decl_t* on_annotation_head(rule_parser_t* parser, uint32_t base) {
+  return modern_type_head(java(parser), item<name_t>(parser, base, 1), "process annotation ",
+                          declaration_kind_t::annotation_type, nullptr, nullptr);
+}
+
+// nt_record_name -> tok_record tok_ident [tok_type_params]
+decl_t* on_record_name(rule_parser_t* parser, uint32_t base) {
+  java(parser)->pending_type_params = type_params_at(parser, base, 2);
+  return item<name_t>(parser, base, 1);
+}
+
+// nt_record_head -> nt_record_name nt_param_list tok_rparen
+// nt_record_head -> nt_record_name tok_lparen tok_rparen
+decl_t* on_record_head(rule_parser_t* parser, uint32_t base) {
+  java_parser_t* p = java(parser);
+  const param_list_t* components = nullptr;
+  if (parser->symbols[base + 1] == nt_param_list)
+    components = item<param_list_t>(parser, base, 1);
+  return modern_type_head(p, item<name_t>(parser, base, 0), "process record ",
+                          declaration_kind_t::record_type, p->pending_type_params, components);
+}
+
+// body -> body tok_type_params
+decl_t* on_member_type_params(rule_parser_t* parser, uint32_t base) {
+  java(parser)->pending_type_params = item<name_list_t>(parser, base, 1);
+  return nullptr;
+}
+
+// nt_enum_constants -> nt_enum_body_start tok_ident [tok_block]
+decl_t* on_enum_constant(rule_parser_t* parser, uint32_t base) {
+  java_parser_t* p = java(parser);
+  p->check_enum_constant(item<name_t>(parser, base, 1));
+  end_declaration(p);
+  return nullptr;
+}
+
+// body -> body tok_ident, keep tok_block
+decl_t* on_compact_ctor(rule_parser_t* parser, uint32_t base) {
+  java_parser_t* p = java(parser);
+  decl_arena_t& decls = p->decls;
+  p->check_constructor(
+      decls.make<constructor_t>(item<name_t>(parser, base, 1), decls.make<param_list_t>()));
+  end_declaration(p);
+  return nullptr;
+}
+
+// nt_class_body -> nt_field_names tok_semicolon
+decl_t* on_first_field_decl(rule_parser_t* parser, uint32_t base) {
+  java_parser_t* p = java(parser);
+  p->check_field(item<name_list_t>(parser, base, 0));
+  end_declaration(p);
   return nullptr;
 }

@@ -34,8 +34,10 @@ struct parser_outputs_t {
 };
 
 // The Java declaration parser of one file: serves the grammar table to the
-// engine, turns scanner codes into tokens, runs the grammar actions and
-// hands each completed declaration to its check (check/declaration_check.h).
+// engine (the modern grammar's when settings.modern_java holds, over the
+// scanner's modern mode), turns scanner codes into tokens, runs the
+// grammar actions and hands each completed declaration to its check
+// (check/declaration_check.h).
 class java_parser_t : public rule_parser_t {
  public:
   // `reader` and `settings` are not owned and must outlive the parser.
@@ -54,7 +56,13 @@ class java_parser_t : public rule_parser_t {
   int parse_file(const std::string& name);
 
   // The declaration checks, one for each kind of declaration.
-  void check_type(const name_t* name, declaration_kind_t kind) { run_check(type_decl(name, kind)); }
+  // `type_params` may be null.
+  void check_type(const name_t* name, declaration_kind_t kind,
+                  const name_list_t* type_params = nullptr,
+                  const param_list_t* components = nullptr) {
+    run_check(type_decl(name, kind, type_params, components));
+  }
+  void check_enum_constant(const name_t* name) { run_check(enum_constant_decl(name)); }
   void check_field(const name_list_t* names) { run_check(field_decl(names)); }
   void check_method(const method_t* method) { run_check(method_decl(method)); }
   void check_constructor(const constructor_t* ctor) { run_check(ctor_decl(ctor)); }
@@ -71,10 +79,18 @@ class java_parser_t : public rule_parser_t {
   const check_settings_t& settings;
   parser_outputs_t outputs;
   int32_t nesting_depth = 0;                 // open class/interface bodies
+  // The modern grammar: the type parameters ("<T>" names) of the method,
+  // constructor or record under way; null when it has none.
+  const name_list_t* pending_type_params = nullptr;
   check_hook_t* check_hook = nullptr;        // tests only
 
  private:
-  declaration_t type_decl(const name_t* name, declaration_kind_t kind);
+  declaration_t type_decl(const name_t* name, declaration_kind_t kind,
+                          const name_list_t* type_params, const param_list_t* components);
+  declaration_t enum_constant_decl(const name_t* name);
+  // Appends the "<T>" entries of `type_params` (may be null) to
+  // check_params_.
+  void add_type_params(const name_list_t* type_params);
   declaration_t field_decl(const name_list_t* names);
   declaration_t method_decl(const method_t* method);
   declaration_t ctor_decl(const constructor_t* ctor);
@@ -93,6 +109,11 @@ class java_parser_t : public rule_parser_t {
   std::vector<std::string_view> check_throws_;
   finding_list_t check_findings_;
   column_finder_t columns_;
+  // The rule table served: the classic grammar's or the modern one's.
+  const grammar_rule_t* rows_;
+  int32_t row_count_;
+  const int32_t* cells_;
+  int32_t cell_count_;
 };
 
 #endif  // FERRULE_PARSE_JAVA_PARSER_H_

@@ -12,9 +12,25 @@
 // and handled one at a time. word_ keeps its capacity, so nothing is
 // allocated per character. Tested by scan/java_scanner_test.cc, which also
 // compares every step with a character-at-a-time reading.
+//
+// Modern mode runs next_modern_token instead, which swallows more (see
+// java_scanner.h) and tells some characters apart by what precedes or
+// follows them: a "<" after a type declaration's name, or where a member
+// begins, opens type parameters, handed on as tok_type_params; after any
+// other name it opens type arguments, swallowed with their nested "<>"
+// ("Map<K, List<V>>" closes on ">>"). Inside an initializer a "<" at the
+// top level is taken for type arguments only when up to its matching ">"
+// nothing but names, ".", ",", "?", "&", "[]", "@" and blanks come, so
+// that "new HashMap<K, V>()" keeps its comma while "x < y, c = p > q"
+// ends at the comma. note_token follows the tokens handed on: the keywords
+// of type declarations announce a body, and the body of an enum begins
+// with its constants, whose "(...)" arguments are swallowed. Contextual
+// words ("record", "sealed", "permits", ...) are keywords only where a
+// name follows them. The classic mode is unchanged.
 
 #include "scan/java_scanner.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "scan/char_class.h"
@@ -41,16 +57,40 @@ constexpr lex_byte_set_t line_end_stops = lex_byte_set("\n");
 constexpr lex_byte_set_t string_stops = lex_byte_set("\"\\");
 constexpr lex_byte_set_t char_stops = lex_byte_set("'\\");
 
+// Modern mode. "$" and the bytes from 0x80 up (UTF-8 letters) are word
+// characters too.
+constexpr bool is_modern_word_start(char c) {
+  return is_word_start(c) || c == '$' || static_cast<uint8_t>(c) >= 0x80;
+}
+constexpr bool is_modern_word_char(char c) {
+  return is_word_char(c) || c == '$' || static_cast<uint8_t>(c) >= 0x80;
+}
+constexpr lex_byte_set_t modern_word_chars = lex_byte_set_if(is_modern_word_char);
+// Inside an initializer: a "<" may open type arguments.
+constexpr lex_byte_set_t modern_initializer_stops = lex_byte_set(";,{}()\"'/<");
+// Inside parentheses: nesting, literals and comments.
+constexpr lex_byte_set_t paren_stops = lex_byte_set("()\"'/");
+constexpr lex_byte_set_t paren_openers = lex_byte_set("(");
+constexpr lex_byte_set_t paren_closers = lex_byte_set(")");
+// Inside type arguments: nesting, parentheses of annotations, literals
+// and comments.
+constexpr lex_byte_set_t angle_stops = lex_byte_set("<>()\"'/");
+constexpr lex_byte_set_t brace_stops = lex_byte_set("{");
+// How far type_arguments_at looks for the closing ">".
+constexpr uint32_t type_argument_lookahead = 512;
+
 }  // namespace
 
-java_scanner_t::java_scanner_t(lex_t* reader, std::ostream* err)
-    : reader_(reader), err_(err) {}
+java_scanner_t::java_scanner_t(lex_t* reader, std::ostream* err, bool modern)
+    : reader_(reader), err_(err), modern_(modern) {}
 
 java_scanner_t::~java_scanner_t() = default;
 
 int java_scanner_t::open(const std::string& name) { return reader_->open(name, *err_); }
 
 int java_scanner_t::next_token() {
+  if (modern_)
+    return note_token(next_modern_token());
   for (;;) {
     char c;
     if (reader_->get_next_of(token_stops, &c) != 0)
@@ -243,7 +283,7 @@ int java_scanner_t::read_block() {
     if (r != 0 && r != scan_comment)
       break;
     if (c == '"' || c == '\'')
-      skip_quoted(c);
+      skip_literal(c);
   }
   return report("Unclosed block", scan_error);
 }
@@ -265,4 +305,448 @@ int java_scanner_t::unexpected_char(char c) {
         << static_cast<unsigned>(static_cast<uint8_t>(c)) << std::dec << ")\n"
         << std::flush;
   return tok_bad_char;
+}
+
+// Modern mode.
+
+int java_scanner_t::next_modern_token() {
+  for (;;) {
+    char c;
+    if (reader_->get_next_of(token_stops, &c) != 0)
+      return scan_end;
+    int r = skip_comment(c, /*capture=*/true);
+    if (r == scan_comment)
+      continue;
+    if (r != 0)
+      return r;
+    switch (c) {
+      case '(':
+        if (enum_constants_ && previous_ == tok_ident) {
+          r = skip_parens();  // an enum constant's arguments
+          if (r != 0)
+            return r;
+          continue;
+        }
+        return tok_lparen;
+      case ')':
+        return tok_rparen;
+      case '*':
+        return tok_star;
+      case ',':
+        return tok_comma;
+      case '.':
+        if (byte_at(reader_->position()) == '.' && byte_at(reader_->position() + 1) == '.') {
+          reader_->get(&c);  // the rest of "..."
+          reader_->get(&c);
+          continue;
+        }
+        return tok_dot;
+      case ';':
+        return tok_semicolon;
+      case '}':
+        return tok_rbrace;
+      case '=':
+        return skip_modern_initializer();
+      case '[':
+        skip_brackets();
+        continue;
+      case '{':
+        return read_block();
+      case '@':
+        mark_decl_start();
+        r = read_annotation();
+        if (r != 0)
+          return r;
+        continue;
+      case '<':
+        r = read_angle();
+        if (r != 0)
+          return r;
+        continue;
+      default:
+        break;
+    }
+    if (c == '\xEF' && reader_->last_offset() == 0 && byte_at(1) == '\xBB' &&
+        byte_at(2) == '\xBF') {
+      reader_->get(&c);  // the rest of the byte order mark
+      reader_->get(&c);
+      continue;
+    }
+    if (!is_modern_word_start(c))
+      return unexpected_char(c);
+    mark_decl_start();
+    word_offset_ = reader_->last_offset();
+    word_line_ = static_cast<uint32_t>(reader_->line());
+    r = read_modern_word(c);
+    if (r == scan_contextual)
+      r = contextual_word();
+    if (r != scan_skip_word)
+      return r;
+  }
+}
+
+int java_scanner_t::note_token(int code) {
+  switch (code) {
+    case tok_enum:
+      enum_pending_ = true;
+      body_expected_ = true;
+      break;
+    case tok_class:
+    case tok_interface:
+    case tok_record:
+    case tok_at_interface:
+      body_expected_ = true;
+      break;
+    case tok_body_open:
+      ++body_depth_;
+      enum_constants_ = enum_pending_;
+      enum_pending_ = false;
+      break;
+    case tok_rbrace:
+      if (body_depth_ > 0)
+        --body_depth_;
+      enum_constants_ = false;
+      break;
+    case tok_semicolon:
+      enum_constants_ = false;
+      break;
+    default:
+      break;
+  }
+  before_previous_ = previous_;
+  previous_ = code;
+  return code;
+}
+
+int java_scanner_t::read_modern_word(char first) {
+  word_.clear();
+  word_.push_back(first);
+  reader_->take_run(modern_word_chars, &word_);
+  return modern_reserved_word_code(word_);
+}
+
+int java_scanner_t::contextual_word() {
+  uint32_t at = 0;
+  const char next = peek_past_space(&at);
+  const bool name_follows = is_modern_word_start(next);
+  const std::string_view word = word_;
+  if (word == "record")
+    return name_follows ? tok_record : tok_ident;
+  if (word == "sealed")
+    return name_follows ? int{scan_skip_word} : int{tok_ident};
+  if (word == "non") {
+    // "non-sealed": the rest taken, a modifier.
+    const uint32_t p = reader_->position();
+    if (text().substr(p, 7) != "-sealed" || is_modern_word_char(byte_at(p + 7)))
+      return tok_ident;
+    for (int k = 0; k < 7; ++k) {
+      char c;
+      reader_->get(&c);
+    }
+    return scan_skip_word;
+  }
+  if (word == "permits") {
+    // The clause is swallowed up to the body's "{".
+    if (!name_follows || !body_expected_)
+      return tok_ident;
+    char c;
+    if (reader_->get_next_of(brace_stops, &c) != 0)
+      return report("Unclosed permits clause", scan_error);
+    reader_->unget();
+    return scan_skip_word;
+  }
+  if (word == "default") {
+    // After an annotation element's ")": its value, up to the ";".
+    if (previous_ != tok_rparen)
+      return scan_skip_word;
+    const int r = skip_modern_initializer();
+    return r == tok_initializer ? scan_skip_word : r;
+  }
+  if (word == "module" && previous_ == tok_import && name_follows)
+    return scan_skip_word;  // "import module M;" reads as the import of M
+  if (body_depth_ != 0 || body_expected_)
+    return tok_ident;
+  if (word == "open") {
+    if (text().substr(at, 6) == "module" && !is_modern_word_char(byte_at(at + 6)))
+      return scan_skip_word;
+    return tok_ident;
+  }
+  // "module" at the top level, a name following.
+  return name_follows ? skip_module() : int{tok_ident};
+}
+
+int java_scanner_t::skip_module() {
+  char c;
+  if (reader_->get_next_of(brace_stops, &c) != 0)
+    return report("Unclosed module declaration", scan_error);
+  const int r = read_block();
+  return r == tok_block ? tok_module : r;
+}
+
+int java_scanner_t::read_annotation() {
+  char c;
+  if (reader_->get_next_of(token_stops, &c) != 0)
+    return report("Unclosed annotation", scan_error);
+  if (!is_modern_word_start(c))
+    return unexpected_char(c);
+  annotation_.clear();
+  annotation_.push_back(c);
+  reader_->take_run(modern_word_chars, &annotation_);
+  if (annotation_ == "interface")
+    return tok_at_interface;
+  uint32_t at = 0;
+  char next = peek_past_space(&at);
+  // A qualified name: ". word" as often as it comes.
+  while (next == '.' && is_modern_word_start(byte_at(at + 1))) {
+    reader_->get_next_of(token_stops, &c);  // the "."
+    reader_->get(&c);
+    annotation_.push_back('.');
+    annotation_.push_back(c);
+    reader_->take_run(modern_word_chars, &annotation_);
+    next = peek_past_space(&at);
+  }
+  if (annotation_ == "Override" || annotation_ == "java.lang.Override")
+    override_seen_ = true;
+  if (next != '(')
+    return 0;
+  reader_->get_next_of(token_stops, &c);  // the "("
+  return skip_parens();
+}
+
+int java_scanner_t::skip_parens() {
+  int level = 1;
+  for (;;) {
+    char c;
+    if (reader_->get_next_of_nested(paren_stops, paren_openers, paren_closers, &level, &c) != 0)
+      break;
+    if (level == 0)
+      return 0;
+    int r = skip_comment(c, /*capture=*/false);
+    if (r != 0 && r != scan_comment)
+      break;
+    if (c == '"' || c == '\'')
+      skip_literal(c);
+  }
+  return report("Unclosed parenthesis", scan_error);
+}
+
+int java_scanner_t::read_angle() {
+  // Type parameters after the name of a type (enums and annotation types
+  // have none, which the grammar reports).
+  const bool after_type_name =
+      previous_ == tok_ident &&
+      (before_previous_ == tok_class || before_previous_ == tok_interface ||
+       before_previous_ == tok_record || before_previous_ == tok_enum ||
+       before_previous_ == tok_at_interface);
+  if (previous_ == tok_ident && !after_type_name)
+    return skip_type_arguments();
+  if (!after_type_name)
+    mark_decl_start();  // a generic method or constructor
+  return read_type_params();
+}
+
+int java_scanner_t::skip_type_arguments() {
+  int level = 1;
+  for (;;) {
+    char c;
+    if (reader_->get_next_of(angle_stops, &c) != 0)
+      break;
+    int r = skip_comment(c, /*capture=*/false);
+    if (r == scan_comment)
+      continue;
+    if (r != 0)
+      break;
+    switch (c) {
+      case '<':
+        ++level;
+        break;
+      case '>':
+        if (--level == 0)
+          return 0;
+        break;
+      case '(':
+        r = skip_parens();
+        if (r != 0)
+          return r;
+        break;
+      case '"':
+      case '\'':
+        skip_literal(c);
+        break;
+      default:
+        break;
+    }
+  }
+  return report("Unclosed type arguments", scan_error);
+}
+
+int java_scanner_t::read_type_params() {
+  type_params_.clear();
+  int level = 1;
+  bool name_next = true;  // the next word at level 1 names a parameter
+  for (;;) {
+    char c;
+    if (reader_->get_next_of(token_stops, &c) != 0)
+      break;
+    int r = skip_comment(c, /*capture=*/false);
+    if (r == scan_comment)
+      continue;
+    if (r != 0)
+      break;
+    switch (c) {
+      case '<':
+        ++level;
+        continue;
+      case '>':
+        if (--level == 0)
+          return tok_type_params;
+        continue;
+      case ',':
+        name_next = level == 1;
+        continue;
+      case '@':
+        r = read_annotation();
+        if (r < 0)
+          return r;
+        continue;
+      default:
+        break;
+    }
+    if (!is_modern_word_start(c))
+      continue;  // "&", "?", "." and "[]" of the bounds
+    word_.clear();
+    word_.push_back(c);
+    reader_->take_run(modern_word_chars, &word_);
+    if (level == 1 && name_next) {
+      type_params_ += word_;
+      type_params_ += ' ';
+      name_next = false;
+    }
+  }
+  return report("Unclosed type parameters", scan_error);
+}
+
+int java_scanner_t::skip_modern_initializer() {
+  int level = 0;
+  for (;;) {
+    char c;
+    if (reader_->get_next_of(modern_initializer_stops, &c) != 0)
+      break;
+    int r = skip_comment(c, /*capture=*/false);
+    if (r != 0 && r != scan_comment)
+      break;
+    // After a skipped comment c is still its "/", which matches no case.
+    switch (c) {
+      case ';':
+      case ',':
+        if (level == 0) {
+          reader_->unget();
+          return tok_initializer;
+        }
+        break;
+      case '{':
+      case '(':
+        ++level;
+        break;
+      case '}':
+      case ')':
+        if (level > 0)
+          --level;
+        break;
+      case '"':
+      case '\'':
+        skip_literal(c);
+        break;
+      case '<': {
+        uint32_t end = 0;
+        if (level == 0 && type_arguments_at(reader_->last_offset(), &end)) {
+          while (reader_->last_offset() != end && reader_->get(&c) == 0) {
+          }
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return report("Unclosed variable initializer", scan_error);
+}
+
+bool java_scanner_t::type_arguments_at(uint32_t at, uint32_t* end) const {
+  const std::string_view t = text();
+  const uint32_t limit = static_cast<uint32_t>(
+      std::min<size_t>(t.size(), static_cast<size_t>(at) + type_argument_lookahead));
+  int level = 1;
+  for (uint32_t p = at + 1; p < limit; ++p) {
+    const char c = t[p];
+    if (is_modern_word_char(c) || is_space(c))
+      continue;
+    switch (c) {
+      case '.':
+      case ',':
+      case '?':
+      case '&':
+      case '[':
+      case ']':
+      case '@':
+        continue;
+      case '<':
+        ++level;
+        continue;
+      case '>':
+        if (--level == 0) {
+          *end = p;
+          return true;
+        }
+        continue;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+void java_scanner_t::skip_literal(char quote) {
+  const uint32_t p = reader_->position();
+  if (!modern_ || quote != '"' || byte_at(p) != '"' || byte_at(p + 1) != '"') {
+    skip_quoted(quote);
+    return;
+  }
+  char c;
+  reader_->get(&c);  // the rest of the opening """
+  reader_->get(&c);
+  skip_text_block();
+}
+
+void java_scanner_t::skip_text_block() {
+  char c;
+  for (;;) {
+    if (reader_->get_next_of(string_stops, &c) != 0)
+      return;
+    if (c == '\\') {
+      if (reader_->get(&c) != 0)  // the character after a backslash
+        return;
+      continue;
+    }
+    const uint32_t p = reader_->position();
+    if (byte_at(p) == '"' && byte_at(p + 1) == '"') {
+      reader_->get(&c);  // the rest of the closing """
+      reader_->get(&c);
+      return;
+    }
+  }
+}
+
+char java_scanner_t::byte_at(uint32_t at) const {
+  const std::string_view t = text();
+  return at < t.size() ? t[at] : '\0';
+}
+
+char java_scanner_t::peek_past_space(uint32_t* at) const {
+  const std::string_view t = text();
+  uint32_t p = reader_->position();
+  while (p < t.size() && is_space(t[p]))
+    ++p;
+  *at = p;
+  return p < t.size() ? t[p] : '\0';
 }

@@ -24,18 +24,28 @@ struct comment_range_t {
 // grammar. Swallows white space, comments, modifiers, array brackets,
 // initializers and blocks; records the last javadoc comment met between
 // tokens and the offset at which the current declaration begins.
+//
+// In modern mode (Java 5 and later, for the modern grammar) it also
+// swallows annotations (noting @Override), type arguments, "..." and the
+// contextual modifiers, the arguments of enum constants, an annotation
+// element's default value, a "permits" clause and a byte order mark; hands
+// on a declaration's type parameters as one tok_type_params (their names
+// in type_params()); reads "enum", "record", "@interface" and a whole
+// module declaration as tokens; knows text blocks in initializers and
+// blocks; and reads "$" and the bytes from 0x80 up as word characters.
 class java_scanner_t {
  public:
   // `reader` and `err`, where its messages go, are not owned and must
   // outlive the scanner.
-  java_scanner_t(lex_t* reader, std::ostream* err);
+  java_scanner_t(lex_t* reader, std::ostream* err, bool modern = false);
   java_scanner_t(const java_scanner_t&) = delete;
   java_scanner_t& operator=(const java_scanner_t&) = delete;
   virtual ~java_scanner_t();
 
-  // Returns a token code (2 to 20), scan_end (-1) at the end of the text,
-  // or scan_error (-6) after reporting an unclosed comment, initializer or
-  // block on the error stream.
+  // Returns a token code (2 to 20, and 44 to 48 in modern mode), scan_end
+  // (-1) at the end of the text, or scan_error (-6) after reporting an
+  // unclosed comment, initializer, block, annotation or type parameter
+  // list on the error stream.
   virtual int next_token();
 
   // Forwards to the reader: 0, or -2 when the file cannot be opened.
@@ -62,10 +72,20 @@ class java_scanner_t {
 
   uint32_t decl_start() const { return decl_start_; }
   bool has_decl_start() const { return decl_start_set_; }
+  // Also forgets an @Override met since the last reset.
   void reset_decl_start() {
     decl_start_ = UINT32_MAX;
     decl_start_set_ = false;
+    override_seen_ = false;
   }
+
+  bool modern() const { return modern_; }
+  // Modern mode: an @Override annotation came since the last
+  // reset_decl_start.
+  bool override_seen() const { return override_seen_; }
+  // Modern mode: the names of the last tok_type_params, each followed by
+  // one blank ("T E ").
+  const std::string& type_params() const { return type_params_; }
 
  private:
   // After a "/": 0 when no comment starts here (the next character is put
@@ -96,6 +116,42 @@ class java_scanner_t {
   int unclosed_comment();
   int unexpected_char(char c);
 
+  // Modern mode (java_scanner.cc says what each step swallows).
+  int next_modern_token();
+  // Tracks the token handed on: bodies expected and open, enum constants.
+  int note_token(int code);
+  int read_modern_word(char first);
+  // A word that scan_contextual names: its token code, scan_skip_word when
+  // it is dropped (a modifier, or a clause swallowed), or scan_error.
+  int contextual_word();
+  // After "@": tok_at_interface, 0 after swallowing an annotation, or
+  // scan_error.
+  int read_annotation();
+  // After "<": tok_type_params, 0 after swallowing type arguments, or
+  // scan_error.
+  int read_angle();
+  int skip_type_arguments();
+  int read_type_params();
+  // After "(": the balanced parentheses swallowed; scan_error at the end.
+  int skip_parens();
+  // An annotation element's default value, up to its ";".
+  int skip_default_value();
+  // "module NAME {...}" after "module": tok_module or scan_error.
+  int skip_module();
+  int skip_modern_initializer();
+  // At a "<" inside an initializer: whether type arguments start here
+  // (only names, ".", ",", "?", "&", "[]", "@" and nested "<>" up to the
+  // matching ">"); if so *end is the offset of that ">".
+  bool type_arguments_at(uint32_t at, uint32_t* end) const;
+  // After the opening quote of a literal, the text block rest included.
+  void skip_literal(char quote);
+  void skip_text_block();
+  // The byte at offset `at`, or 0 beyond the text.
+  char byte_at(uint32_t at) const;
+  // The first byte from the reading position on that is no white space
+  // (0 at the end), and its offset.
+  char peek_past_space(uint32_t* at) const;
+
   lex_t* reader_;                         // not owned
   std::ostream* err_;                     // not owned
   std::string word_;                      // the last word read
@@ -105,6 +161,15 @@ class java_scanner_t {
   comment_range_t comment_;               // last captured javadoc comment
   uint32_t decl_start_ = UINT32_MAX;      // first word since the last reset
   bool decl_start_set_ = false;           // decl_start_ holds an offset
+  bool modern_ = false;                   // the modern grammar's tokens
+  bool override_seen_ = false;            // @Override since the last reset
+  bool enum_pending_ = false;             // the next body opened is an enum's
+  bool enum_constants_ = false;           // among an enum's constants
+  int32_t previous_ = 0;                  // the last token handed on
+  int32_t before_previous_ = 0;           // the one before it
+  uint32_t body_depth_ = 0;               // open type bodies
+  std::string type_params_;               // names of the last type parameters
+  std::string annotation_;                // name of the annotation being read
 };
 
 #endif  // FERRULE_SCAN_JAVA_SCANNER_H_

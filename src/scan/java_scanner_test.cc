@@ -562,3 +562,132 @@ TEST(JavaScanner, OpenForwardsToTheReader) {
 }
 
 }  // namespace
+
+namespace {
+
+struct modern_case_t {
+  const char* name;
+  std::string input;
+  // Codes as in scan_result_t, a tok_type_params as "47[T U]", then
+  // " @Override" when one was seen, " start N" for the declaration start
+  // and " err: ..." for the error stream.
+  const char* expected;
+};
+
+// Scans `input` in modern mode to its first negative code; the scanner
+// announces bodies itself.
+std::string scan_modern(const std::string& input) {
+  lex_t lex;
+  lex.assign("T.java", input);
+  std::ostringstream err;
+  java_scanner_t scanner(&lex, &err, /*modern=*/true);
+  std::string codes;
+  for (;;) {
+    int code = scanner.next_token();
+    if (!codes.empty())
+      codes += ' ';
+    codes += std::to_string(code);
+    if (code == tok_ident)
+      codes += "(" + scanner.word() + ")";
+    if (code == tok_type_params) {
+      std::string names = scanner.type_params();
+      if (!names.empty())
+        names.pop_back();
+      codes += "[" + names + "]";
+    }
+    if (code < 0)
+      break;
+  }
+  if (scanner.override_seen())
+    codes += " @Override";
+  if (scanner.has_decl_start())
+    codes += " start " + std::to_string(scanner.decl_start());
+  if (!err.str().empty())
+    codes += " err: " + err.str();
+  return codes;
+}
+
+}  // namespace
+
+TEST(JavaScanner, ModernTokens) {
+  static const modern_case_t cases[] = {
+      {"type keywords announce their bodies",
+       "enum E { } record R() { } @interface A { } class C { }",
+       "44 11(E) 6 7 45 11(R) 8 9 6 7 46 11(A) 6 7 14 11(C) 6 7 -1 start 0"},
+      {"a type's type parameters, names only",
+       "class G<T extends B<? super T> & I<int[]>, @A U> {",
+       "14 11(G) 47[T U] 6 -1 start 0"},
+      {"a member's type parameters, where it begins",
+       "  <T, E extends Throwable> T f();", "47[T E] 11(T) 11(f) 8 9 5 -1 start 2"},
+      {"type arguments after a name vanish, closed by >> and >>>",
+       "Map<K, List<V>> m; A<B<C<D>>> n; java.util.List<?>x;",
+       "11(Map) 11(m) 5 11(A) 11(n) 5 11(java) 2 11(util) 2 11(List) 11(x) 5 -1 start 0"},
+      {"varargs vanish, a dot stays", "void f(String... a, int[]... b, a.B c)",
+       "11(void) 11(f) 8 11(String) 11(a) 3 11(int) 11(b) 3 11(a) 2 11(B) 11(c) 9 -1 start 0"},
+      {"annotations vanish, the first starts the declaration",
+       "  @A(x = \")\", y = {1, (2)}) @b.C @D () int f;",
+       "11(int) 11(f) 5 -1 start 2"},
+      {"@Override in full or not; not its look-alikes",
+       "@java.lang.Override void f(); ", "11(void) 11(f) 8 9 5 -1 @Override start 0"},
+      {"@Overrides is another annotation", "@Overrides void f();",
+       "11(void) 11(f) 8 9 5 -1 start 0"},
+      {"type-use annotations inside types", "Outer.@A Inner a; String @A [] b;",
+       "11(Outer) 2 11(Inner) 11(a) 5 11(String) 11(b) 5 -1 start 0"},
+      {"sealed and non-sealed are modifiers before a name",
+       "sealed interface S permits A, B { } non-sealed class C { }",
+       "15 11(S) 6 7 14 11(C) 6 7 -1 start 0"},
+      {"contextual words are names elsewhere",
+       "int record, sealed; boolean permits(int module) { } int x = non-sealed;",
+       "11(int) 11(record) 3 11(sealed) 5 11(boolean) 11(permits) 8 11(int) 11(module) 9 20 "
+       "11(int) 11(x) 19 5 -1 start 0"},
+      {"non followed by more letters is a name", "non-sealedX",
+       "11(non) 10 11(sealedX) -1 start 0 err: T.java, 1 : Unexpected char:  (0x2d)\n"},
+      {"default starts an element's value after its parentheses",
+       "int v() default 1; String[] n() default {\"a\", \"b\"}; default void f() {}",
+       "11(int) 11(v) 8 9 5 11(String) 11(n) 8 9 5 11(void) 11(f) 8 9 20 -1 start 0"},
+      {"enum constants' arguments vanish, bodies are blocks",
+       "enum E { A(1, (2)) { }, B(\")\"); E(int x) { } }",
+       "44 11(E) 6 11(A) 20 3 11(B) 5 11(E) 8 11(int) 11(x) 9 20 7 -1 start 0"},
+      {"a module declaration at the top level is one token",
+       "open module a.b { requires c; } class A { module m; }",
+       "48 14 11(A) 6 11(module) 11(m) 5 7 -1 start 0"},
+      {"a module import is an import", "import module java.base; class A {",
+       "13 11(java) 2 11(base) 5 14 11(A) 6 -1 start 0"},
+      {"type arguments keep their commas in an initializer",
+       "Map<K, V> m = new HashMap<K, V>(), n = new X<A<B>, C>(), o;",
+       "11(Map) 11(m) 19 3 11(n) 19 3 11(o) 5 -1 start 0"},
+      {"comparisons do not hide a declarator",
+       "boolean b = x < y, c = p > q; int i = a < b ? 1 : 2, j;",
+       "11(boolean) 11(b) 19 3 11(c) 19 5 11(int) 11(i) 19 3 11(j) 5 -1 start 0"},
+      {"text blocks hold quotes, braces and comment marks",
+       "String s = \"\"\"\n  \"}\" // \\\"\"\" /* {\n  \"\"\", t; void f() { x = \"\"\"\n}\"\"\"; }",
+       "11(String) 11(s) 19 3 11(t) 5 11(void) 11(f) 8 9 20 -1 start 0"},
+      {"an empty string is no text block", "String s = \"\", t = \"\" + \"}\";",
+       "11(String) 11(s) 19 3 11(t) 19 5 -1 start 0"},
+      {"a byte order mark at the start is passed over", "\xEF\xBB\xBF" "class A {",
+       "14 11(A) 6 -1 start 3"},
+      {"$, _ and UTF-8 letters make names", "int $a, _b, \xC3\xA9t\xC3\xA9;",
+       "11(int) 11($a) 3 11(_b) 3 11(\xC3\xA9t\xC3\xA9) 5 -1 start 0"},
+      {"an unclosed annotation argument", "@A(\"x\"",
+       "-6 start 0 err: T.java, 1 : Unclosed parenthesis\n"},
+      {"unclosed type arguments", "List<String x;",
+       "11(List) -6 start 0 err: T.java, 1 : Unclosed type arguments\n"},
+      {"unclosed type parameters", "class A<T {",
+       "14 11(A) -6 start 0 err: T.java, 1 : Unclosed type parameters\n"},
+  };
+  for (const modern_case_t& c : cases)
+    EXPECT_EQ(scan_modern(c.input), c.expected) << c.name << ": " << c.input;
+}
+
+TEST(JavaScanner, ClassicModeKeepsModernWordsAndCharactersAsBefore) {
+  // The words and characters that the modern mode reads differently.
+  static const scan_case_t cases[] = {
+      {"enum, record and module are names", "enum record module;",
+       {"11(enum) 11(record) 11(module) 5 -1", "0", "0..0", ""}},
+      {"an annotation is an unexpected character", "@A int x;",
+       {"10 11(A) 11(int) 11(x) 5 -1", "1", "0..0", "T.java, 1 : Unexpected char:  (0x40)\n"}},
+      {"so is a dollar sign", "int $x;",
+       {"11(int) 10 11(x) 5 -1", "0", "0..0", "T.java, 1 : Unexpected char:  (0x24)\n"}},
+  };
+  run_cases(cases, std::size(cases));
+}

@@ -204,6 +204,8 @@ class lex_t {
 
   int32_t line() const { return static_cast<int32_t>(line_); }
   uint32_t last_offset() const { return last_; }
+  // The offset of the next byte to read (size at the end).
+  uint32_t position() const { return pos_; }
   const std::string& file_name() const { return file_name_; }
   uint32_t size() const { return size_; }
   const char* data() const { return text_.get(); }

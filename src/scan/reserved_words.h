@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "scan/char_class.h"
@@ -11,15 +12,19 @@
 // A word that the scanner does not hand on as tok_ident.
 struct reserved_word_t {
   std::string_view text;
-  int32_t code;  // the keyword's token code, or scan_skip_word for a modifier
+  // The keyword's token code, scan_skip_word for a modifier, or
+  // scan_contextual for a word read by what follows it.
+  int32_t code;
 };
 
 // The keywords of the declaration grammar with their token codes, then the
-// modifiers, which the scanner drops. This is the one list of them: the
-// scanner's look-up below is derived from it, and the grammar checks at
-// compile time that each keyword's code is the token named after it and
-// that its rows expect it (parse/grammar.cc). A new keyword needs its
-// token code in token.h and its name in the grammar's symbol_names too.
+// modifiers, which the scanner drops. This and modern_extra_words below
+// are the only lists of them: the scanner's look-ups below are derived
+// from them, and each grammar checks at compile time that each keyword's
+// code is the token named after it and that its rows expect it
+// (parse/grammar.cc for this list, parse/modern_grammar.cc for both). A
+// new keyword needs its token code in token.h and its name in the
+// grammars' symbol names too.
 inline constexpr reserved_word_t reserved_words[] = {
     {"class", tok_class},
     {"extends", tok_extends},
@@ -41,18 +46,53 @@ inline constexpr reserved_word_t reserved_words[] = {
     {"volatile", scan_skip_word},
 };
 
+// The words that the modern grammar (-source 5 and up) reserves besides
+// those above: "enum", a keyword from Java 5 on as in javac, and the
+// contextual words, which the scanner reads by what follows them
+// (java_scanner.cc): "default" (a modifier, or the start of an annotation
+// element's default value), "record", "sealed", "non" (of "non-sealed"),
+// "permits", "module" and "open".
+inline constexpr reserved_word_t modern_extra_words[] = {
+    {"enum", tok_enum},
+    {"default", scan_contextual},
+    {"module", scan_contextual},
+    {"non", scan_contextual},
+    {"open", scan_contextual},
+    {"permits", scan_contextual},
+    {"record", scan_contextual},
+    {"sealed", scan_contextual},
+};
+
 // Reserved words are shorter than this, so that their lengths fit the bits
 // of reserved_lengths.
 constexpr size_t reserved_word_limit = 16;
 
-// Bit n of the entry for a byte: some reserved word of n bytes begins with
-// it. Lets most words skip the comparisons.
-inline constexpr std::array<uint16_t, 256> reserved_lengths = [] {
-  std::array<uint16_t, 256> lengths{};
-  for (const reserved_word_t& word : reserved_words)
+namespace reserved_words_detail {
+
+// Bit n of the entry for a byte: some word of `words` of n bytes begins
+// with it. Lets most words skip the comparisons.
+constexpr std::array<uint16_t, 256> lengths_of(std::span<const reserved_word_t> words,
+                                               std::array<uint16_t, 256> lengths = {}) {
+  for (const reserved_word_t& word : words)
     lengths[static_cast<uint8_t>(word.text[0])] |= static_cast<uint16_t>(1u << word.text.size());
   return lengths;
-}();
+}
+
+// The code of `word` in `words`; tok_ident when it is none of them.
+constexpr int32_t code_in(std::span<const reserved_word_t> words, std::string_view word) {
+  for (const reserved_word_t& r : words) {
+    if (r.text.size() == word.size() && r.text[0] == word[0] && r.text == word)
+      return r.code;
+  }
+  return tok_ident;
+}
+
+}  // namespace reserved_words_detail
+
+inline constexpr std::array<uint16_t, 256> reserved_lengths =
+    reserved_words_detail::lengths_of(reserved_words);
+inline constexpr std::array<uint16_t, 256> modern_reserved_lengths =
+    reserved_words_detail::lengths_of(modern_extra_words, reserved_lengths);
 
 // The code of `word`: a keyword's token code, scan_skip_word for a
 // modifier, else tok_ident. Matching is exact and case-sensitive.
@@ -62,11 +102,21 @@ constexpr int32_t reserved_word_code(std::string_view word) {
   const uint16_t lengths = reserved_lengths[static_cast<uint8_t>(word[0])];
   if ((lengths & (1u << word.size())) == 0)
     return tok_ident;
-  for (const reserved_word_t& r : reserved_words) {
-    if (r.text.size() == word.size() && r.text[0] == word[0] && r.text == word)
-      return r.code;
-  }
-  return tok_ident;
+  return reserved_words_detail::code_in(reserved_words, word);
+}
+
+// As reserved_word_code for the modern grammar: the words above too, with
+// scan_contextual for a contextual word.
+constexpr int32_t modern_reserved_word_code(std::string_view word) {
+  if (word.empty() || word.size() >= reserved_word_limit)
+    return tok_ident;
+  const uint16_t lengths = modern_reserved_lengths[static_cast<uint8_t>(word[0])];
+  if ((lengths & (1u << word.size())) == 0)
+    return tok_ident;
+  const int32_t code = reserved_words_detail::code_in(reserved_words, word);
+  if (code != tok_ident)
+    return code;
+  return reserved_words_detail::code_in(modern_extra_words, word);
 }
 
 namespace reserved_words_detail {
@@ -75,8 +125,13 @@ namespace reserved_words_detail {
 // word characters) and shorter than reserved_word_limit, and no word
 // comes twice.
 constexpr bool well_formed() {
-  for (size_t i = 0; i < std::size(reserved_words); ++i) {
-    const std::string_view text = reserved_words[i].text;
+  constexpr size_t classic = std::size(reserved_words);
+  constexpr size_t count = classic + std::size(modern_extra_words);
+  auto text_of = [](size_t i) {
+    return i < classic ? reserved_words[i].text : modern_extra_words[i - classic].text;
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view text = text_of(i);
     if (text.empty() || text.size() >= reserved_word_limit || !is_word_start(text[0]))
       return false;
     for (char c : text) {
@@ -84,7 +139,7 @@ constexpr bool well_formed() {
         return false;
     }
     for (size_t j = 0; j < i; ++j) {
-      if (reserved_words[j].text == text)
+      if (text_of(j) == text)
         return false;
     }
   }

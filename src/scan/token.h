@@ -28,15 +28,24 @@ enum token_code : int32_t {
   tok_throws = 18,      // "throws"
   tok_initializer = 19, // "=" and everything up to the next top-level "," or ";"
   tok_block = 20,       // a skipped "{...}" block
+  // Tokens of the modern grammar only (java_scanner_t in modern mode). They
+  // come after the classic grammar's nonterminals (21 to 43), whose numbers
+  // stay as they are.
+  tok_enum = 44,          // "enum"
+  tok_record = 45,        // "record" starting a record declaration
+  tok_at_interface = 46,  // "@interface"
+  tok_type_params = 47,   // the "<...>" type parameters of a declaration
+  tok_module = 48,        // a whole module declaration, "module" through "}"
 };
 
-// Results of the scanner besides token codes. scan_comment and
-// scan_skip_word never leave java_scanner_t::next_token.
+// Results of the scanner besides token codes. scan_comment, scan_skip_word
+// and scan_contextual never leave java_scanner_t::next_token.
 enum scan_result : int32_t {
   scan_end = -1,
   scan_error = -6,
   scan_comment = -8,
   scan_skip_word = -9,
+  scan_contextual = -10,  // a word whose meaning depends on what follows it
 };
 
 #endif  // FERRULE_SCAN_TOKEN_H_
