@@ -142,6 +142,8 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
       }
       outcome.passed = parsed;
     } else {
+      if (settings.check_only)
+        pass.drop_edits();
       parsed = pass.parse_file(name) == 0;
       // After a failed write of the report no file is rewritten.
       if (parsed)

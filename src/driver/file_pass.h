@@ -64,13 +64,24 @@ class file_pass_t {
   // The loaded text with the queued edits applied, as rewrite would write it.
   std::string edited_text();
 
+  // From now on the checks' edits are dropped, not queued: for a pass that
+  // neither rewrites nor shows a diff, so that its memory does not grow
+  // with the comments it would write.
+  void drop_edits() { parser_.outputs.edits = &no_edits_; }
+
   const lex_t& source() const { return source_; }
   const edit_queue_t& edits() const { return edits_; }
   java_parser_t& parser() { return parser_; }
 
  private:
+  // Takes the edits of a pass that keeps none.
+  struct no_edits_t : edit_sink_t {
+    void add_edit(uint32_t, uint32_t, std::string) override {}
+  };
+
   std::ostream& err_;
   std::ostream discard_{nullptr};  // takes the progress lines no report shows
+  no_edits_t no_edits_;
   lex_t source_;
   edit_queue_t edits_;
   classic_report_t own_report_;
