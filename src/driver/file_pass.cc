@@ -69,9 +69,59 @@ bool file_pass_t::rewrite(const std::string& name) {
   return rewrite_file(name, source_.text(), &edits_, err_, source_.identity());
 }
 
+namespace {
+
+// Edits queued before a batch goes out into NAME.new.
+constexpr size_t edits_per_batch = 256;
+
+}  // namespace
+
+void file_pass_t::stream_rewrite(const std::string& name, const pass_settings_t& settings) {
+  stream_name_ = name;
+  stream_settings_ = settings;
+  streaming_ = true;
+  parser_.outputs.edits = &streaming_edits_;
+}
+
+void file_pass_t::streaming_edits_t::add_edit(uint32_t from, uint32_t to, std::string text) {
+  pass_->edits_.add_edit(from, to, std::move(text));
+  if (pass_->edits_.size() >= edits_per_batch)
+    pass_->write_out_batch();
+}
+
+void file_pass_t::write_out_batch() {
+  // The edits before the last one's offset go out with the text before
+  // it; those at that offset stay, an insertion there belonging to the
+  // next stretch.
+  const uint32_t end = (edits_.end() - 1)->from;
+  auto first_kept = edits_.begin();
+  while (first_kept != edits_.end() && first_kept->from < end)
+    ++first_kept;
+  if (first_kept == edits_.begin())
+    return;
+  if (session_ == nullptr) {
+    session_ = std::make_unique<rewrite_session_t>(stream_name_);
+    if (!session_->open_new())
+      return;  // the rewrite will fail: commit says why
+  }
+  if (session_->stream() == nullptr)
+    return;
+  write_edited_range(*session_->stream(), source_.text(), written_to_, end, edits_.begin(),
+                     first_kept, line_ends(stream_settings_));
+  edits_.drop_front(static_cast<size_t>(first_kept - edits_.begin()));
+  written_to_ = end;
+}
+
 bool file_pass_t::rewrite(const std::string& name, const pass_settings_t& settings) {
-  return rewrite_file(name, source_.text(), &edits_, line_ends(settings), err_,
-                      source_.identity());
+  if (session_ == nullptr)
+    return rewrite_file(name, source_.text(), &edits_, line_ends(settings), err_,
+                        source_.identity());
+  // The rest of the text with the edits still queued.
+  if (session_->stream() != nullptr)
+    write_edited_range(*session_->stream(), source_.text(), written_to_,
+                       static_cast<uint32_t>(source_.text().size()), edits_.begin(),
+                       edits_.end(), line_ends(settings));
+  return session_->commit(err_, source_.identity());
 }
 
 bool file_pass_t::write_diff(const std::string& name, std::string_view stored,
@@ -144,6 +194,8 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
     } else {
       if (settings.check_only)
         pass.drop_edits();
+      else
+        pass.stream_rewrite(name, pass_settings);
       parsed = pass.parse_file(name) == 0;
       // After a failed write of the report no file is rewritten.
       if (parsed)

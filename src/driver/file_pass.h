@@ -2,6 +2,7 @@
 #define FERRULE_DRIVER_FILE_PASS_H_
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "output/classic_report.h"
 #include "output/edit_queue.h"
 #include "output/report.h"
+#include "output/rewrite_file.h"
 #include "parse/java_parser.h"
 #include "scan/lex.h"
 
@@ -64,6 +66,14 @@ class file_pass_t {
   // The loaded text with the queued edits applied, as rewrite would write it.
   std::string edited_text();
 
+  // From now on the edits go out into NAME.new as the parse goes, a few
+  // hundred at a time, instead of waiting in the queue for the rewrite:
+  // for a pass that will rewrite `name` with `settings`, so that its memory
+  // stays bounded by its text. rewrite then completes that file. Nothing
+  // is written for a file with fewer edits than one batch, and a pass that
+  // does not rewrite removes what it wrote.
+  void stream_rewrite(const std::string& name, const pass_settings_t& settings);
+
   // From now on the checks' edits are dropped, not queued: for a pass that
   // neither rewrites nor shows a diff, so that its memory does not grow
   // with the comments it would write.
@@ -79,11 +89,32 @@ class file_pass_t {
     void add_edit(uint32_t, uint32_t, std::string) override {}
   };
 
+  // Queues the edits and writes them out in batches into NAME.new.
+  class streaming_edits_t : public edit_sink_t {
+   public:
+    explicit streaming_edits_t(file_pass_t* pass) : pass_(pass) {}
+    void add_edit(uint32_t from, uint32_t to, std::string text) override;
+
+   private:
+    file_pass_t* pass_;
+  };
+  friend class streaming_edits_t;
+
+  // Writes out the queued edits before the last one's offset.
+  void write_out_batch();
+
   std::ostream& err_;
   std::ostream discard_{nullptr};  // takes the progress lines no report shows
   no_edits_t no_edits_;
   lex_t source_;
   edit_queue_t edits_;
+  // The rewrite that streams its edits, when it has begun.
+  std::unique_ptr<rewrite_session_t> session_;
+  std::string stream_name_;
+  pass_settings_t stream_settings_;
+  bool streaming_ = false;
+  uint32_t written_to_ = 0;  // the loaded text before it is in NAME.new
+  streaming_edits_t streaming_edits_{this};
   classic_report_t own_report_;
   report_t& report_;
   java_parser_t parser_;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "check/check_settings.h"
+#include "output/classic_report.h"
+#include "output/edit_queue.h"
 #include "output/gnu_report.h"
 #include "support/test_support.h"
 
@@ -121,6 +123,58 @@ TEST(FilePass, EditedTextLeavesTheQueueForTheRewrite) {
   EXPECT_EQ(pass.edits().size(), queued);
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(pass.source().file_name(), "T.java");
+}
+
+TEST(ProcessFile, ALongFileIsRewrittenInBatchesWithTheSameBytes) {
+  // Far more edits than one batch, with comments of every kind, CR LF and
+  // lone CR line ends, and insertions right after replacements.
+  std::string text = "class Big {\r\n";
+  for (int i = 0; i < 700; ++i) {
+    text += "\t/** Field " + std::to_string(i) + " */\r\n\tint f" + std::to_string(i) + ";\r";
+    text += i % 3 == 0 ? "\n" : "\r\n";
+    text += "\tint g" + std::to_string(i) + "(int a) { return a; }\n";
+  }
+  text += "}\r\n";
+  for (bool keep : {false, true}) {
+    check_settings_t settings;
+    std::ostringstream out, err;
+    file_pass_t reference(settings, out, err);
+    ASSERT_EQ(reference.parse_text("Big.java", text), 0);
+    pass_settings_t pass_settings;
+    pass_settings.keep_line_ends = keep;
+    ASSERT_GT(reference.edits().size(), 1000u);
+    temp_dir_t dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string path = dir.write("Big.java", text);
+    std::ostringstream out2, err2;
+    classic_report_t report(out2);
+    ASSERT_TRUE(process_file(path, settings, pass_settings, report, out2, err2).passed)
+        << err2.str();
+    // What the queue of a whole pass writes, from the same loaded text.
+    edit_queue_t edits = reference.edits();
+    std::ostringstream expected;
+    write_edited_text(expected, reference.source().text(), &edits,
+                      reference.line_ends(pass_settings));
+    EXPECT_EQ(read_file(path), expected.str()) << "keep line ends: " << keep;
+    std::ifstream leftover(path + ".new");
+    EXPECT_FALSE(leftover.good());
+  }
+}
+
+TEST(ProcessFile, AParseErrorAfterTheFirstBatchLeavesTheFileAndNoNewFile) {
+  std::string text = "class Big {\n";
+  for (int i = 0; i < 600; ++i)
+    text += "\tint f" + std::to_string(i) + ";\n";
+  text += "\tint }\n";
+  temp_dir_t dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string path = dir.write("Big.java", text);
+  check_settings_t settings;
+  std::ostringstream out, err;
+  EXPECT_FALSE(process_file(path, settings, out, err));
+  EXPECT_EQ(read_file(path), text);
+  std::ifstream leftover(path + ".new");
+  EXPECT_FALSE(leftover.good());
 }
 
 }  // namespace

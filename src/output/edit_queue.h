@@ -1,6 +1,7 @@
 #ifndef FERRULE_OUTPUT_EDIT_QUEUE_H_
 #define FERRULE_OUTPUT_EDIT_QUEUE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <iosfwd>
@@ -32,6 +33,10 @@ class edit_queue_t : public edit_sink_t {
   size_t size() const { return edits_.size(); }
   bool empty() const { return edits_.empty(); }
   void clear() { edits_.clear(); }
+  // Removes the first `count` edits (those already written out).
+  void drop_front(size_t count) {
+    edits_.erase(edits_.begin(), edits_.begin() + static_cast<std::ptrdiff_t>(count));
+  }
   const_iterator begin() const { return edits_.begin(); }
   const_iterator end() const { return edits_.end(); }
 

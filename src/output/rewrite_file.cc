@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <ostream>
 
@@ -99,91 +100,134 @@ bool rewrite_file(const std::string& given_name, std::string_view text, edit_que
                   const file_ops_t& ops) {
   if (edits->empty())
     return true;  // nothing to write: the file is not touched
-
-  // A symbolic link stays as it is: the file at the end of its chain is
-  // the one rewritten, with its new text beside it.
-  std::string name = given_name;
-  struct stat link_stat;
-  if (ops.lstat(name.c_str(), &link_stat) == 0 && S_ISLNK(link_stat.st_mode)) {
-    char resolved[PATH_MAX];
-    if (ops.realpath(name.c_str(), resolved) == nullptr)
-      return rewrite_error(err, "cannot resolve " + name, errno);
-    name = resolved;
-  }
-  const std::string new_name = name + ".new";
-
-  // The new file gets the source's permission bits. A source that cannot be
-  // examined is not replaced; the new file is then kept beside it.
-  struct stat source_stat;
-  int stat_error = 0;
-  if (ops.stat(name.c_str(), &source_stat) != 0)
-    stat_error = errno;
-
-  // A leftover of an earlier run goes first, whatever it is: removing a
-  // symbolic link leaves its target alone. A directory cannot be removed.
-  if (ops.unlink(new_name.c_str()) != 0 && errno != ENOENT)
-    return rewrite_error(err, new_name, errno);
-  int fd = ops.open(new_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    S_IRUSR | S_IWUSR);
-  if (fd < 0)
-    return rewrite_error(err, new_name, errno);
-
-  int error = 0;
-  bool owner_kept = true;
-  struct stat new_stat;
-  if (stat_error == 0 && fstat(fd, &new_stat) == 0 &&
-      (source_stat.st_uid != new_stat.st_uid || source_stat.st_gid != new_stat.st_gid) &&
-      ops.fchown(fd, source_stat.st_uid, source_stat.st_gid) != 0)
-    owner_kept = false;
-  if (stat_error == 0 && ops.fchmod(fd, source_stat.st_mode & 0777) != 0)
-    error = errno;
-  if (error == 0 && owner_kept) {
-    ops.pause("write");
+  rewrite_session_t session(given_name, ops);
+  if (session.open_new()) {
     try {
-      fd_writer_t writer(fd, ops.write);
-      std::ostream out(&writer);
-      write_edited_text(out, text, edits, line_ends);
-      out.flush();
-      error = writer.error();
-      if (error == 0 && !out)
-        error = EIO;
+      write_edited_text(*session.stream(), text, edits, line_ends);
     } catch (const std::bad_alloc&) {
       // Out of memory is the caller's to report; the new file goes first.
-      ops.close(fd);
-      ops.unlink(new_name.c_str());
+      session.discard();
       throw;
     }
   }
-  if (ops.close(fd) != 0 && error == 0)
+  return session.commit(err, loaded);
+}
+
+rewrite_session_t::rewrite_session_t(const std::string& name, const file_ops_t& ops)
+    : given_name_(name), ops_(ops) {}
+
+rewrite_session_t::~rewrite_session_t() { discard(); }
+
+bool rewrite_session_t::open_new() {
+  opened_ = true;
+  // A symbolic link stays as it is: the file at the end of its chain is
+  // the one rewritten, with its new text beside it.
+  name_ = given_name_;
+  struct stat link_stat;
+  if (ops_.lstat(name_.c_str(), &link_stat) == 0 && S_ISLNK(link_stat.st_mode)) {
+    char resolved[PATH_MAX];
+    if (ops_.realpath(name_.c_str(), resolved) == nullptr) {
+      failure_ = "cannot resolve " + name_;
+      failure_error_ = errno;
+      return false;
+    }
+    name_ = resolved;
+  }
+  new_name_ = name_ + ".new";
+
+  // The new file gets the source's permission bits. A source that cannot be
+  // examined is not replaced; the new file is then kept beside it.
+  if (ops_.stat(name_.c_str(), &source_stat_) != 0)
+    stat_error_ = errno;
+
+  // A leftover of an earlier run goes first, whatever it is: removing a
+  // symbolic link leaves its target alone. A directory cannot be removed.
+  if (ops_.unlink(new_name_.c_str()) != 0 && errno != ENOENT) {
+    failure_ = new_name_;
+    failure_error_ = errno;
+    return false;
+  }
+  fd_ = ops_.open(new_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  S_IRUSR | S_IWUSR);
+  if (fd_ < 0) {
+    failure_ = new_name_;
+    failure_error_ = errno;
+    return false;
+  }
+  struct stat new_stat;
+  if (stat_error_ == 0 && fstat(fd_, &new_stat) == 0 &&
+      (source_stat_.st_uid != new_stat.st_uid || source_stat_.st_gid != new_stat.st_gid) &&
+      ops_.fchown(fd_, source_stat_.st_uid, source_stat_.st_gid) != 0)
+    owner_kept_ = false;
+  if (stat_error_ == 0 && ops_.fchmod(fd_, source_stat_.st_mode & 0777) != 0)
+    write_error_ = errno;
+  if (write_error_ != 0 || !owner_kept_)
+    return false;  // nothing is written; commit says why
+  ops_.pause("write");
+  writer_ = std::make_unique<fd_writer_t>(fd_, ops_.write);
+  stream_ = std::make_unique<std::ostream>(writer_.get());
+  return true;
+}
+
+void rewrite_session_t::discard() {
+  if (fd_ >= 0) {
+    stream_.reset();
+    writer_.reset();
+    ops_.close(fd_);
+    fd_ = -1;
+    ops_.unlink(new_name_.c_str());
+  }
+  committed_ = true;
+}
+
+bool rewrite_session_t::commit(std::ostream& err, const file_identity_t& loaded) {
+  committed_ = true;
+  if (!opened_)
+    return true;  // nothing was written
+  if (fd_ < 0)
+    return rewrite_error(err, failure_, failure_error_);
+  int error = write_error_;
+  if (stream_ != nullptr) {
+    stream_->flush();
+    if (error == 0)
+      error = writer_->error();
+    if (error == 0 && !*stream_)
+      error = EIO;
+    stream_.reset();
+    writer_.reset();
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (ops_.close(fd) != 0 && error == 0)
     error = errno;
   if (error != 0) {
-    ops.unlink(new_name.c_str());
-    return rewrite_error(err, new_name, error);
+    ops_.unlink(new_name_.c_str());
+    return rewrite_error(err, new_name_, error);
   }
-  if (!owner_kept) {
-    ops.unlink(new_name.c_str());
-    err << "cannot keep the owner of " << name << std::endl;
+  if (!owner_kept_) {
+    ops_.unlink(new_name_.c_str());
+    err << "cannot keep the owner of " << name_ << std::endl;
     return false;
   }
 
-  if (stat_error != 0)
-    return rewrite_error(err, "cannot erase " + name, stat_error);
-  if ((source_stat.st_mode & 0222) == 0)
-    return rewrite_error(err, "cannot erase " + name, EACCES);
+  if (stat_error_ != 0)
+    return rewrite_error(err, "cannot erase " + name_, stat_error_);
+  if ((source_stat_.st_mode & 0222) == 0)
+    return rewrite_error(err, "cannot erase " + name_, EACCES);
 
-  ops.pause("rename");
+  ops_.pause("rename");
   if (loaded.known) {
     struct stat now;
-    if (ops.stat(name.c_str(), &now) != 0 || !(file_identity_of(now) == loaded)) {
-      ops.unlink(new_name.c_str());
-      err << name << " changed while it was being checked" << std::endl;
+    if (ops_.stat(name_.c_str(), &now) != 0 || !(file_identity_of(now) == loaded)) {
+      ops_.unlink(new_name_.c_str());
+      err << name_ << " changed while it was being checked" << std::endl;
       return false;
     }
   }
-  if (ops.rename(new_name.c_str(), name.c_str()) != 0) {
+  if (ops_.rename(new_name_.c_str(), name_.c_str()) != 0) {
     int rename_error = errno;
-    ops.unlink(new_name.c_str());
-    return rewrite_error(err, "cannot rename " + new_name + " to " + name, rename_error);
+    ops_.unlink(new_name_.c_str());
+    return rewrite_error(err, "cannot rename " + new_name_ + " to " + name_, rename_error);
   }
   return true;
 }

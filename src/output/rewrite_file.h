@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "output/fd_writer.h"
 #include "scan/file_identity.h"
 
 class edit_queue_t;
@@ -64,5 +67,44 @@ bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* 
 bool rewrite_file(const std::string& name, std::string_view text, edit_queue_t* edits,
                   line_ends_t line_ends, std::ostream& err, const file_identity_t& loaded,
                   const file_ops_t& ops);
+
+// One rewrite of NAME in steps, for a caller that writes the new text as it
+// goes: open_new creates NAME.new as rewrite_file does (resolving links,
+// removing a leftover, with the source's permission bits, owner and
+// group), stream() takes the new text, and commit puts it in place of NAME
+// as rewrite_file does, printing on `err` what failed, open_new's failure
+// included. discard, or the destructor without commit, removes NAME.new.
+class rewrite_session_t {
+ public:
+  explicit rewrite_session_t(const std::string& name, const file_ops_t& ops = posix_file_ops());
+  rewrite_session_t(const rewrite_session_t&) = delete;
+  rewrite_session_t& operator=(const rewrite_session_t&) = delete;
+  ~rewrite_session_t();
+
+  // False when nothing can be written; commit then says why.
+  bool open_new();
+  bool opened() const { return opened_; }
+  // The new file's text, after open_new returned true.
+  std::ostream* stream() { return stream_.get(); }
+  bool commit(std::ostream& err, const file_identity_t& loaded);
+  void discard();
+
+ private:
+  std::string given_name_;
+  const file_ops_t& ops_;
+  bool opened_ = false;
+  bool committed_ = false;
+  std::string name_;      // at the end of the links
+  std::string new_name_;  // name_ + ".new"
+  struct stat source_stat_ {};
+  int stat_error_ = 0;
+  int fd_ = -1;
+  bool owner_kept_ = true;
+  int write_error_ = 0;
+  std::string failure_;   // what could not be opened, for commit to say
+  int failure_error_ = 0;
+  std::unique_ptr<fd_writer_t> writer_;
+  std::unique_ptr<std::ostream> stream_;
+};
 
 #endif  // FERRULE_OUTPUT_REWRITE_FILE_H_
