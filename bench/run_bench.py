@@ -399,6 +399,9 @@ def main():
     parser.add_argument("--modern-scale", type=float, default=1,
                         help="size of the modern corpus (Java 17 constructs, read with "
                         "-source 17), as a multiple of 3000 files; 0: none (default 1)")
+    parser.add_argument("--large-methods", type=int, default=2000000,
+                        help="methods of the one large file whose peak RSS is measured and "
+                        "checked (default 2000000, about 140 MB); 0: none")
     parser.add_argument("--profile", action="store_true",
                         help="also show a perf profile of one run of each ferrule step")
     args = parser.parse_args()
@@ -468,6 +471,8 @@ def main():
             sys.stdout.flush()
         if args.profile and results:
             profile(results[0][0], args, work, b.failures)
+        if args.large_methods > 0:
+            large_file(args, work, b.failures)
     finally:
         if keep:
             print("kept " + work)
@@ -483,6 +488,34 @@ def main():
             print(f)
         return 1
     return 0
+
+
+def large_file(args, work, failures):
+    """One class of --large-methods methods in one file, checked and
+    rewritten once each: its peak RSS must stay within 3 x its size plus
+    16 MiB, as for the corpus."""
+    path = os.path.join(work, "Large.java")
+    with open(path, "w") as f:
+        f.write("class Large {\n")
+        for start in range(0, args.large_methods, 100000):
+            f.write("".join("\tint method%07d(int alpha, int beta) { return alpha + beta; }\n" % i
+                            for i in range(start, min(start + 100000, args.large_methods))))
+        f.write("}\n")
+    size = os.path.getsize(path)
+    limit = 3 * size / 1048576 + 16
+    for label, argv in (("check", [args.ferrule, "-checkonly", "-f", path]),
+                        ("rewrite", [args.ferrule, "-f", path])):
+        r = run_measured(args.measure_tool, argv, work, os.devnull,
+                         os.path.join(work, "large.err"))
+        rss = r.max_rss_kb / 1024
+        print("large file, %d methods, %.1f MB: %s %s ms, peak RSS %.1f MiB of %.1f MiB"
+              % (args.large_methods, size / MB, label, fmt_ms(r.seconds), rss, limit))
+        if r.code != 0:
+            failures.append("large file %s: exit code %d" % (label, r.code))
+        elif rss > limit:
+            failures.append("large file %s: peak RSS %.1f MiB is over the limit of %.1f MiB"
+                            % (label, rss, limit))
+    os.remove(path)
 
 
 def memory_limit_mib(c):
