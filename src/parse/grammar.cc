@@ -22,21 +22,6 @@
 #include "parse/grammar_actions.h"
 #include "scan/reserved_words.h"
 
-// Order must match token_code (scan/token.h) and nonterminal_code.
-constexpr const char* const symbol_names[] = {
-    "tok_eof", "any_symbol", "tok_dot", "tok_comma", "tok_star",
-    "tok_semicolon", "tok_body_open", "tok_rbrace", "tok_lparen",
-    "tok_rparen", "tok_bad_char", "tok_ident", "tok_package", "tok_import",
-    "tok_class", "tok_interface", "tok_extends", "tok_implements",
-    "tok_throws", "tok_initializer", "tok_block", "nt_unit",
-    "nt_package_decl", "nt_import_decl", "nt_type_decl", "nt_name",
-    "nt_interface_decl", "nt_class_decl", "nt_interface_body",
-    "nt_interface_body_start", "nt_field_names", "nt_bodiless_method",
-    "nt_interface_head", "nt_field_name", "nt_method_head",
-    "nt_throws_list", "nt_param_list", "nt_class_body",
-    "nt_class_body_start", "nt_method_decl", "nt_ctor_decl",
-    "nt_class_head", "nt_implements_list", "nt_ctor_head",
-};
 static_assert(tok_block == 20 && nt_unit == 21 && nt_ctor_head == 43,
               "symbol_names follows the codes 0 to 43");
 static_assert(any_symbol == rule_parser_t::any_symbol_cell, "any_symbol is the wildcard cell");
@@ -437,27 +422,17 @@ constexpr const int32_t* grammar_cells = table.cells;
 // The checks of the declaration: for each, the line of this file at fault,
 // or -1. When an assertion fails, GCC's note "the comparison reduces to
 // (N < 0)" gives that line N.
-namespace fault_line {
+constexpr rule_declaration_faults_t fault_line =
+    rule_declaration_faults(declaration, grammar_symbol_count);
 
-constexpr int32_t outside_group =
-    rule_source_line(declaration, first_row_outside_group(declaration));
-constexpr int32_t open_group = rule_source_line(declaration, first_open_group(declaration));
-constexpr int32_t repeated_state = rule_source_line(declaration, first_repeated_state(declaration));
-constexpr int32_t unknown_state = rule_source_line(declaration, first_unknown_state(declaration));
-constexpr int32_t bad_pattern =
-    rule_source_line(declaration, first_bad_pattern(declaration, grammar_symbol_count));
-constexpr int32_t shadowed_row = rule_source_line(declaration, first_shadowed_row(declaration));
-
-}  // namespace fault_line
-
-static_assert(fault_line::outside_group < 0,
+static_assert(fault_line.outside_group < 0,
               "a row outside every group, or after its group's error row");
-static_assert(fault_line::open_group < 0, "a group that does not end in an error row");
-static_assert(fault_line::repeated_state < 0,
+static_assert(fault_line.open_group < 0, "a group that does not end in an error row");
+static_assert(fault_line.repeated_state < 0,
               "a group without a name, or with the name of an earlier group");
-static_assert(fault_line::unknown_state < 0, "a row leads to a state that no group begins");
-static_assert(fault_line::bad_pattern < 0, "a row with an empty, overlong or unknown pattern");
-static_assert(fault_line::shadowed_row < 0,
+static_assert(fault_line.unknown_state < 0, "a row leads to a state that no group begins");
+static_assert(fault_line.bad_pattern < 0, "a row with an empty, overlong or unknown pattern");
+static_assert(fault_line.shadowed_row < 0,
               "a row that an earlier row of its group always pre-empts: put it above that row");
 static_assert(rule_state_row(declaration, "unit_start") == 0, "the parse starts at row 0");
 
@@ -471,13 +446,7 @@ constexpr bool is_grammar_keyword(const reserved_word_t& word) {
   const std::string_view name = symbol_names[word.code];
   if (name.substr(0, 4) != "tok_" || name.substr(4) != word.text)
     return false;
-  for (const grammar_line_t& line : declaration) {
-    for (int32_t k = 0; k < line.length; ++k) {
-      if (line.cells[static_cast<size_t>(k)] == word.code)
-        return true;
-    }
-  }
-  return false;
+  return rule_pattern_holds(declaration, word.code);
 }
 
 // The index of the first reserved word that is neither a modifier

@@ -54,7 +54,21 @@ constexpr int32_t grammar_symbol_count = 44;
 
 // The name of every symbol, indexed by its code; for tests and dumps.
 // Order must match token_code and nonterminal_code.
-extern const char* const symbol_names[grammar_symbol_count];
+inline constexpr const char* symbol_names[grammar_symbol_count] = {
+    "tok_eof", "any_symbol", "tok_dot", "tok_comma", "tok_star",
+    "tok_semicolon", "tok_body_open", "tok_rbrace", "tok_lparen",
+    "tok_rparen", "tok_bad_char", "tok_ident", "tok_package", "tok_import",
+    "tok_class", "tok_interface", "tok_extends", "tok_implements",
+    "tok_throws", "tok_initializer", "tok_block", "nt_unit",
+    "nt_package_decl", "nt_import_decl", "nt_type_decl", "nt_name",
+    "nt_interface_decl", "nt_class_decl", "nt_interface_body",
+    "nt_interface_body_start", "nt_field_names", "nt_bodiless_method",
+    "nt_interface_head", "nt_field_name", "nt_method_head",
+    "nt_throws_list", "nt_param_list", "nt_class_body",
+    "nt_class_body_start", "nt_method_decl", "nt_ctor_decl",
+    "nt_class_head", "nt_implements_list", "nt_ctor_head",
+};
+
 
 // The declaration of grammar.cc, for tests and dumps: a group's name is
 // its state, the row at which it begins (rule_state_row).

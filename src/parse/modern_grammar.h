@@ -1,6 +1,8 @@
 #ifndef FERRULE_PARSE_MODERN_GRAMMAR_H_
 #define FERRULE_PARSE_MODERN_GRAMMAR_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -35,10 +37,24 @@ enum modern_nonterminal_code : int32_t {
 // nonterminals above.
 constexpr int32_t modern_symbol_count = 56;
 
-// The name of every symbol, indexed by its code; for tests and dumps.
-// Order must match token_code, nonterminal_code and
-// modern_nonterminal_code.
-extern const char* const modern_symbol_names[modern_symbol_count];
+// The name of every symbol, indexed by its code; for tests and dumps: the
+// classic grammar's names, then those of the modern tokens and
+// nonterminals. Order must match token_code and modern_nonterminal_code.
+constexpr std::array<const char*, modern_symbol_count> make_modern_symbol_names() {
+  std::array<const char*, modern_symbol_count> names{};
+  for (int32_t i = 0; i < grammar_symbol_count; ++i)
+    names[static_cast<size_t>(i)] = symbol_names[i];
+  constexpr const char* modern_names[] = {
+      "tok_enum",           "tok_record",         "tok_at_interface",  "tok_type_params",
+      "tok_module",         "nt_enum_head",       "nt_record_name",    "nt_record_head",
+      "nt_annotation_head", "nt_enum_body_start", "nt_enum_constants", "nt_type_clause",
+  };
+  for (size_t i = 0; i < std::size(modern_names); ++i)
+    names[static_cast<size_t>(grammar_symbol_count) + i] = modern_names[i];
+  return names;
+}
+inline constexpr std::array<const char*, modern_symbol_count> modern_symbol_names =
+    make_modern_symbol_names();
 
 // The declaration of modern_grammar.cc, for tests and dumps.
 extern const std::span<const grammar_line_t> modern_grammar_lines;

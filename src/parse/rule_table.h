@@ -329,4 +329,37 @@ constexpr int32_t first_shadowed_row(std::span<const grammar_line_t> lines) {
   return -1;
 }
 
+// The source line of each check's first fault in a declaration, -1 where
+// the check finds none. A grammar asserts each field below 0; when one
+// fails, GCC's note "the comparison reduces to (N < 0)" names the line N.
+struct rule_declaration_faults_t {
+  int32_t outside_group;   // first_row_outside_group
+  int32_t open_group;      // first_open_group
+  int32_t repeated_state;  // first_repeated_state
+  int32_t unknown_state;   // first_unknown_state
+  int32_t bad_pattern;     // first_bad_pattern
+  int32_t shadowed_row;    // first_shadowed_row
+};
+
+constexpr rule_declaration_faults_t rule_declaration_faults(std::span<const grammar_line_t> lines,
+                                                            int32_t symbol_count) {
+  return {rule_source_line(lines, first_row_outside_group(lines)),
+          rule_source_line(lines, first_open_group(lines)),
+          rule_source_line(lines, first_repeated_state(lines)),
+          rule_source_line(lines, first_unknown_state(lines)),
+          rule_source_line(lines, first_bad_pattern(lines, symbol_count)),
+          rule_source_line(lines, first_shadowed_row(lines))};
+}
+
+// True when some pattern of `lines` holds the symbol `code`.
+constexpr bool rule_pattern_holds(std::span<const grammar_line_t> lines, int32_t code) {
+  for (const grammar_line_t& line : lines) {
+    for (int32_t k = 0; k < line.length; ++k) {
+      if (line.cells[static_cast<size_t>(k)] == code)
+        return true;
+    }
+  }
+  return false;
+}
+
 #endif  // FERRULE_PARSE_RULE_TABLE_H_

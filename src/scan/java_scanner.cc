@@ -116,7 +116,7 @@ int java_scanner_t::next_token() {
       case '}':
         return tok_rbrace;
       case '=':
-        return skip_initializer();
+        return skip_initializer<false>();
       case '[':
         skip_brackets();
         continue;
@@ -200,11 +200,13 @@ int java_scanner_t::skip_line_comment() {
   return scan_comment;  // at its line feed
 }
 
+template <bool modern>
 int java_scanner_t::skip_initializer() {
+  const lex_byte_set_t& stops = modern ? modern_initializer_stops : initializer_stops;
   int level = 0;
   for (;;) {
     char c;
-    if (reader_->get_next_of(initializer_stops, &c) != 0)
+    if (reader_->get_next_of(stops, &c) != 0)
       break;
     int r = skip_comment(c, /*capture=*/false);
     if (r != 0 && r != scan_comment)
@@ -229,7 +231,21 @@ int java_scanner_t::skip_initializer() {
         break;
       case '"':
       case '\'':
-        skip_quoted(c);
+        if constexpr (modern)
+          skip_literal(c);  // text blocks too
+        else
+          skip_quoted(c);
+        break;
+      case '<':
+        // Only the modern stops hold "<": type arguments, whose commas do
+        // not end the declarator.
+        if constexpr (modern) {
+          uint32_t end = 0;
+          if (level == 0 && type_arguments_at(reader_->last_offset(), &end)) {
+            while (reader_->last_offset() != end && reader_->get(&c) == 0) {
+            }
+          }
+        }
         break;
       default:
         break;
@@ -346,7 +362,7 @@ int java_scanner_t::next_modern_token() {
       case '}':
         return tok_rbrace;
       case '=':
-        return skip_modern_initializer();
+        return skip_initializer<true>();
       case '[':
         skip_brackets();
         continue;
@@ -459,7 +475,7 @@ int java_scanner_t::contextual_word() {
     // After an annotation element's ")": its value, up to the ";".
     if (previous_ != tok_rparen)
       return scan_skip_word;
-    const int r = skip_modern_initializer();
+    const int r = skip_initializer<true>();
     return r == tok_initializer ? scan_skip_word : r;
   }
   if (word == "module" && previous_ == tok_import && name_follows)
@@ -624,52 +640,6 @@ int java_scanner_t::read_type_params() {
     }
   }
   return report("Unclosed type parameters", scan_error);
-}
-
-int java_scanner_t::skip_modern_initializer() {
-  int level = 0;
-  for (;;) {
-    char c;
-    if (reader_->get_next_of(modern_initializer_stops, &c) != 0)
-      break;
-    int r = skip_comment(c, /*capture=*/false);
-    if (r != 0 && r != scan_comment)
-      break;
-    // After a skipped comment c is still its "/", which matches no case.
-    switch (c) {
-      case ';':
-      case ',':
-        if (level == 0) {
-          reader_->unget();
-          return tok_initializer;
-        }
-        break;
-      case '{':
-      case '(':
-        ++level;
-        break;
-      case '}':
-      case ')':
-        if (level > 0)
-          --level;
-        break;
-      case '"':
-      case '\'':
-        skip_literal(c);
-        break;
-      case '<': {
-        uint32_t end = 0;
-        if (level == 0 && type_arguments_at(reader_->last_offset(), &end)) {
-          while (reader_->last_offset() != end && reader_->get(&c) == 0) {
-          }
-        }
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  return report("Unclosed variable initializer", scan_error);
 }
 
 bool java_scanner_t::type_arguments_at(uint32_t at, uint32_t* end) const {

@@ -99,7 +99,9 @@ class java_scanner_t {
   int skip_block_comment(uint32_t start, uint32_t start_line, bool capture);
   int skip_line_comment();
   // After "=": tok_initializer with the ending "," or ";" put back, or
-  // scan_error after reporting.
+  // scan_error after reporting. The modern one also passes over text
+  // blocks and over the commas inside type arguments.
+  template <bool modern>
   int skip_initializer();
   void skip_quoted(char quote);
   void skip_brackets();
@@ -138,7 +140,6 @@ class java_scanner_t {
   int skip_default_value();
   // "module NAME {...}" after "module": tok_module or scan_error.
   int skip_module();
-  int skip_modern_initializer();
   // At a "<" inside an initializer: whether type arguments start here
   // (only names, ".", ",", "?", "&", "[]", "@" and nested "<>" up to the
   // matching ">"); if so *end is the offset of that ">".
