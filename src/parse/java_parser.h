@@ -108,6 +108,7 @@ class java_parser_t : public rule_parser_t {
   std::vector<parameter_t> check_params_;
   std::vector<std::string_view> check_throws_;
   finding_list_t check_findings_;
+  file_style_t file_style_;                  // the keep layout's style of the file
   column_finder_t columns_;
   // The rule table served: the classic grammar's or the modern one's.
   const grammar_rule_t* rows_;
