@@ -343,12 +343,12 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
   if (settings.check_fixme) {
     // The text about to go into the file, or nothing when no edit is made.
     std::string written;
-    if (pending.keep && pending.made) {
-      written = !context.comment.empty()
-                    ? apply_byte_edits(context.file_text, context.comment_begin,
-                                       context.comment_end + 1, pending.parts)
-                    : apply_byte_edits(context.file_text, context.decl_start, context.decl_start,
-                                       pending.parts);
+    if (pending.keep && pending.made && !context.comment.empty()) {
+      written = apply_byte_edits(context.file_text, context.comment_begin, context.comment_end + 1,
+                                 pending.parts);
+    } else if (pending.keep && pending.made) {
+      for (const byte_edit_t& e : pending.parts)
+        written.append(e.text);  // the new comment
     }
     const uint32_t count = count_occurrences(
         !pending.made ? std::string_view() : pending.keep ? std::string_view(written)

@@ -274,13 +274,17 @@ class comment_writer_t {
     return e;
   }
 
-  // The slot for lines that follow the last line of block i.
+  // The slot for lines that follow the last line of block i. Their
+  // prefix is that of the line where the block begins (a later line of a
+  // tag's text may be indented further), their line end that of its last
+  // line.
   size_t slot_after_block(size_t i) {
     const uint32_t last = last_content(i);
     const uint32_t feed = feed_at_or_after(f_, last);
+    std::string prefix = i == 0 ? inner_prefix() : prefix_of_line(raw(blocks_[i].at));
     if (feed > cs_)
-      return slot(slot_kind_t::closer, last + 1, prefix_of_line(last), default_le_);
-    return slot(slot_kind_t::line, feed + 1, prefix_of_line(last), line_end_at(f_, feed));
+      return slot(slot_kind_t::closer, last + 1, std::move(prefix), default_le_);
+    return slot(slot_kind_t::line, feed + 1, std::move(prefix), line_end_at(f_, feed));
   }
 
   // The slot for lines in front of block i.
@@ -334,21 +338,22 @@ class comment_writer_t {
             anchor = &m;
         }
       }
-      size_t s = 0;
-      if (anchor != nullptr) {
-        s = anchor->block < 0 ? anchor->slot : slot_after_block(static_cast<size_t>(anchor->block));
-      } else if (has_description()) {
-        s = slot_after_block(0);
-      } else {
-        // In front of the first later tag, else after the opening line.
-        const member_t* later = nullptr;
-        for (const member_t& m : members) {
-          if (m.block >= 0 && (later == nullptr || output_before(m, *later)))
-            later = &m;
-        }
-        s = later != nullptr ? slot_before_block(static_cast<size_t>(later->block))
-                             : slot_after_opening();
+      // Else the first later tag: with no earlier one, every tag there is
+      // is later.
+      const member_t* later = nullptr;
+      for (const member_t& m : members) {
+        if (anchor == nullptr && m.block >= 0 && (later == nullptr || output_before(m, *later)))
+          later = &m;
       }
+      size_t s = 0;
+      if (anchor != nullptr)
+        s = anchor->block < 0 ? anchor->slot : slot_after_block(static_cast<size_t>(anchor->block));
+      else if (later != nullptr)
+        s = slot_before_block(static_cast<size_t>(later->block));
+      else if (has_description())
+        s = slot_after_block(0);
+      else
+        s = slot_after_opening();
       slot_t& target = slots_[s];
       switch (target.kind) {
         case slot_kind_t::line:
