@@ -152,9 +152,12 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
         const int32_t key = param ? param_position(decl, f.detail)
                                   : position_of(decl.throws, f.detail, [](std::string_view n) { return n; });
         const javadoc_group_t group = param ? javadoc_group_t::param : javadoc_group_t::throws;
+        // One line per parameter (a repeated name is reported and written
+        // at each position), one per exception however often the clause
+        // names it.
         bool known = false;
         for (const new_tag_t& tag : *added)
-          known = known || (tag.group == group && tag.key == key);
+          known = known || (!param && tag.group == group && tag.key == key);
         if (!known)
           added->push_back(new_tag_t{group, key,
                                      tag_line(param ? "param" : "throws", f.detail,
