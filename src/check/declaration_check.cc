@@ -227,7 +227,8 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   for (size_t i = declaration_level; i < findings->size(); ++i)
     (*findings)[i].position = decl.name_position;
   pending_edit_t pending;
-  if (doc.stopped_early())
+  // A comment that the model does not hold whole stays as written.
+  if (doc.stopped_early() || doc.code_left_open())
     return pending;
   pending.made = true;
   pending.from = context.comment_begin;
