@@ -152,7 +152,7 @@ class comment_hook_t : public check_hook_t {
     bool repeated = false;
     for (const javadoc_problem_t& p : problems)
       repeated = repeated || p.kind == javadoc_problem_kind_t::tag_repeated;
-    if (repeated || doc.stopped_early()) {
+    if (repeated || doc.stopped_early() || doc.code_left_open()) {
       tags.emplace_back("?");  // not compared
       return;
     }
