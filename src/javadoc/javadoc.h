@@ -202,7 +202,7 @@ class javadoc_t {
   std::string description_;                // text before the first tag
   std::vector<javadoc_tag_t> other_tags_;  // general tags in order
   std::vector<javadoc_block_t> blocks_;    // every block as written
-  javadoc_tag_t return_tag_;               // the last @return, or empty
+  javadoc_tag_t return_tag_;               // the @return (repeated ones merged), or empty
   named_tag_set param_tags_;               // @param by key
   named_tag_set throws_tags_;              // @throws and @exception by key
   // Parse state, set by parse before it reads a character.

@@ -337,7 +337,11 @@ void javadoc_t::sort_tags() {
     // Compared as views: the length first, then the bytes.
     const std::string_view name = tag.name_;
     if (name == "return"sv) {
-      return_tag_ = std::move(tag);  // a later @return replaces an earlier one
+      // A later @return adds its text to an earlier one's, as a repeated
+      // @param does: the rewrite loses neither.
+      if (!return_tag_.name_.empty())
+        tag.text_ = merge_texts(return_tag_.text_, tag.text_);
+      return_tag_ = std::move(tag);
     } else if (name == "param"sv) {
       split_named_tag(&tag, &blocks_[i + 1], &param_tags_);
     } else if (name == "throws"sv || name == "exception"sv) {
