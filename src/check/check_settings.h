@@ -1,11 +1,30 @@
 #ifndef FERRULE_CHECK_CHECK_SETTINGS_H_
 #define FERRULE_CHECK_CHECK_SETTINGS_H_
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 // The five default texts, in this order: missing javadoc, parameter,
 // return, throws, search text.
 extern const char* const default_texts[5];
+
+// The visibility of a declaration, lowest first, as javadoc's and
+// doclint's access levels order it. The values are those of "-scope".
+enum class visibility_t : uint8_t {
+  private_access = 0,
+  package_access = 1,
+  protected_access = 2,
+  public_access = 3,
+};
+
+// The names of "-scope" ("private", ...); the order must match
+// visibility_t.
+extern const char* const visibility_names[4];
+
+// The visibility that `name` names; false, with *out left as it was, when
+// it names none (the match is exact and case-sensitive).
+bool visibility_named(std::string_view name, visibility_t* out);
 
 // What the checks of every file read. The driver builds it once after all
 // options are read; the passes only read it.
@@ -19,6 +38,9 @@ struct check_settings_t {
   bool check_only = false;                              // "-checkonly"
   // Java 5 and later ("-source 5" and up): today's javadoc tags are standard.
   bool modern_java = false;
+  // "-scope": declarations whose effective visibility is lower are not
+  // checked (check/check_scope.h).
+  visibility_t scope = visibility_t::private_access;
 };
 
 #endif  // FERRULE_CHECK_CHECK_SETTINGS_H_

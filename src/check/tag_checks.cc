@@ -10,8 +10,9 @@
 // exactly one of them is qualified and their simple names are equal; each
 // tag serves one clause name. Tags that match nothing are reported; those
 // of @param get no entry, those of @throws and @exception are kept as
-// written, since they may document unchecked exceptions. Tested by
-// check/tag_checks_test.cc.
+// written, since they may document unchecked exceptions (in the modern
+// grammar those that name one of the platform's are not reported,
+// check/unchecked_exceptions.h). Tested by check/tag_checks_test.cc.
 
 #include "check/tag_checks.h"
 
@@ -21,6 +22,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "check/unchecked_exceptions.h"
 
 namespace {
 
@@ -146,13 +149,16 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
     out->insert(std::move(entry));  // a repeated name keeps the first entry
   }
   // A tag that serves no clause entry may document an unchecked exception:
-  // it is reported and kept as written.
+  // it is kept as written, and reported unless, in the modern grammar, it
+  // names one of the platform's (check/unchecked_exceptions.h).
   for (const javadoc_named_tag_t& tag : tags) {
     if (used.count(&tag) != 0)
       continue;
+    out->insert(tag);
+    if (settings.modern_java && names_unchecked_exception(tag.key()))
+      continue;
     ++count;
     add(findings, finding_kind_t::throws_not_in_code, tag.key());
-    out->insert(tag);
   }
   return count;
 }

@@ -170,6 +170,8 @@ check_settings_t make_settings(const program_options_t& options) {
   settings.check_only = options.check_only.is_defined();
   settings.modern_java =
       options.source.is_defined() && java_release(options.source.value()) >= 5;
+  if (options.scope.is_defined())
+    visibility_named(options.scope.value(), &settings.scope);  // run_files refused others
   return settings;
 }
 
@@ -203,6 +205,13 @@ int run_files(const program_options_t& options, std::ostream& out) {
       return exit_option_error;
     }
     settings.jobs = jobs == 0 ? available_cores() : jobs;
+  }
+  visibility_t scope = visibility_t::private_access;
+  if (options.scope.is_defined() && !visibility_named(options.scope.value(), &scope)) {
+    std::cerr << "unknown scope \"" << options.scope.value()
+              << "\" for \"-scope\" (use public, protected, package or private)\n"
+              << std::flush;
+    return exit_option_error;
   }
   const std::vector<input_t> inputs = expand_inputs(options.inputs);
   if (inputs.empty()) {

@@ -35,6 +35,7 @@ struct program_options_t {
   cmd_flag_arg_t fail_on_findings{"-failonfindings", false};
   cmd_flag_arg_t keep_line_ends{"-keeplineends", false};
   cmd_text_arg_t jobs{"-j", false};
+  cmd_text_arg_t scope{"-scope", false};
 
   program_options_t() = default;
   program_options_t(const program_options_t&) = delete;
