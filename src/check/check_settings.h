@@ -26,6 +26,12 @@ extern const char* const visibility_names[4];
 // it names none (the match is exact and case-sensitive).
 bool visibility_named(std::string_view name, visibility_t* out);
 
+// How a rewrite writes the comments it changes.
+enum class comment_layout_t : uint8_t {
+  fixed,  // every checked comment written anew in one fixed layout
+  keep,   // only what a finding asks for changes, in the comment's own style
+};
+
 // What the checks of every file read. The driver builds it once after all
 // options are read; the passes only read it.
 struct check_settings_t {
@@ -41,6 +47,7 @@ struct check_settings_t {
   // "-scope": declarations whose effective visibility is lower are not
   // checked (check/check_scope.h).
   visibility_t scope = visibility_t::private_access;
+  comment_layout_t layout = comment_layout_t::fixed;   // "-layout"
 };
 
 #endif  // FERRULE_CHECK_CHECK_SETTINGS_H_

@@ -18,6 +18,7 @@
 
 #include "check/declaration_check.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,13 +52,128 @@ bool has_params(declaration_kind_t kind) {
   return kind != declaration_kind_t::field && kind != declaration_kind_t::enum_constant;
 }
 
-// What one check is about to write into the file.
+// What one check is about to write into the file: in the fixed layout one
+// part (from..to, both included, replaced, or an insertion at `from`), in
+// the keep layout its byte edits.
 struct pending_edit_t {
   bool made = false;  // false: nothing is handed on
   uint32_t from = 0;
   uint32_t to = 0;
   std::string text;
+  std::vector<byte_edit_t> parts;  // keep layout: file[from..to) replaced by text
+  bool keep = false;               // the parts hold the edit
 };
+
+const comment_style_t& style_of_file(const check_context_t& context) {
+  file_style_t* style = context.file_style;
+  if (style->text.data() != context.file_text.data() ||
+      style->text.size() != context.file_text.size()) {
+    style->style = prevailing_comment_style(context.file_text);
+    style->text = context.file_text;
+  }
+  return style->style;
+}
+
+// The first position of `name` among `names`, or -1.
+template <typename T, typename Name>
+int32_t position_of(std::span<const T> entries, std::string_view name, Name name_of) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (name_of(entries[i]) == name)
+      return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t param_position(const declaration_t& decl, std::string_view name) {
+  return position_of(decl.params, name, [](const parameter_t& p) { return p.name; });
+}
+
+std::string_view simple_name(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? name : name.substr(dot + 1);
+}
+
+// The clause entry that a @throws key documents: the same name, else the
+// same simple name where one of them is qualified; -1 when none.
+int32_t throws_position(const declaration_t& decl, std::string_view key) {
+  if (!decl.has_throws)
+    return -1;
+  auto same = [](std::string_view n) { return n; };
+  int32_t at = position_of(decl.throws, key, same);
+  if (at >= 0)
+    return at;
+  for (size_t i = 0; i < decl.throws.size(); ++i) {
+    const std::string_view name = decl.throws[i];
+    const bool one_qualified =
+        (name.find('.') == std::string_view::npos) != (key.find('.') == std::string_view::npos);
+    if (one_qualified && simple_name(name) == simple_name(key))
+      return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+// The keep layout's plan for a present comment, from the findings alone:
+// the blocks that name nothing go (a @param of no parameter, a @return of
+// a void method, an empty @param, @throws or @exception), and a line is
+// added for each missing @param, @return and @throws.
+void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_list_t& findings,
+               const check_settings_t& settings, std::vector<block_plan_t>* plans,
+               std::vector<new_tag_t>* added) {
+  const std::vector<javadoc_block_t>& blocks = doc.blocks();
+  plans->assign(blocks.size(), block_plan_t{});
+  for (size_t i = 1; i < blocks.size(); ++i) {
+    block_plan_t& plan = (*plans)[i];
+    plan.group = group_of_tag(blocks[i].name);
+    if (plan.group == javadoc_group_t::param)
+      plan.key = param_position(decl, blocks[i].key);
+    else if (plan.group == javadoc_group_t::throws)
+      plan.key = throws_position(decl, blocks[i].key);
+  }
+  auto drop_where = [&](auto matches) {
+    for (size_t i = 1; i < blocks.size(); ++i) {
+      if (matches(blocks[i]))
+        (*plans)[i].drop = true;
+    }
+  };
+  for (const finding_t& f : findings) {
+    switch (f.kind) {
+      case finding_kind_t::param_not_in_code:
+        drop_where([&](const javadoc_block_t& b) { return b.name == "param" && b.key == f.detail; });
+        break;
+      case finding_kind_t::return_for_void:
+        drop_where([](const javadoc_block_t& b) { return b.name == "return"; });
+        break;
+      case finding_kind_t::tag_empty:
+        drop_where([&](const javadoc_block_t& b) { return b.name == f.tag && b.key.empty(); });
+        break;
+      case finding_kind_t::param_not_documented:
+      case finding_kind_t::throws_not_documented: {
+        const bool param = f.kind == finding_kind_t::param_not_documented;
+        const int32_t key = param ? param_position(decl, f.detail)
+                                  : position_of(decl.throws, f.detail, [](std::string_view n) { return n; });
+        const javadoc_group_t group = param ? javadoc_group_t::param : javadoc_group_t::throws;
+        bool known = false;
+        for (const new_tag_t& tag : *added)
+          known = known || (tag.group == group && tag.key == key);
+        if (!known)
+          added->push_back(new_tag_t{group, key,
+                                     tag_line(param ? "param" : "throws", f.detail,
+                                              param ? settings.missing_param_text
+                                                    : settings.missing_throws_text)});
+        break;
+      }
+      case finding_kind_t::return_not_documented:
+        added->push_back(new_tag_t{javadoc_group_t::return_value, -1,
+                                   tag_line("return", {}, settings.missing_return_text)});
+        break;
+      default:
+        break;
+    }
+  }
+  std::stable_sort(added->begin(), added->end(), [](const new_tag_t& a, const new_tag_t& b) {
+    return a.group != b.group ? a.group < b.group : a.key < b.key;
+  });
+}
 
 // The text of a present comment written anew, or nothing when its parse
 // stopped early. Adds the comment's own problems and the comparisons'
@@ -113,9 +229,47 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   pending.made = true;
   pending.from = context.comment_begin;
   pending.to = context.comment_end;
+  if (settings.layout == comment_layout_t::keep) {
+    pending.keep = true;
+    std::vector<block_plan_t> plans;
+    std::vector<new_tag_t> added;
+    plan_keep(doc, decl, *findings, settings, &plans, &added);
+    const comment_site_t site{context.file_text, context.comment_begin, context.comment_end,
+                              context.comment};
+    bool acts = !added.empty();
+    for (const block_plan_t& plan : plans)
+      acts = acts || plan.drop;
+    if (acts)
+      keep_comment_edits(site, doc.blocks(), plans, added, style_of_file(context), &pending.parts);
+    return pending;
+  }
   doc.generate(context.nesting_depth, &pending.text, params, return_entry, throws,
                /*is_new=*/false);
   return pending;
+}
+
+// The keep layout's new comment: the description, then the tags that the
+// fixed layout would write, the exceptions in the order of the clause.
+void keep_comment_for(const check_context_t& context, const declaration_t& decl,
+                      pending_edit_t* pending) {
+  const check_settings_t& settings = *context.settings;
+  std::vector<std::string> lines;
+  if (is_routine(decl.kind) || (has_params(decl.kind) && !decl.params.empty())) {
+    for (const parameter_t& p : decl.params)
+      lines.push_back(tag_line("param", p.name, settings.missing_param_text));
+    if (decl.kind == declaration_kind_t::method && decl.return_type != "void")
+      lines.push_back(tag_line("return", {}, settings.missing_return_text));
+    if (decl.has_throws) {
+      for (size_t i = 0; i < decl.throws.size(); ++i) {
+        const std::string_view name = decl.throws[i];
+        if (position_of(decl.throws.first(i), name, [](std::string_view n) { return n; }) < 0)
+          lines.push_back(tag_line("throws", name, settings.missing_throws_text));
+      }
+    }
+  }
+  pending->keep = true;
+  keep_new_comment(context.file_text, context.decl_start, settings.missing_javadoc_text, lines,
+                   style_of_file(context), &pending->parts);
 }
 
 // A new comment for a declaration without one, to be inserted at its
@@ -128,6 +282,10 @@ pending_edit_t new_comment(const check_context_t& context, const declaration_t& 
   pending.made = true;
   pending.from = context.decl_start;
   pending.to = context.decl_start;
+  if (settings.layout == comment_layout_t::keep) {
+    keep_comment_for(context, decl, &pending);
+    return pending;
+  }
   if (!is_routine(decl.kind) && (!has_params(decl.kind) || decl.params.empty())) {
     generate_simple_comment(context.nesting_depth, settings.missing_javadoc_text, &pending.text);
     return pending;
@@ -184,9 +342,18 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
   const check_settings_t& settings = *context.settings;
   if (settings.check_fixme) {
     // The text about to go into the file, or nothing when no edit is made.
-    const uint32_t count =
-        count_occurrences(pending.made ? std::string_view(pending.text) : std::string_view(),
-                          settings.fixme_text);
+    std::string written;
+    if (pending.keep && pending.made && !context.comment.empty()) {
+      written = apply_byte_edits(context.file_text, context.comment_begin, context.comment_end + 1,
+                                 pending.parts);
+    } else if (pending.keep && pending.made) {
+      for (const byte_edit_t& e : pending.parts)
+        written.append(e.text);  // the new comment
+    }
+    const uint32_t count = count_occurrences(
+        !pending.made ? std::string_view() : pending.keep ? std::string_view(written)
+                                                          : std::string_view(pending.text),
+        settings.fixme_text);
     if (count != 0) {
       finding_t& f = findings.emplace_back();
       f.kind = finding_kind_t::fixme_count;
@@ -197,17 +364,46 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
   }
   for (finding_t& f : findings)
     f.declaration = decl.name;
-  if (pending.made) {
-    proposed_edit_t edit;
-    edit.from = pending.from;
-    edit.to = pending.to;
-    edit.replaces = pending.to > pending.from;
-    edit.text = pending.text;
-    edit.changes_text = !edit.replaces || pending.text != context.comment;
-    edit.position = edit.replaces ? context.comment_position : decl.name_position;
+  if (!pending.made) {
+    if (!findings.empty())
+      context.findings->declaration_checked(decl.name, findings, nullptr);
+    return;
+  }
+  const bool replaces = !context.comment.empty();
+  proposed_edit_t edit;
+  edit.replaces = replaces;
+  edit.position = replaces ? context.comment_position : decl.name_position;
+  if (!pending.keep) {
+    const edit_part_t part{pending.from, pending.to, pending.to > pending.from, pending.text};
+    edit.parts = {&part, 1};
+    edit.changes_text = !part.replaces || pending.text != context.comment;
     context.findings->declaration_checked(decl.name, findings, &edit);
     context.edits->add_edit(pending.from, pending.to, std::move(pending.text));
-  } else if (!findings.empty()) {
-    context.findings->declaration_checked(decl.name, findings, nullptr);
+    return;
   }
+  if (pending.parts.empty()) {
+    // The keep layout leaves this comment as it is.
+    if (!findings.empty())
+      context.findings->declaration_checked(decl.name, findings, nullptr);
+    return;
+  }
+  // The edit queue replaces from..to with both ends included: a part that
+  // replaces one byte takes the byte after it too.
+  std::vector<edit_part_t> parts;
+  parts.reserve(pending.parts.size());
+  for (byte_edit_t& e : pending.parts) {
+    if (e.to == e.from + 1 && e.to < context.file_text.size()) {
+      e.text.push_back(context.file_text[e.to]);
+      ++e.to;
+    } else if (e.to == e.from + 1) {
+      e.text.insert(e.text.begin(), context.file_text[e.from - 1]);
+      --e.from;
+    }
+    parts.push_back(edit_part_t{e.from, e.to > e.from ? e.to - 1 : e.from, e.to > e.from, e.text});
+  }
+  edit.parts = parts;
+  context.findings->declaration_checked(decl.name, findings, &edit);
+  for (size_t i = 0; i < parts.size(); ++i)
+    context.edits->add_edit(parts[i].from, parts[i].replaces ? parts[i].to : parts[i].from,
+                            std::move(pending.parts[i].text));
 }

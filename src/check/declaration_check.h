@@ -9,6 +9,7 @@
 #include "check/check_settings.h"
 #include "check/finding.h"
 #include "scan/declaration_attributes.h"
+#include "javadoc/keep_layout.h"
 
 // Receives the edits of the checks: the replacement of the bytes from..to
 // (both included) when to > from, else an insertion in front of the byte
@@ -70,6 +71,12 @@ struct declaration_t {
   std::span<const enclosing_type_t> enclosing_types;
 };
 
+// What the keep layout learns of a file once, when a check first needs it.
+struct file_style_t {
+  std::string_view text;  // the text it was found in; empty: not yet
+  comment_style_t style;  // the prevailing style of that text's comments
+};
+
 // Where in the file a check stands, and where its results go.
 struct check_context_t {
   const check_settings_t* settings = nullptr;
@@ -82,6 +89,10 @@ struct check_context_t {
   bool has_decl_start = false;          // the declaration's first word is known
   uint32_t decl_start = 0;              // its offset
   int32_t nesting_depth = 0;            // enclosing bodies: tabs of the comment written
+  // The whole loaded text, which the offsets index, and the file's style,
+  // which a check finds in it when it first needs it: for the keep layout.
+  std::string_view file_text;
+  file_style_t* file_style = nullptr;
   edit_sink_t* edits = nullptr;
   finding_sink_t* findings = nullptr;
   // Kept from one check to the next so that their storage is reused.
@@ -90,10 +101,12 @@ struct check_context_t {
 
 // Compares the declaration with its comment. Hands the findings, if any,
 // to the context's finding sink, as one block, and the regenerated or new
-// comment to its edit sink: a present comment is replaced whole (unless
-// its parse stopped at an "@" followed by white space: it stays as it
-// is), a missing one is inserted at the declaration start when that is
-// known.
+// comment to its edit sink. In the fixed layout a present comment is
+// replaced whole; in the keep layout only the stretches that the findings
+// ask to change are, and a comment they do not change gets no edit. In
+// both, a comment whose parse stopped at an "@" followed by white space
+// stays as it is, and a missing one is inserted at the declaration start
+// when that is known.
 void check_declaration(const check_context_t& context, const declaration_t& declaration);
 
 // The position of the byte at `index` of the context's comment text.

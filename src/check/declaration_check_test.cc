@@ -47,7 +47,8 @@ struct recording_findings_t : finding_sink_t {
     }
     const char* what = !edit->replaces ? "insert" : edit->changes_text ? "replace" : "same";
     lines.push_back(std::string("-- ") + what + "@" + at(edit->position));
-    proposed.push_back({edit->from, edit->to, std::string(edit->text)});
+    for (const edit_part_t& part : edit->parts)
+      proposed.push_back({part.from, part.to, std::string(part.text)});
   }
   std::vector<std::string> lines;
   std::vector<edit_t> proposed;

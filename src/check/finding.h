@@ -47,14 +47,22 @@ void append_classic_message(const finding_t& finding, std::string* out);
 // The same as a string.
 std::string classic_message(const finding_t& finding);
 
-// The comment a check hands on for its declaration, as the edit sink
-// receives it: the bytes from..to (both included) replaced when `replaces`,
-// else `text` inserted in front of the byte at `from`.
-struct proposed_edit_t {
+// One change of a proposed edit: the bytes from..to (both included)
+// replaced when `replaces`, else `text` inserted in front of the byte at
+// `from`.
+struct edit_part_t {
   uint32_t from = 0;
   uint32_t to = 0;
   bool replaces = false;
-  std::string_view text;        // the comment written anew or the new one
+  std::string_view text;
+};
+
+// The comment a check hands on for its declaration, as the edit sink
+// receives it: one part in the fixed layout (the comment written anew, or
+// the new one), one per edited stretch in the keep layout.
+struct proposed_edit_t {
+  std::span<const edit_part_t> parts;  // in file order, not overlapping
+  bool replaces = false;        // the comment is edited; false: a new one is added
   // False when the text written anew equals the comment as loaded (without
   // carriage returns): the rewrite leaves that comment as it is.
   bool changes_text = true;

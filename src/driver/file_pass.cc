@@ -130,6 +130,8 @@ bool file_pass_t::write_diff(const std::string& name, std::string_view stored,
 }
 
 line_ends_t file_pass_t::line_ends(const pass_settings_t& settings) const {
+  if (settings.keep_bytes)
+    return line_ends_t::as_loaded;
   return settings.keep_line_ends ? kept_line_ends(source_.text()) : line_ends_t::line_feed;
 }
 

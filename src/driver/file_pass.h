@@ -18,6 +18,9 @@
 struct pass_settings_t {
   bool diff = false;            // "-diff": the rewrite's unified diff on `out`, no file written
   bool keep_line_ends = false;  // "-keeplineends": see kept_line_ends
+  // "-layout keep": every byte that no edit replaces is written as loaded,
+  // line ends included ("-keeplineends" then changes nothing).
+  bool keep_bytes = false;
 };
 
 // How one file's pass ended.

@@ -170,6 +170,8 @@ check_settings_t make_settings(const program_options_t& options) {
   settings.check_only = options.check_only.is_defined();
   settings.modern_java =
       options.source.is_defined() && java_release(options.source.value()) >= 5;
+  if (options.layout.is_defined() && options.layout.value() == "keep")
+    settings.layout = comment_layout_t::keep;
   if (options.scope.is_defined())
     visibility_named(options.scope.value(), &settings.scope);  // run_files refused others
   return settings;
@@ -206,6 +208,13 @@ int run_files(const program_options_t& options, std::ostream& out) {
     }
     settings.jobs = jobs == 0 ? available_cores() : jobs;
   }
+  if (options.layout.is_defined() && options.layout.value() != "fixed" &&
+      options.layout.value() != "keep") {
+    std::cerr << "unknown layout \"" << options.layout.value()
+              << "\" for \"-layout\" (use fixed or keep)\n"
+              << std::flush;
+    return exit_option_error;
+  }
   visibility_t scope = visibility_t::private_access;
   if (options.scope.is_defined() && !visibility_named(options.scope.value(), &scope)) {
     std::cerr << "unknown scope \"" << options.scope.value()
@@ -221,6 +230,7 @@ int run_files(const program_options_t& options, std::ostream& out) {
   settings.checks = make_settings(options);
   settings.pass.diff = options.diff.is_defined();
   settings.pass.keep_line_ends = options.keep_line_ends.is_defined();
+  settings.pass.keep_bytes = settings.checks.layout == comment_layout_t::keep;
   settings.fail_on_findings = options.fail_on_findings.is_defined();
   return process_inputs(inputs, settings, out);
 }

@@ -24,7 +24,7 @@ class pass_record_t::recording_buf_t : public std::streambuf {
     return n;
   }
   int sync() override {
-    record_->events_.push_back(event_t{flush_, {}, {}, false, {}, {}, false, false});
+    record_->events_.push_back(event_t{flush_, {}, {}, false, {}, {}, {}, false, false});
     return 0;
   }
 
@@ -32,7 +32,7 @@ class pass_record_t::recording_buf_t : public std::streambuf {
   void append(const char* s, size_t n) {
     std::vector<event_t>& events = record_->events_;
     if (events.empty() || events.back().kind != bytes_)
-      events.push_back(event_t{bytes_, {}, {}, false, {}, {}, false, false});
+      events.push_back(event_t{bytes_, {}, {}, false, {}, {}, {}, false, false});
     events.back().text.append(s, n);
   }
 
@@ -65,13 +65,16 @@ class pass_record_t::recording_report_t : public report_t {
     if (edit != nullptr) {
       e.has_edit = true;
       e.edit = *edit;
-      e.edit_text = edit->text;
+      e.edit_parts.assign(edit->parts.begin(), edit->parts.end());
+      e.edit_texts.clear();
+      for (const edit_part_t& part : edit->parts)
+        e.edit_texts.emplace_back(part.text);
     }
   }
 
  private:
   event_t& add(kind_t kind) {
-    return record_->events_.emplace_back(event_t{kind, {}, {}, false, {}, {}, false, false});
+    return record_->events_.emplace_back(event_t{kind, {}, {}, false, {}, {}, {}, false, false});
   }
 
   pass_record_t* record_;
@@ -111,8 +114,12 @@ void pass_record_t::play_back(report_t& report, std::ostream& out, std::ostream&
         report.file_text(e.text);
         break;
       case kind_t::declaration: {
+        // The parts' texts as the record keeps them.
+        std::vector<edit_part_t> parts = e.edit_parts;
+        for (size_t i = 0; i < parts.size(); ++i)
+          parts[i].text = e.edit_texts[i];
         proposed_edit_t edit = e.edit;
-        edit.text = e.edit_text;
+        edit.parts = parts;
         report.declaration_checked(e.text, e.findings, e.has_edit ? &edit : nullptr);
         break;
       }

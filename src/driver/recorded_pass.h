@@ -47,8 +47,9 @@ class pass_record_t {
     std::string text;                // bytes, a name, a declaration, the errors
     std::vector<finding_t> findings;  // declaration
     bool has_edit = false;           // declaration
-    proposed_edit_t edit;            // declaration; its text in edit_text
-    std::string edit_text;
+    proposed_edit_t edit;            // declaration; its parts in edit_parts
+    std::vector<edit_part_t> edit_parts;   // their texts in edit_texts
+    std::vector<std::string> edit_texts;
     bool parsed = false, passed = false;  // end_file
   };
   std::vector<event_t>& events() { return events_; }

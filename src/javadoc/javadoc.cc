@@ -17,6 +17,16 @@ const char* const current_tag_names[8] = {"apiNote", "hidden", "implNote", "impl
 
 javadoc_named_tag_t::~javadoc_named_tag_t() = default;
 
+javadoc_group_t group_of_tag(std::string_view name) {
+  if (name == "param")
+    return javadoc_group_t::param;
+  if (name == "return")
+    return javadoc_group_t::return_value;
+  if (name == "throws" || name == "exception")
+    return javadoc_group_t::throws;
+  return javadoc_group_t::other;
+}
+
 // memcmp compares as unsigned bytes, so a key holding bytes from 0x80 up
 // sorts after every ASCII key; on a common prefix the shorter key is first.
 bool javadoc_named_tag_t::operator<(const javadoc_named_tag_t& other) const {

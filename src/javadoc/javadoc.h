@@ -80,6 +80,24 @@ struct javadoc_problem_t {
   uint32_t at = 0;  // index of the tag's "@" in the comment
 };
 
+// Where a block of a comment belongs in the usual order of a comment:
+// description, @param, @return, @throws and @exception, all other tags.
+enum class javadoc_group_t : uint8_t { description, param, return_value, throws, other };
+
+// The group of a block tag called `name` (without the "@").
+javadoc_group_t group_of_tag(std::string_view name);
+
+// One block of a comment as it stands in the parsed text: the description
+// or one block tag, in the order of the text. Offsets are indices into the
+// parsed comment text.
+struct javadoc_block_t {
+  std::string name;          // the tag's name without "@"; empty for the description
+  std::string key;           // @param, @throws, @exception: the first word of the text
+  uint32_t at = 0;           // the tag's "@"; for the description, 3 (after "/**")
+  uint32_t content_end = 0;  // one past its last byte that is not white space; 0: none
+  uint32_t end = 0;          // the next tag's "@", or where reading stopped
+};
+
 // The 14 standard tag names followed by an empty end entry (nullptr).
 extern const char* const standard_tag_names[15];
 
@@ -142,6 +160,11 @@ class javadoc_t {
   bool stopped_early() const { return stopped_early_; }
   // The text before the first block tag.
   const std::string& description() const { return description_; }
+  // The description and every block tag as written, in the order of the
+  // text (empty tags and repeated ones included); the first is the
+  // description. After a parse that stopped early, the blocks before the
+  // stop.
+  const std::vector<javadoc_block_t>& blocks() const { return blocks_; }
 
  private:
   friend std::string dump_javadoc(const javadoc_t& doc);
@@ -157,12 +180,16 @@ class javadoc_t {
   bool read_text(std::string* out);
   void read_tags();
   void sort_tags();
-  void split_named_tag(javadoc_tag_t* tag, named_tag_set* set);
+  void split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, named_tag_set* set);
+  // Moves the content end past the last character of text[from..to) that
+  // is not white space, if there is one.
+  void note_content(uint32_t from, uint32_t to);
   void add_problem(javadoc_problem_kind_t kind, uint32_t at, std::string_view tag = {},
                    std::string_view key = {});
 
   std::string description_;                // text before the first tag
   std::vector<javadoc_tag_t> other_tags_;  // general tags in order
+  std::vector<javadoc_block_t> blocks_;    // every block as written
   javadoc_tag_t return_tag_;               // the last @return, or empty
   named_tag_set param_tags_;               // @param by key
   named_tag_set throws_tags_;              // @throws and @exception by key
@@ -176,6 +203,7 @@ class javadoc_t {
   std::vector<javadoc_problem_t>* problems_ = nullptr;  // where they go
   javadoc_tags_t tags_ = javadoc_tags_t::classic;      // which are standard
   bool stopped_early_ = false;             // parse stopped at "@" + blank
+  uint32_t content_end_ = 0;               // of the block being read
 };
 
 // For tests (defined beside them, in the test binary): the whole model on

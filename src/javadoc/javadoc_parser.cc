@@ -9,8 +9,10 @@
 // other "@" (inline tags, e-mail addresses) is text. The text before the
 // first tag is the description. When everything is read, sort_tags moves
 // return, param, throws and exception tags out of the general tags and
-// reports the problems it sees, in the order of the tags. Tested by
-// javadoc_parser_test.cc.
+// reports the problems it sees, in the order of the tags. On the way every
+// block (the description and each tag as written) is recorded with its
+// place in the text, for the layout that edits comments where they stand.
+// Tested by javadoc_parser_test.cc.
 #include "javadoc/javadoc.h"
 
 #include <cstddef>
@@ -113,7 +115,14 @@ int32_t javadoc_t::parse(std::string_view source, std::vector<javadoc_problem_t>
   error_count_ = 0;
   stopped_early_ = false;
 
-  if (read_text(&description_))
+  blocks_.clear();
+  javadoc_block_t& description = blocks_.emplace_back();
+  description.at = pos_;
+  content_end_ = 0;
+  const bool more = read_text(&description_);
+  blocks_[0].content_end = content_end_;
+  blocks_[0].end = more ? pos_ - 1 : end_;
+  if (more)
     read_tags();  // the "@" that ended the description is not stored
   trim_right(description_);
   sort_tags();
@@ -176,6 +185,7 @@ bool javadoc_t::read_text(std::string* out) {
     const uint32_t start = pos_;
     const uint32_t stop = find_line_end(text, start, end_);
     follow_pre(start, stop);
+    note_content(start, stop);
     if (stop == end_) {
       out->append(text + start, stop - start);
       pos_ = end_;
@@ -203,6 +213,11 @@ void javadoc_t::read_tags() {
     std::string name(text + start, pos_ - start);
     if (pos_ == end_) {
       if (!name.empty()) {
+        javadoc_block_t& block = blocks_.emplace_back();
+        block.name = name;
+        block.at = at;
+        block.content_end = pos_;
+        block.end = end_;
         javadoc_tag_t& tag = other_tags_.emplace_back(std::move(name));  // ran to "*/"
         tag.at_ = at;
       }
@@ -217,10 +232,16 @@ void javadoc_t::read_tags() {
     // The white space that ended the name belongs to neither name nor text.
     at_line_start_ = text[pos_] == '\n';
     ++pos_;
+    content_end_ = pos_ - 1;  // the end of the name
+    blocks_.emplace_back().name = name;
     javadoc_tag_t& tag = other_tags_.emplace_back(std::move(name));
     tag.at_ = at;
     const bool more = read_text(&tag.text_);
     trim_right(tag.text_);
+    javadoc_block_t& block = blocks_.back();
+    block.at = at;
+    block.content_end = content_end_;
+    block.end = more ? pos_ - 1 : end_;
     if (!more)
       return;
   }
@@ -235,9 +256,9 @@ void javadoc_t::sort_tags() {
     if (name == "return"sv) {
       return_tag_ = std::move(tag);  // a later @return replaces an earlier one
     } else if (name == "param"sv) {
-      split_named_tag(&tag, &param_tags_);
+      split_named_tag(&tag, &blocks_[i + 1], &param_tags_);
     } else if (name == "throws"sv || name == "exception"sv) {
-      split_named_tag(&tag, &throws_tags_);
+      split_named_tag(&tag, &blocks_[i + 1], &throws_tags_);
     } else {
       if (!is_standard_tag_name(tag.name_, tags_))
         add_problem(javadoc_problem_kind_t::tag_not_standard, tag.at_, name);
@@ -249,7 +270,15 @@ void javadoc_t::sort_tags() {
   other_tags_.erase(other_tags_.begin() + static_cast<ptrdiff_t>(kept), other_tags_.end());
 }
 
-void javadoc_t::split_named_tag(javadoc_tag_t* tag, named_tag_set* set) {
+void javadoc_t::note_content(uint32_t from, uint32_t to) {
+  const char* text = source_.data();
+  while (to > from && is_space(text[to - 1]))
+    --to;
+  if (to > from)
+    content_end_ = to;
+}
+
+void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, named_tag_set* set) {
   std::string& text = tag->text_;
   size_t size = text.size();
   size_t i = 0;
@@ -262,7 +291,8 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, named_tag_set* set) {
   size_t key_start = i;
   while (i < size && !is_space(text[i]))
     ++i;
-  javadoc_named_tag_t entry(std::move(tag->name_), text.substr(key_start, i - key_start));
+  block->key.assign(text, key_start, i - key_start);
+  javadoc_named_tag_t entry(std::move(tag->name_), block->key);
   entry.set_at(tag->at_);
   while (i < size && is_space(text[i]))
     ++i;

@@ -1,7 +1,8 @@
 // The comment writer. Its layout is fixed: "/**" and a line feed, then one
 // block per section, every line of a block beginning with the indent in
 // tabs and "* ", a full stop added after a block whose last character is a
-// letter, a digit or one of "()[]<>" (never after a @see reference), and
+// letter, a digit or one of "()[]<>" (never after the text of @see,
+// @since, @version or @author), and
 // "*/" after the indent at the end.
 // The sections come in a fixed order: description, general tags as
 // written, parameters by position, return, exceptions by key. Blocks are
@@ -71,6 +72,12 @@ void append_block(unsigned tabs, std::string* out,
   out->push_back('\n');
 }
 
+// The general tags whose texts are not sentences: a reference, a version,
+// a release, a name.
+bool takes_full_stop(const std::string& name) {
+  return name != "see" && name != "since" && name != "version" && name != "author";
+}
+
 }  // namespace
 
 const char* const comment_line_prefix = line_prefix;
@@ -104,9 +111,10 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
   out->assign("/**\n");
   append_block(tabs, out, {description_});
   for (const javadoc_tag_t& tag : other_tags_) {
-    // A full stop would make a @see reference name something else.
+    // A full stop would make a @see reference name something else, and
+    // change a version, a release or a name.
     append_block(tabs, out, {"@", tag.name(), " ", tag.text()},
-                 tag.name() == "see" ? full_stop_t::never : full_stop_t::added);
+                 takes_full_stop(tag.name()) ? full_stop_t::added : full_stop_t::never);
   }
   for (const auto& [position, entry] : params)
     append_block(tabs, out, {"@", entry.name(), " ", entry.key(), " ", entry.text()});

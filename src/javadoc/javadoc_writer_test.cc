@@ -109,7 +109,7 @@ TEST(JavadocWriter, ModelTable) {
        "/**\n\t* one\n\t* two.\n\t*/"},
       {"general tags as written, empty text with a trailing blank", 1,
        "/** Desc.\n * @see X\n * @since\n * @author me\n */", {}, {}, {}, false,
-       "/**\n\t* Desc.\n\t* @see X\n\t* @since \n\t* @author me.\n\t*/"},
+       "/**\n\t* Desc.\n\t* @see X\n\t* @since \n\t* @author me\n\t*/"},
       // A @see reference never gets a full stop; a tag named See is prose.
       {"see references as written", 0,
        "/**\n * @see java.util.Stack\n * @see #run()\n * @see <a href=\"x.html\">X</a>\n"
@@ -131,7 +131,7 @@ TEST(JavadocWriter, ModelTable) {
       {"texts ending in marks", 0, "/** D?\n * @see a:\n * @since 1.2 */",
        {{0, named("param", "p", "f(x)")}}, tag("return", "List<T>"),
        {named("exception", "E", "when.")}, false,
-       "/**\n* D?\n* @see a:\n* @since 1.2.\n* @param p f(x).\n* @return List<T>.\n"
+       "/**\n* D?\n* @see a:\n* @since 1.2\n* @param p f(x).\n* @return List<T>.\n"
        "* @exception E when.\n*/"},
       // Parameters by position, not by key; exceptions by key as unsigned
       // bytes; the object's own return, param and throws tags are not used.

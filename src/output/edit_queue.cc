@@ -1,9 +1,9 @@
 // write_edited_text walks the queue once from the front, after appending an
 // end edit at the text's length. Before each edit the untouched stretch
 // since the previous one is copied straight out of the loaded buffer, one
-// write per run of bytes between carriage returns (which are dropped) or,
-// for CR LF line ends, between carriage returns and line feeds (each line
-// feed written as CR LF); then the edit's text is written in one piece (or
+// write per run of bytes between carriage returns (which are dropped),
+// for CR LF line ends between carriage returns and line feeds (each line
+// feed written as CR LF), or as loaded in one write; then the edit's text is written in one piece (or
 // with its line feeds as CR LF), and a replacement skips the bytes it
 // replaces. `next`, the first byte not yet handled, never moves back and
 // never goes past the end of the text, so a misplaced or oversized edit can
@@ -55,6 +55,8 @@ void write_as_crlf(std::ostream& out, const char* p, size_t n) {
 void write_stretch(std::ostream& out, const char* p, size_t n, line_ends_t line_ends) {
   if (line_ends == line_ends_t::crlf)
     write_as_crlf(out, p, n);
+  else if (line_ends == line_ends_t::as_loaded)
+    out.write(p, static_cast<std::streamsize>(n));
   else
     write_without_cr(out, p, n);
 }

@@ -48,6 +48,7 @@ class edit_queue_t : public edit_sink_t {
 enum class line_ends_t : uint8_t {
   line_feed,  // the text's carriage returns are dropped; edit texts as they are
   crlf,       // every line feed written as CR LF, edit texts included; no other CR
+  as_loaded,  // every byte as loaded, carriage returns included; edit texts as they are
 };
 
 // The line ends that "-keeplineends" keeps for the loaded text: crlf when

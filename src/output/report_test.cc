@@ -32,15 +32,14 @@ std::string render(report_format_t format, std::string_view first_text = "class 
   auto report = make_report(format, out, report_context_t{"9.9", "/work"});
   const finding_t a[] = {finding(finding_kind_t::param_not_documented, "run", "n", {1, 7})};
   const finding_t c[] = {finding(finding_kind_t::missing_javadoc, "C", "", {2, 3})};
+  const edit_part_t replace_part{0, 4, true, "/**\n* x.\n*/"};
   proposed_edit_t replace;
-  replace.from = 0;
-  replace.to = 4;
+  replace.parts = {&replace_part, 1};
   replace.replaces = true;
-  replace.text = "/**\n* x.\n*/";
   replace.position = {1, 1};
+  const edit_part_t insert_part{10, 0, false, "/**\n* y.\n*/\n"};
   proposed_edit_t insert;
-  insert.from = 10;
-  insert.text = "/**\n* y.\n*/\n";
+  insert.parts = {&insert_part, 1};
   insert.position = {2, 3};
   report->begin_file("A.java");
   report->file_text(first_text);
@@ -131,16 +130,16 @@ TEST(Report, SarifColumnsCountCodePoints) {
 TEST(Report, SarifLayoutNotesAndBinaryFixes) {
   std::ostringstream out;
   auto report = make_report(report_format_t::sarif, out, report_context_t{"1", "/w"});
+  const edit_part_t same_part{0, 3, true, "/**/"};
   proposed_edit_t same;
+  same.parts = {&same_part, 1};
   same.replaces = true;
-  same.to = 3;
-  same.text = "/**/";
   same.changes_text = false;
+  // Not UTF-8: the bytes go as base64.
+  const edit_part_t layout_part{5, 9, true, "/**\n* \xff.\n*/"};
   proposed_edit_t layout;
-  layout.from = 5;
-  layout.to = 9;
+  layout.parts = {&layout_part, 1};
   layout.replaces = true;
-  layout.text = "/**\n* \xff.\n*/";  // not UTF-8: the bytes go as base64
   layout.position = {2, 1};
   report->begin_file("A.java");
   report->declaration_checked("same", {}, &same);

@@ -209,26 +209,37 @@ void sarif_report_t::declaration_checked(std::string_view declaration,
     return;
   const int fix = fixes ? static_cast<int>(file_fixes_.size()) : -1;
   if (fixes) {
-    // The fix, once for all the declaration's results.
-    const uint32_t length = edit->replaces ? edit->to - edit->from + 1 : 0;
+    // The fix, once for all the declaration's results: one replacement
+    // per edited stretch.
     std::string& f = file_fixes_.emplace_back();
-    f.reserve(160 + 2 * edit->text.size());
+    size_t room = 160;
+    for (const edit_part_t& part : edit->parts)
+      room += 80 + 2 * part.text.size();
+    f.reserve(room);
     f += R"([{"artifactChanges":[{"artifactLocation":{"uri":)";
     f += uri_json_;
-    f += R"(},"replacements":[{"deletedRegion":{"byteLength":)";
-    f += std::to_string(length);
-    f += R"(,"byteOffset":)";
-    f += std::to_string(edit->from);
-    f += R"(},"insertedContent":{)";
-    if (is_valid_utf8(edit->text)) {
-      f += R"("text":)";
-      append_json_string(edit->text, &f);
-    } else {
-      f += R"("binary":")";
-      f += base64(edit->text);
-      f += '"';
+    f += R"(},"replacements":[)";
+    bool first = true;
+    for (const edit_part_t& part : edit->parts) {
+      const uint32_t length = part.replaces ? part.to - part.from + 1 : 0;
+      f += first ? "" : ",";
+      first = false;
+      f += R"({"deletedRegion":{"byteLength":)";
+      f += std::to_string(length);
+      f += R"(,"byteOffset":)";
+      f += std::to_string(part.from);
+      f += R"(},"insertedContent":{)";
+      if (is_valid_utf8(part.text)) {
+        f += R"("text":)";
+        append_json_string(part.text, &f);
+      } else {
+        f += R"("binary":")";
+        f += base64(part.text);
+        f += '"';
+      }
+      f += "}}";
     }
-    f += R"(}}]}],"description":{"text":)";
+    f += R"(]}],"description":{"text":)";
     message_.assign(edit->replaces ? "Rewrite the comment of " : "Add a comment to ");
     message_.append(declaration);
     append_json_string(message_, &f);

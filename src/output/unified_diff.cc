@@ -78,6 +78,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 
 // True when the rewrite writes every line end of `stored` as it is.
 bool keeps_line_ends(std::string_view stored, line_ends_t line_ends) {
+  if (line_ends == line_ends_t::as_loaded)
+    return true;
   if (line_ends == line_ends_t::line_feed)
     return stored.find('\r') == std::string_view::npos;
   for (size_t i = 0; i < stored.size(); ++i) {

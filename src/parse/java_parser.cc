@@ -244,6 +244,8 @@ void java_parser_t::run_check(declaration_t declaration) {
   context.has_decl_start = scanner.has_decl_start();
   context.decl_start = scanner.decl_start();
   context.nesting_depth = nesting_depth;
+  context.file_text = scanner.text();
+  context.file_style = &file_style_;
   context.edits = outputs.edits;
   context.findings = outputs.findings;
   context.scratch_findings = &check_findings_;

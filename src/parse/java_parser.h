@@ -120,6 +120,7 @@ class java_parser_t : public rule_parser_t {
   // onto open_types_ when its body opens.
   enclosing_type_t pending_type_;
   std::vector<annotation_t> pending_annotations_;
+  file_style_t file_style_;                  // the keep layout's style of the file
   column_finder_t columns_;
   // The rule table served: the classic grammar's or the modern one's.
   const grammar_rule_t* rows_;

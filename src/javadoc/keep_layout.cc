@@ -1,0 +1,677 @@
+// The keep layout. A comment is edited where it stands: the check decides
+// which blocks go and which tag lines are added, and this file turns that
+// into the few byte edits that do it. Lines are found in the loaded text
+// itself (carriage returns included), so that a new line can copy the
+// prefix (blanks, star run, blanks) and the line end of the line it
+// follows. The parsed blocks carry offsets into the comment without
+// carriage returns; offsets_t maps them back into the file.
+//
+// Every addition is given a slot: a place where lines go in (at a line
+// start, in front of a tag on the opening line, or in front of a closer
+// that shares its line with text). Additions are placed one after the
+// other in the usual order, so an addition that follows an earlier one
+// joins its slot after it. Drops and slots are then sorted and joined,
+// touching ones into one edit. Tested by javadoc/keep_layout_test.cc and
+// end to end by tests/e2e/cases/layout_keep.case.
+
+#include "javadoc/keep_layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t no_seq = UINT32_MAX;
+
+// White space within a line.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
+bool is_white(char c) { return is_blank(c) || c == '\r' || c == '\n'; }
+
+bool all_blank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), is_blank);
+}
+
+uint32_t line_start(std::string_view f, uint32_t p) {
+  while (p > 0 && f[p - 1] != '\n')
+    --p;
+  return p;
+}
+
+// The first line feed at or after p, or the size of f.
+uint32_t feed_at_or_after(std::string_view f, uint32_t p) {
+  const size_t at = p < f.size() ? f.find('\n', p) : std::string_view::npos;
+  return at == std::string_view::npos ? static_cast<uint32_t>(f.size()) : static_cast<uint32_t>(at);
+}
+
+// The line end made by the line feed at `feed` (with the carriage return
+// in front of it, if any); empty when there is no line feed there.
+std::string_view line_end_at(std::string_view f, uint32_t feed) {
+  if (feed >= f.size())
+    return {};
+  if (feed > 0 && f[feed - 1] == '\r')
+    return f.substr(feed - 1, 2);
+  return f.substr(feed, 1);
+}
+
+// One past a line's prefix (blanks, a run of stars, blanks), reading the
+// line from `ls` but never at or beyond `limit`.
+uint32_t prefix_end(std::string_view f, uint32_t ls, uint32_t limit) {
+  uint32_t p = ls;
+  while (p < limit && is_blank(f[p]))
+    ++p;
+  while (p < limit && f[p] == '*')
+    ++p;
+  while (p < limit && is_blank(f[p]))
+    ++p;
+  return p;
+}
+
+// One past the blanks from `ls`.
+uint32_t blanks_end(std::string_view f, uint32_t ls, uint32_t limit) {
+  uint32_t p = ls;
+  while (p < limit && is_blank(f[p]))
+    ++p;
+  return p;
+}
+
+// Appends `text`, its line feeds written as `le` followed by `prefix`.
+void append_text(std::string_view text, std::string_view le, std::string_view prefix,
+                 std::string* out) {
+  size_t start = 0;
+  for (;;) {
+    const size_t feed = text.find('\n', start);
+    if (feed == std::string_view::npos) {
+      out->append(text.substr(start));
+      return;
+    }
+    out->append(text.substr(start, feed - start));
+    out->append(le);
+    out->append(prefix);
+    start = feed + 1;
+  }
+}
+
+// Appends one line: the prefix (without its trailing blanks when the text
+// is empty), the text and the line end.
+void append_line(std::string_view prefix, std::string_view text, std::string_view le,
+                 std::string* out) {
+  if (text.empty()) {
+    while (!prefix.empty() && is_blank(prefix.back()))
+      prefix.remove_suffix(1);
+  }
+  out->append(prefix);
+  append_text(text, le, prefix, out);
+  out->append(le);
+}
+
+// The file offsets of a comment's bytes, by their index in the comment
+// without carriage returns.
+class offsets_t {
+ public:
+  explicit offsets_t(const comment_site_t& site) : begin_(site.begin) {
+    const std::string_view raw = site.file.substr(site.begin, site.end + 1 - site.begin);
+    if (raw.size() == site.clean.size())
+      return;
+    map_.reserve(site.clean.size() + 1);
+    for (uint32_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] != '\r')
+        map_.push_back(site.begin + i);
+    }
+    map_.push_back(site.end + 1);
+  }
+  uint32_t operator()(uint32_t index) const {
+    if (map_.empty())
+      return begin_ + index;
+    return index < map_.size() ? map_[index] : map_.back();
+  }
+
+ private:
+  uint32_t begin_;
+  std::vector<uint32_t> map_;  // empty when the comment holds no carriage return
+};
+
+enum class slot_kind_t : uint8_t {
+  line,     // lines inserted at a line start
+  opening,  // in front of a tag on the opening line: line, line end, prefix
+  closer,   // in front of a closer that shares its line with text
+};
+
+struct slot_t {
+  slot_kind_t kind;
+  uint32_t at;         // where the lines go in
+  std::string prefix;  // of every line
+  std::string_view le;
+  std::string text;    // the lines so far
+};
+
+// A block or an added tag, as the placement of later additions sees it.
+struct member_t {
+  javadoc_group_t group;
+  int32_t key;
+  uint32_t pos;   // file offset: of the tag's "@", or of the slot
+  uint32_t seq;   // order within a slot; no_seq for a block of the comment
+  int32_t block;  // its index among the blocks, or -1 when added
+  size_t slot;    // when added
+};
+
+bool output_before(const member_t& a, const member_t& b) {
+  return a.pos != b.pos ? a.pos < b.pos : a.seq < b.seq;
+}
+
+class comment_writer_t {
+ public:
+  comment_writer_t(const comment_site_t& site, const std::vector<javadoc_block_t>& blocks,
+                   std::span<const block_plan_t> plans, const comment_style_t& style)
+      : f_(site.file), site_(site), blocks_(blocks), plans_(plans), style_(style), raw_(site) {
+    cs_ = site.end - 1;  // the star of "*/"
+    while (cs_ > site.begin + 3 && f_[cs_ - 1] == '*')
+      --cs_;
+    open_feed_ = feed_at_or_after(f_, site.begin);
+    one_line_ = open_feed_ > site.end;
+    const uint32_t ls = line_start(f_, site.begin);
+    const std::string_view before = f_.substr(ls, site.begin - ls);
+    indent_ = all_blank(before) ? before : f_.substr(ls, blanks_end(f_, ls, site.begin) - ls);
+    if (!one_line_) {
+      default_le_ = line_end_at(f_, open_feed_);
+    } else {
+      default_le_ = line_end_at(f_, feed_at_or_after(f_, site.end));
+      if (default_le_.empty() && ls > 0)
+        default_le_ = line_end_at(f_, ls - 1);
+      if (default_le_.empty())
+        default_le_ = "\n";
+    }
+  }
+
+  void write(std::span<const new_tag_t> added, std::vector<byte_edit_t>* out) {
+    if (one_line_ && !added.empty()) {
+      grow(added, out);
+      return;
+    }
+    std::vector<byte_edit_t> parts;
+    for (size_t i = 1; i < blocks_.size(); ++i) {
+      if (plans_[i].drop)
+        parts.push_back(drop(i));
+    }
+    place(added);
+    for (const slot_t& slot : slots_)
+      parts.push_back(render(slot));
+    join(&parts, out);
+  }
+
+ private:
+  uint32_t raw(uint32_t index) const { return raw_(index); }
+  bool has_description() const { return blocks_[0].content_end > 0; }
+  // The file offset of the last byte of block i that is not white space.
+  uint32_t last_content(size_t i) const { return raw(blocks_[i].content_end - 1); }
+
+  // The prefix of the comment's inner lines: that of its first inner line
+  // with text, else the blanks of a closer on its own line and "* ".
+  std::string inner_prefix() const {
+    if (one_line_)
+      return std::string(indent_) + style_.prefix;
+    for (uint32_t ls = open_feed_ + 1; ls <= site_.end; ls = feed_at_or_after(f_, ls) + 1) {
+      const uint32_t feed = feed_at_or_after(f_, ls);
+      const bool holds_closer = cs_ >= ls && cs_ < feed;
+      const uint32_t limit = holds_closer ? cs_ : feed;
+      const uint32_t p = prefix_end(f_, ls, limit);
+      bool text = false;
+      for (uint32_t q = p; q < limit && !text; ++q)
+        text = !is_white(f_[q]);
+      if (text)
+        return std::string(f_.substr(ls, p - ls));
+      if (holds_closer) {
+        std::string prefix(f_.substr(ls, blanks_end(f_, ls, cs_) - ls));
+        prefix.append("* ");
+        return prefix;
+      }
+    }
+    return std::string(indent_) + style_.prefix;
+  }
+
+  // The prefix of the line that holds the file offset x.
+  std::string prefix_of_line(uint32_t x) const {
+    const uint32_t ls = line_start(f_, x);
+    if (ls <= site_.begin)
+      return inner_prefix();
+    return std::string(f_.substr(ls, prefix_end(f_, ls, x) - ls));
+  }
+
+  // The closer that ends lines written with `prefix`.
+  std::string closer_for(std::string_view prefix) const {
+    const size_t star = prefix.find('*');
+    std::string closer(star == std::string_view::npos ? indent_ : prefix.substr(0, star));
+    closer.append("*/");
+    return closer;
+  }
+
+  byte_edit_t drop(size_t i) const {
+    const javadoc_block_t& b = blocks_[i];
+    const uint32_t at = raw(b.at);
+    const uint32_t last = last_content(i);
+    const bool on_opening = at < open_feed_;
+    const bool shares_closer = feed_at_or_after(f_, last) > cs_;
+    byte_edit_t e;
+    if (on_opening)
+      e.from = site_.begin + 3;
+    else if (shares_closer)  // the closer keeps the line's indentation
+      e.from = blanks_end(f_, line_start(f_, at), at);
+    else
+      e.from = line_start(f_, at);
+    if (shares_closer) {
+      e.to = cs_;
+      if (!is_blank(f_[e.from - 1]))
+        e.text = " ";
+    } else if (on_opening) {
+      // The opening line keeps its line end.
+      const uint32_t feed = feed_at_or_after(f_, last);
+      e.to = feed > 0 && f_[feed - 1] == '\r' ? feed - 1 : feed;
+    } else if (i + 1 < blocks_.size()) {
+      e.to = line_start(f_, raw(blocks_[i + 1].at));
+    } else {
+      e.to = line_start(f_, cs_);
+    }
+    return e;
+  }
+
+  // The slot for lines that follow the last line of block i. Their
+  // prefix is that of the line where the block begins (a later line of a
+  // tag's text may be indented further), their line end that of its last
+  // line.
+  size_t slot_after_block(size_t i) {
+    const uint32_t last = last_content(i);
+    const uint32_t feed = feed_at_or_after(f_, last);
+    std::string prefix = i == 0 ? inner_prefix() : prefix_of_line(raw(blocks_[i].at));
+    if (feed > cs_)
+      return slot(slot_kind_t::closer, last + 1, std::move(prefix), default_le_);
+    return slot(slot_kind_t::line, feed + 1, std::move(prefix), line_end_at(f_, feed));
+  }
+
+  // The slot for lines in front of block i.
+  size_t slot_before_block(size_t i) {
+    const uint32_t at = raw(blocks_[i].at);
+    const uint32_t ls = line_start(f_, at);
+    if (ls <= site_.begin)
+      return slot(slot_kind_t::opening, at, inner_prefix(), default_le_);
+    std::string_view le = line_end_at(f_, feed_at_or_after(f_, at));
+    return slot(slot_kind_t::line, ls, std::string(f_.substr(ls, at - ls)),
+                le.empty() ? default_le_ : le);
+  }
+
+  // The slot for lines that follow the opening line.
+  size_t slot_after_opening() {
+    return slot(slot_kind_t::line, open_feed_ + 1, inner_prefix(), default_le_);
+  }
+
+  size_t slot(slot_kind_t kind, uint32_t at, std::string prefix, std::string_view le) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      if (slots_[i].kind == kind && slots_[i].at == at)
+        return i;
+    }
+    slots_.push_back(slot_t{kind, at, std::move(prefix), le, {}});
+    return slots_.size() - 1;
+  }
+
+  void place(std::span<const new_tag_t> added) {
+    std::vector<member_t> members;
+    for (size_t i = 1; i < blocks_.size(); ++i) {
+      if (!plans_[i].drop)
+        members.push_back(member_t{plans_[i].group, plans_[i].key, raw(blocks_[i].at), no_seq,
+                                   static_cast<int32_t>(i), 0});
+    }
+    uint32_t seq = 0;
+    for (const new_tag_t& tag : added) {
+      const member_t* anchor = nullptr;
+      // The nearest earlier tag of its own group.
+      for (const member_t& m : members) {
+        if (m.group != tag.group || m.key < 0 || m.key >= tag.key)
+          continue;
+        if (anchor == nullptr || m.key > anchor->key ||
+            (m.key == anchor->key && output_before(*anchor, m)))
+          anchor = &m;
+      }
+      // The last tag of the nearest earlier group.
+      for (int g = static_cast<int>(tag.group) - 1;
+           anchor == nullptr && g > static_cast<int>(javadoc_group_t::description); --g) {
+        for (const member_t& m : members) {
+          if (static_cast<int>(m.group) == g && (anchor == nullptr || output_before(*anchor, m)))
+            anchor = &m;
+        }
+      }
+      // Else the first later tag: with no earlier one, every tag there is
+      // is later.
+      const member_t* later = nullptr;
+      for (const member_t& m : members) {
+        if (anchor == nullptr && m.block >= 0 && (later == nullptr || output_before(m, *later)))
+          later = &m;
+      }
+      size_t s = 0;
+      if (anchor != nullptr)
+        s = anchor->block < 0 ? anchor->slot : slot_after_block(static_cast<size_t>(anchor->block));
+      else if (later != nullptr)
+        s = slot_before_block(static_cast<size_t>(later->block));
+      else if (has_description())
+        s = slot_after_block(0);
+      else
+        s = slot_after_opening();
+      slot_t& target = slots_[s];
+      switch (target.kind) {
+        case slot_kind_t::line:
+          append_line(target.prefix, tag.line, target.le, &target.text);
+          break;
+        case slot_kind_t::opening:
+          append_text(tag.line, target.le, target.prefix, &target.text);
+          target.text.append(target.le);
+          target.text.append(target.prefix);
+          break;
+        case slot_kind_t::closer:
+          target.text.append(target.le);
+          target.text.append(target.prefix);
+          append_text(tag.line, target.le, target.prefix, &target.text);
+          break;
+      }
+      members.push_back(member_t{tag.group, tag.key, target.at, seq++, -1, s});
+    }
+  }
+
+  byte_edit_t render(const slot_t& slot) const {
+    byte_edit_t e{slot.at, slot.at, slot.text};
+    if (slot.kind == slot_kind_t::closer) {
+      // The closer moves to a line of its own.
+      e.to = cs_;
+      e.text.append(slot.le);
+      e.text.append(closer_for(slot.prefix));
+      e.text.erase(e.text.size() - 2);  // the "*/" itself stays
+    }
+    return e;
+  }
+
+  // A comment on one line that must grow, laid out once as a block.
+  void grow(std::span<const new_tag_t> added, std::vector<byte_edit_t>* out) const {
+    const std::string prefix = std::string(indent_) + style_.prefix;
+    const std::string_view le = default_le_;
+    std::string text = "/**";
+    text.append(le);
+    if (has_description()) {
+      const uint32_t from = blocks_[0].at;
+      uint32_t p = raw(from);
+      p = blanks_end(f_, p, cs_);
+      append_line(prefix, f_.substr(p, raw(blocks_[0].content_end) - p), le, &text);
+    }
+    // The comment's own tag (there is at most one) in its place among the
+    // added ones.
+    const bool kept = blocks_.size() > 1 && !plans_[1].drop;
+    bool written = !kept;
+    for (const new_tag_t& tag : added) {
+      if (!written && (plans_[1].group < tag.group ||
+                       (plans_[1].group == tag.group && plans_[1].key >= 0 &&
+                        plans_[1].key < tag.key))) {
+        append_own_tag(prefix, le, &text);
+        written = true;
+      }
+      append_line(prefix, tag.line, le, &text);
+    }
+    if (!written)
+      append_own_tag(prefix, le, &text);
+    text.append(indent_);
+    text.append(style_.closer);
+    out->push_back(byte_edit_t{site_.begin, site_.end + 1, std::move(text)});
+  }
+
+  void append_own_tag(const std::string& prefix, std::string_view le, std::string* text) const {
+    const uint32_t from = raw(blocks_[1].at);
+    append_line(prefix, f_.substr(from, raw(blocks_[1].content_end) - from), le, text);
+  }
+
+  // Sorts the parts and joins those that touch into one edit each.
+  static void join(std::vector<byte_edit_t>* parts, std::vector<byte_edit_t>* out) {
+    std::stable_sort(parts->begin(), parts->end(), [](const byte_edit_t& a, const byte_edit_t& b) {
+      return a.from != b.from ? a.from < b.from : (a.to == a.from && b.to != b.from);
+    });
+    const size_t first = out->size();
+    for (byte_edit_t& p : *parts) {
+      if (out->size() > first && p.from <= out->back().to) {
+        byte_edit_t& joined = out->back();
+        joined.to = std::max(joined.to, p.to);
+        joined.text.append(p.text);
+      } else {
+        out->push_back(std::move(p));
+      }
+    }
+  }
+
+  std::string_view f_;
+  const comment_site_t& site_;
+  const std::vector<javadoc_block_t>& blocks_;
+  std::span<const block_plan_t> plans_;
+  const comment_style_t& style_;
+  offsets_t raw_;
+  uint32_t cs_ = 0;         // the first star of the closing run
+  uint32_t open_feed_ = 0;  // the first line feed after "/**"
+  bool one_line_ = false;   // no line feed before "*/"
+  std::string_view indent_;      // the white space in front of "/**"
+  std::string_view default_le_;  // the line end where no line gives one
+  std::vector<slot_t> slots_;
+};
+
+// Skips a string or character literal that begins at i (the quote);
+// returns the index after it, or after the line if it does not close.
+size_t skip_literal(std::string_view text, size_t i) {
+  const char quote = text[i];
+  if (quote == '"' && text.substr(i, 3) == "\"\"\"") {
+    size_t p = i + 3;
+    while (p < text.size()) {
+      if (text[p] == '\\') {
+        p += 2;
+        continue;
+      }
+      if (text.substr(p, 3) == "\"\"\"")
+        return p + 3;
+      ++p;
+    }
+    return text.size();
+  }
+  size_t p = i + 1;
+  while (p < text.size() && text[p] != '\n') {
+    if (text[p] == '\\') {
+      p += 2;
+      continue;
+    }
+    if (text[p] == quote)
+      return p + 1;
+    ++p;
+  }
+  return p;
+}
+
+struct style_count_t {
+  comment_style_t style;
+  size_t count = 0;
+};
+
+// The style of the multi-line doc comment text[begin..end] (end: its
+// closing "/"), relative to its opening line's indentation; false when
+// it has none that can be told.
+bool style_of(std::string_view text, uint32_t begin, uint32_t end, comment_style_t* style) {
+  const uint32_t open_feed = feed_at_or_after(text, begin);
+  if (open_feed > end)
+    return false;
+  const uint32_t ls = line_start(text, begin);
+  const std::string_view indent = text.substr(ls, begin - ls);
+  if (!all_blank(indent))
+    return false;
+  uint32_t cs = end - 1;
+  while (cs > begin + 3 && text[cs - 1] == '*')
+    --cs;
+  bool have_prefix = false;
+  for (uint32_t line = open_feed + 1; line <= end; line = feed_at_or_after(text, line) + 1) {
+    const uint32_t feed = feed_at_or_after(text, line);
+    const bool holds_closer = cs >= line && cs < feed;
+    const uint32_t limit = holds_closer ? cs : feed;
+    const uint32_t p = prefix_end(text, line, limit);
+    bool has_text = false;
+    for (uint32_t q = p; q < limit && !has_text; ++q)
+      has_text = !is_white(text[q]);
+    if (!has_text && !holds_closer)
+      continue;  // an empty line tells nothing
+    if (text.substr(line, indent.size()) != indent || p < line + indent.size())
+      return false;
+    if (has_text && !have_prefix) {
+      style->prefix.assign(text.substr(line + indent.size(), p - line - indent.size()));
+      have_prefix = true;
+    }
+    if (holds_closer) {
+      const uint32_t blanks = blanks_end(text, line, cs);
+      if (blanks == cs) {
+        style->closer.assign(text.substr(line + indent.size(), cs - line - indent.size()));
+        style->closer.append("*/");
+        if (!have_prefix) {
+          style->prefix.assign(style->closer, 0, style->closer.size() - 2);
+          style->prefix.append("* ");
+          have_prefix = true;
+        }
+      } else {
+        const size_t star = style->prefix.find('*');
+        style->closer.assign(star == std::string::npos ? std::string() : style->prefix.substr(0, star));
+        style->closer.append("*/");
+      }
+      return have_prefix;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string tag_line(std::string_view name, std::string_view key, std::string_view text) {
+  std::string line = "@";
+  line.append(name);
+  for (std::string_view part : {key, text}) {
+    if (part.empty())
+      continue;
+    line.push_back(' ');
+    line.append(part);
+  }
+  return line;
+}
+
+void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_block_t>& blocks,
+                        std::span<const block_plan_t> plans, std::span<const new_tag_t> added,
+                        const comment_style_t& style, std::vector<byte_edit_t>* out) {
+  bool drops = false;
+  for (size_t i = 1; i < blocks.size() && i < plans.size(); ++i)
+    drops = drops || plans[i].drop;
+  if ((!drops && added.empty()) || blocks.empty() || plans.size() < blocks.size())
+    return;
+  comment_writer_t writer(site, blocks, plans, style);
+  writer.write(added, out);
+}
+
+void keep_new_comment(std::string_view file, uint32_t decl_start, std::string_view description,
+                      std::span<const std::string> tag_lines, const comment_style_t& style,
+                      std::vector<byte_edit_t>* out) {
+  const uint32_t ls = line_start(file, decl_start);
+  const std::string_view before = file.substr(ls, decl_start - ls);
+  const std::string_view indent =
+      all_blank(before) ? before : file.substr(ls, blanks_end(file, ls, decl_start) - ls);
+  std::string_view le = line_end_at(file, feed_at_or_after(file, decl_start));
+  if (le.empty() && ls > 0)
+    le = line_end_at(file, ls - 1);
+  if (le.empty())
+    le = "\n";
+  const std::string prefix = std::string(indent) + style.prefix;
+  std::string text;
+  if (all_blank(before)) {
+    text.append(indent);
+    text.append("/**");
+    text.append(le);
+    append_line(prefix, description, le, &text);
+    for (const std::string& line : tag_lines)
+      append_line(prefix, line, le, &text);
+    text.append(indent);
+    text.append(style.closer);
+    text.append(le);
+    out->push_back(byte_edit_t{ls, ls, std::move(text)});
+    return;
+  }
+  // The declaration does not begin its line: the comment goes in front of
+  // it on that line.
+  if (tag_lines.empty()) {
+    text.append("/** ");
+    append_text(description, le, prefix, &text);
+    text.append(" */ ");
+  } else {
+    text.append("/**");
+    text.append(le);
+    append_line(prefix, description, le, &text);
+    for (const std::string& line : tag_lines)
+      append_line(prefix, line, le, &text);
+    text.append(indent);
+    text.append(style.closer);
+    text.push_back(' ');
+  }
+  out->push_back(byte_edit_t{decl_start, decl_start, std::move(text)});
+}
+
+comment_style_t prevailing_comment_style(std::string_view text) {
+  std::vector<style_count_t> counts;
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      i = skip_literal(text, i);
+      continue;
+    }
+    if (c != '/' || i + 1 >= text.size()) {
+      ++i;
+      continue;
+    }
+    if (text[i + 1] == '/') {
+      i = feed_at_or_after(text, static_cast<uint32_t>(i));
+      continue;
+    }
+    if (text[i + 1] != '*') {
+      ++i;
+      continue;
+    }
+    const size_t close = text.find("*/", i + 2);
+    if (close == std::string_view::npos)
+      break;
+    const uint32_t end = static_cast<uint32_t>(close + 1);
+    comment_style_t style;
+    if (text[i + 2] == '*' && end - i > 5 && style_of(text, static_cast<uint32_t>(i), end, &style)) {
+      auto found = std::find_if(counts.begin(), counts.end(), [&](const style_count_t& s) {
+        return s.style.prefix == style.prefix && s.style.closer == style.closer;
+      });
+      if (found == counts.end())
+        counts.push_back(style_count_t{std::move(style), 1});
+      else
+        ++found->count;
+    }
+    i = end + 1;
+  }
+  comment_style_t best;
+  size_t best_count = 0;
+  for (const style_count_t& s : counts) {
+    if (s.count > best_count) {
+      best = s.style;
+      best_count = s.count;
+    }
+  }
+  return best;
+}
+
+std::string apply_byte_edits(std::string_view file, uint32_t from, uint32_t to,
+                             std::span<const byte_edit_t> edits) {
+  std::string text;
+  uint32_t next = from;
+  for (const byte_edit_t& e : edits) {
+    if (e.from < next || e.to > to)
+      continue;
+    text.append(file.substr(next, e.from - next));
+    text.append(e.text);
+    next = e.to;
+  }
+  text.append(file.substr(next, to - next));
+  return text;
+}

@@ -1,0 +1,92 @@
+#ifndef FERRULE_JAVADOC_KEEP_LAYOUT_H_
+#define FERRULE_JAVADOC_KEEP_LAYOUT_H_
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "javadoc/javadoc.h"
+
+// The layout that edits a comment where it stands: only the lines that a
+// change needs are written, each in the comment's own style, and every
+// other byte of the file stays as it is, line ends included.
+
+// How a file lays out the lines of its comments, relative to the
+// indentation of the line that holds "/**".
+struct comment_style_t {
+  std::string prefix = " * ";  // in front of the text of each inner line
+  std::string closer = " */";  // the last line
+};
+
+// The style that most of the multi-line doc comments of `text` (a whole
+// source file) use, the first of them on a tie; " * " and " */" when the
+// text has none. Strings, character literals, text blocks and other
+// comments are passed over.
+comment_style_t prevailing_comment_style(std::string_view text);
+
+// A change of the loaded text: the bytes from..to-1 replaced by `text`, an
+// insertion in front of the byte at `from` when to == from.
+struct byte_edit_t {
+  uint32_t from = 0;
+  uint32_t to = 0;
+  std::string text;
+};
+
+// What happens to one block of a comment (see javadoc_block_t): its place
+// in the usual order of a comment, and whether it goes.
+struct block_plan_t {
+  javadoc_group_t group = javadoc_group_t::other;
+  // Within @param and @throws: the position of what it documents (type
+  // parameters, then parameters; the throws clause); -1 when none.
+  int32_t key = -1;
+  bool drop = false;  // the tag goes with all its lines
+};
+
+// A tag line to add, in the usual order of a comment: group, then key.
+struct new_tag_t {
+  javadoc_group_t group = javadoc_group_t::param;
+  int32_t key = -1;
+  std::string line;  // e.g. "@param count FIX ME: param", without prefix
+};
+
+// The line of a new tag: "@", the name, the key and the text, each part
+// after a blank and left out when empty.
+std::string tag_line(std::string_view name, std::string_view key, std::string_view text);
+
+// A comment in the loaded text.
+struct comment_site_t {
+  std::string_view file;   // the whole loaded text
+  uint32_t begin = 0;      // offset of the "/" of "/**"
+  uint32_t end = 0;        // offset of the "/" of "*/"
+  std::string_view clean;  // file[begin..end] without carriage returns, as parsed
+};
+
+// Appends to *out, in file order and without overlap, the edits that
+// drop the planned blocks and add `added` (in the usual order), each
+// added line placed after the nearest earlier tag of its group, else after
+// the last line of the nearest earlier group, else before the first later
+// tag, else after the description, with the prefix and the line end of
+// the line it follows. A comment on one line that must grow is laid out
+// once as a block in `style`. `blocks` are the parse's blocks of
+// site.clean and `plans` has one entry per block (the description's is
+// not read). Nothing is appended when there is nothing to do.
+void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_block_t>& blocks,
+                        std::span<const block_plan_t> plans, std::span<const new_tag_t> added,
+                        const comment_style_t& style, std::vector<byte_edit_t>* out);
+
+// Appends to *out the insertion of a new comment, `description` and then
+// one line per entry of `tag_lines`, for the declaration that begins at
+// `decl_start` of `file`: on lines of their own above the declaration's
+// line, each starting with that line's leading white space, or, when the
+// declaration does not begin its line, in front of it on the same line.
+void keep_new_comment(std::string_view file, uint32_t decl_start, std::string_view description,
+                      std::span<const std::string> tag_lines, const comment_style_t& style,
+                      std::vector<byte_edit_t>* out);
+
+// The bytes file[from..to) with the edits applied that lie in that range.
+std::string apply_byte_edits(std::string_view file, uint32_t from, uint32_t to,
+                             std::span<const byte_edit_t> edits);
+
+#endif  // FERRULE_JAVADOC_KEEP_LAYOUT_H_
