@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "check/finding.h"
+
 // The five default texts, in this order: missing javadoc, parameter,
 // return, throws, search text.
 extern const char* const default_texts[5];
@@ -47,7 +49,26 @@ struct check_settings_t {
   // "-scope": declarations whose effective visibility is lower are not
   // checked (check/check_scope.h).
   visibility_t scope = visibility_t::private_access;
+  // "-disable": the kinds of finding, bit (1 << kind) each, that are
+  // neither reported nor acted on by the rewrite.
+  uint32_t disabled_kinds = 0;
   comment_layout_t layout = comment_layout_t::fixed;   // "-layout"
 };
+
+// Whether "-disable" named `kind`.
+inline bool is_disabled(const check_settings_t& settings, finding_kind_t kind) {
+  return (settings.disabled_kinds & (1u << static_cast<unsigned>(kind))) != 0;
+}
+
+// The kinds that `list`, the value of "-disable", names: identifiers of
+// finding_id separated by "," (a kind may come twice). False, with *out
+// left as it was and *unknown the first item that names no kind (empty
+// when the list or an item is), when there is one.
+bool disabled_kinds_named(std::string_view list, uint32_t* out, std::string_view* unknown);
+
+// The identifiers of every kind, in the order of finding_kind_t, as the
+// message of an unknown one lists them: "missing-javadoc, ... or
+// fixme-count".
+std::string finding_id_choices();
 
 #endif  // FERRULE_CHECK_CHECK_SETTINGS_H_

@@ -57,7 +57,8 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
     const std::string name(params[i].name);
     javadoc_named_tag_t entry("param", name);
     auto found = tags.find(entry);
-    if (found == tags.end() && inherited) {
+    if (found == tags.end() &&
+        (inherited || is_disabled(settings, finding_kind_t::param_not_documented))) {
       seen.insert(entry);
       continue;
     }
@@ -71,9 +72,14 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
     seen.insert(entry);
     out->insert_or_assign(static_cast<int32_t>(i), std::move(entry));
   }
+  int32_t kept = static_cast<int32_t>(params.size());
   for (const javadoc_named_tag_t& tag : tags) {
     if (seen.count(tag) != 0)
       continue;
+    if (is_disabled(settings, finding_kind_t::param_not_in_code)) {
+      out->insert_or_assign(kept++, tag);  // kept after the parameters' tags
+      continue;
+    }
     ++count;
     add(findings, finding_kind_t::param_not_in_code, tag.key());
   }
@@ -136,7 +142,8 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
   for (size_t i = 0; i < n; ++i) {
     javadoc_named_tag_t entry("throws", std::string(throws[i]));
     const javadoc_named_tag_t* tag = served[first[i]];
-    if (tag == nullptr && inherited)
+    if (tag == nullptr &&
+        (inherited || is_disabled(settings, finding_kind_t::throws_not_documented)))
       continue;
     if (tag == nullptr) {
       // Reported at each occurrence, even when the clause repeats it.
@@ -155,7 +162,8 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
     if (used.count(&tag) != 0)
       continue;
     out->insert(tag);
-    if (settings.modern_java && names_unchecked_exception(tag.key()))
+    if (is_disabled(settings, finding_kind_t::throws_not_in_code) ||
+        (settings.modern_java && names_unchecked_exception(tag.key())))
       continue;
     ++count;
     add(findings, finding_kind_t::throws_not_in_code, tag.key());
@@ -172,11 +180,15 @@ int check_return(std::string_view return_type, const javadoc_tag_t& tag,
       *out = tag;
       return 0;
     }
-    if (inherited)
+    if (inherited || is_disabled(settings, finding_kind_t::return_not_documented))
       return 0;
     add(findings, finding_kind_t::return_not_documented, {});
     fill_return(return_type, settings, out);
     return 1;
+  }
+  if (has_tag && is_disabled(settings, finding_kind_t::return_for_void)) {
+    *out = tag;  // not acted on: kept as written
+    return 0;
   }
   if (has_tag) {
     add(findings, finding_kind_t::return_for_void, {});
@@ -187,6 +199,8 @@ int check_return(std::string_view return_type, const javadoc_tag_t& tag,
 
 void fill_params(std::span<const parameter_t> params, const check_settings_t& settings,
                  param_write_map* out) {
+  if (is_disabled(settings, finding_kind_t::param_not_documented))
+    return;
   for (size_t i = 0; i < params.size(); ++i) {
     javadoc_named_tag_t entry("param", std::string(params[i].name));
     entry.set_text(settings.missing_param_text);
@@ -196,6 +210,8 @@ void fill_params(std::span<const parameter_t> params, const check_settings_t& se
 
 void fill_throws(std::span<const std::string_view> throws, const check_settings_t& settings,
                  named_tag_set* out) {
+  if (is_disabled(settings, finding_kind_t::throws_not_documented))
+    return;
   for (std::string_view name : throws) {
     javadoc_named_tag_t entry("throws", std::string(name));
     entry.set_text(settings.missing_throws_text);
@@ -205,7 +221,7 @@ void fill_throws(std::span<const std::string_view> throws, const check_settings_
 
 void fill_return(std::string_view return_type, const check_settings_t& settings,
                  javadoc_tag_t* out) {
-  if (is_void(return_type))
+  if (is_void(return_type) || is_disabled(settings, finding_kind_t::return_not_documented))
     return;
   *out = javadoc_tag_t("return");
   out->set_text(settings.missing_return_text);
