@@ -156,7 +156,8 @@ visibility_t effective_visibility(const declaration_t& declaration) {
 }
 
 check_scope_t check_scope_of(const declaration_t& declaration, const check_settings_t& settings) {
-  if (effective_visibility(declaration) < settings.scope)
+  if (settings.scope != visibility_t::private_access &&
+      effective_visibility(declaration) < settings.scope)
     return check_scope_t::not_checked;
   suppression_t found = suppression_of(declaration.annotations, is_type(declaration.kind));
   for (const enclosing_type_t& type : declaration.enclosing_types)

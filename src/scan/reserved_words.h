@@ -121,14 +121,34 @@ constexpr int32_t modern_reserved_word_code(std::string_view word) {
   return reserved_words_detail::code_in(modern_extra_words, word);
 }
 
-// The bit of a modifier word of reserved_words, 0 for any other word. The
-// scanner asks only for the words it drops as modifiers.
-constexpr modifier_set_t modifier_of(std::string_view word) {
+namespace reserved_words_detail {
+
+// The modifiers of reserved_words differ in their first letter or their
+// length, so that these two pick a modifier's bit without comparing text.
+constexpr size_t modifier_slot(std::string_view word) {
+  return (static_cast<uint8_t>(word[0]) % 32) * reserved_word_limit + word.size();
+}
+
+constexpr std::array<modifier_set_t, 32 * reserved_word_limit> modifier_slots() {
+  std::array<modifier_set_t, 32 * reserved_word_limit> slots = {};
   for (const reserved_word_t& r : reserved_words) {
-    if (r.modifier != 0 && r.text == word)
-      return r.modifier;
+    if (r.modifier != 0)
+      slots[modifier_slot(r.text)] = r.modifier;
   }
-  return 0;
+  return slots;
+}
+
+inline constexpr std::array<modifier_set_t, 32 * reserved_word_limit> modifier_bits =
+    modifier_slots();
+
+}  // namespace reserved_words_detail
+
+// The bit of `word`, a word that reserved_word_code (or the modern one)
+// has found to be a modifier; for other words it means nothing.
+constexpr modifier_set_t modifier_of(std::string_view word) {
+  if (word.empty() || word.size() >= reserved_word_limit)
+    return 0;
+  return reserved_words_detail::modifier_bits[reserved_words_detail::modifier_slot(word)];
 }
 
 namespace reserved_words_detail {
@@ -159,13 +179,15 @@ constexpr bool well_formed() {
 }
 
 // True when exactly the modifiers of reserved_words carry a modifier bit,
-// each its own.
+// each its own, and modifier_of finds each by its slot alone.
 constexpr bool modifiers_well_formed() {
   modifier_set_t seen = 0;
   for (const reserved_word_t& r : reserved_words) {
     if ((r.code == scan_skip_word) != (r.modifier != 0) || (seen & r.modifier) != 0)
       return false;
     seen |= r.modifier;
+    if (r.modifier != 0 && modifier_of(r.text) != r.modifier)
+      return false;  // two modifiers share a slot
   }
   for (const reserved_word_t& r : modern_extra_words) {
     if (r.modifier != 0)
