@@ -14,6 +14,7 @@ measures in one run, on the same files:
              files found by walking it
   rewrite    ferrule -checkfixme @LIST on a fresh copy of the corpus, so
              that every file is rewritten (the copy is not measured)
+  check-keep, rewrite-keep   check and rewrite with -layout keep
 
 and, as a reference for the rewrite, "replace": every file read, written
 to NAME.new and renamed over NAME by bench/rewrite_floor_main.cc, on a
@@ -159,6 +160,11 @@ class bench:
             ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
             ("rewrite", [ferrule] + c.ferrule_args + ["-checkfixme", "@" + c.list_path], copy,
              True),
+            ("check-keep", [ferrule] + c.ferrule_args + ["-layout", "keep", "-checkonly",
+                                                         "-checkfixme", "@" + c.list_path],
+             c.root, False),
+            ("rewrite-keep", [ferrule] + c.ferrule_args + ["-layout", "keep", "-checkfixme",
+                                                           "@" + c.list_path], copy, True),
         ] + [
             ("rewrite-j%d" % j, [ferrule] + c.ferrule_args + ["-checkfixme", "-j", str(j),
                                                                "@" + c.list_path],
@@ -276,6 +282,12 @@ class bench:
         report = {}
         for path in ("check.out", "rewrite.out"):
             report[path] = os.path.getsize(os.path.join(self.work, path))
+        # The layouts differ in what they write, never in what they report.
+        with open(os.path.join(self.work, "check.out"), "rb") as fixed, \
+                open(os.path.join(self.work, "check-keep.out"), "rb") as keep:
+            if fixed.read() != keep.read():
+                self.failures.append("%s: the report of -layout keep differs from the fixed "
+                                     "layout's" % c.label)
         for i in range(self.args.runs):
             for name, argv, cwd, needs_copy in steps:
                 samples[name].append(self.run_step(c, name, argv, cwd, needs_copy,
@@ -547,7 +559,8 @@ def print_table(args, results):
               "check-checkstyle": "-checkonly -format checkstyle",
               "check-sarif": "-checkonly -format sarif",
               "check-dir": "-checkonly -dir",
-              "replace": "replace only (reference)", "rewrite": "rewrite"}
+              "replace": "replace only (reference)", "rewrite": "rewrite",
+              "check-keep": "-checkonly -layout keep", "rewrite-keep": "rewrite -layout keep"}
     for j in job_counts():
         labels["check-j%d" % j] = "-checkonly -j %d" % j
         labels["rewrite-j%d" % j] = "rewrite -j %d" % j
@@ -592,6 +605,12 @@ def print_table(args, results):
     row("rewrite / floor",
         ["%.2f" % (medians[(c.label, "rewrite")] / medians[(c.label, "floor")]) for c, _ in results],
         "at most 5")
+    row("-checkonly -layout keep / -checkonly",
+        ["%.2f" % (medians[(c.label, "check-keep")] / medians[(c.label, "check")])
+         for c, _ in results], "at most 1")
+    row("rewrite -layout keep / rewrite",
+        ["%.2f" % (medians[(c.label, "rewrite-keep")] / medians[(c.label, "rewrite")])
+         for c, _ in results], "at most 1")
     row("rewrite / replace only (reference)",
         ["%.2f" % (medians[(c.label, "rewrite")] / medians[(c.label, "replace")])
          for c, _ in results], "-")

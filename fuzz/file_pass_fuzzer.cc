@@ -5,8 +5,9 @@
 // but its carriage returns and the whole javadoc comments that edits
 // replaced (run_file_pass checks all of it). The edited text must parse
 // again, and rewriting it must change nothing when the source meets the
-// conditions of check_rewrite_twice. Each input goes through the classic
-// grammar and the modern one.
+// conditions of check_rewrite_twice. The keep layout must keep its promises
+// (check_keep_layout). Each input goes through the classic grammar and the
+// modern one.
 
 #include <cstdint>
 #include <string>
@@ -30,5 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   check_rewrite_twice(bytes);
   check_rewrite_twice(bytes, /*modern_java=*/true);
+  check_keep_layout(bytes);
+  check_keep_layout(bytes, /*modern_java=*/true);
   return 0;
 }

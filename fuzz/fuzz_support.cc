@@ -6,9 +6,11 @@
 
 #include "fuzz/fuzz_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <vector>
 #include <iostream>
 #include <ostream>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "check/check_settings.h"
 #include "check/declaration_check.h"
 #include "driver/file_pass.h"
+#include "javadoc/javadoc.h"
 #include "output/edit_queue.h"
 #include "parse/java_parser.h"
 
@@ -125,7 +128,184 @@ class precondition_hook_t : public check_hook_t {
   }
 };
 
+// Records the comment ranges that the checks read and, per checked
+// declaration in order, the comment's tags in a form that both layouts
+// write alike.
+class comment_hook_t : public check_hook_t {
+ public:
+  struct range_t {
+    uint32_t begin, end;
+  };
+  std::vector<range_t> ranges;
+  std::vector<std::string> tags;  // "" for a declaration without a comment
+
+  void on_check(const check_context_t& context, const declaration_t&) override {
+    if (context.comment.empty()) {
+      tags.emplace_back();
+      return;
+    }
+    ranges.push_back(range_t{context.comment_begin, context.comment_end});
+    javadoc_t doc;
+    std::vector<javadoc_problem_t> problems;
+    doc.parse(context.comment, &problems,
+              context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic);
+    bool repeated = false;
+    for (const javadoc_problem_t& p : problems)
+      repeated = repeated || p.kind == javadoc_problem_kind_t::tag_repeated;
+    if (repeated || doc.stopped_early()) {
+      tags.emplace_back("?");  // not compared
+      return;
+    }
+    std::vector<std::string> entries;
+    entries.push_back("desc{" + normal(doc.description()) + "}");
+    for (const javadoc_named_tag_t& t : doc.param_tags())
+      entries.push_back("param " + t.key() + "{" + normal(t.text()) + "}");
+    for (const javadoc_named_tag_t& t : doc.throws_tags()) {
+      const size_t dot = t.key().rfind('.');
+      entries.push_back("throws " + (dot == std::string::npos ? t.key() : t.key().substr(dot + 1)) +
+                        "{" + normal(t.text()) + "}");
+    }
+    if (!doc.return_tag().name().empty())
+      entries.push_back("return{" + normal(doc.return_tag().text()) + "}");
+    // The general tags, which only the model's writer sees: read from the
+    // dump, which lists them in order.
+    const std::string dump = dump_general_tags(doc);
+    entries.push_back(dump);
+    std::sort(entries.begin(), entries.end());
+    std::string all;
+    for (const std::string& e : entries)
+      all += e + ";";
+    tags.push_back(all);
+  }
+
+  // White space runs as one blank, none at the ends, and no full stop at
+  // the end.
+  static std::string normal(std::string_view text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+        blank = !out.empty();
+        continue;
+      }
+      if (blank)
+        out.push_back(' ');
+      blank = false;
+      out.push_back(c);
+    }
+    while (!out.empty() && out.back() == '.')
+      out.pop_back();
+    return out;
+  }
+
+  static std::string dump_general_tags(const javadoc_t& doc) {
+    std::vector<std::string> general;
+    for (size_t i = 1; i < doc.blocks().size(); ++i) {
+      const javadoc_block_t& b = doc.blocks()[i];
+      if (group_of_tag(b.name) != javadoc_group_t::other)
+        continue;
+      general.push_back(b.name);
+    }
+    std::sort(general.begin(), general.end());
+    std::string out = "tags[";
+    for (const std::string& g : general)
+      out += g + " ";
+    return out + "]";
+  }
+};
+
+// One pass over `bytes` with `settings`: the report on *report, the edited
+// text on *edited (as the rewrite writes it) and the edits on *edits when
+// the parse succeeds.
+int run_reported_pass(std::string_view bytes, const check_settings_t& settings,
+                      check_hook_t* hook, std::string* report, std::string* edited,
+                      edit_queue_t* edits) {
+  std::ostringstream out;
+  std::ostringstream err;
+  file_pass_t pass(settings, out, err);
+  pass.parser().check_hook = hook;
+  pass_settings_t pass_settings;
+  pass_settings.keep_bytes = settings.layout == comment_layout_t::keep;
+  const int result = pass.parse_text("Fuzz.java", bytes);
+  if (result == 0) {
+    *edits = pass.edits();
+    edit_queue_t queue = pass.edits();
+    std::ostringstream text;
+    write_edited_text(text, pass.source().text(), &queue, pass.line_ends(pass_settings));
+    *edited = text.str();
+  }
+  pass.parser().decls.free_all_decls();
+  *report = out.str() + "\n--\n" + err.str();
+  return result;
+}
+
 }  // namespace
+
+int check_keep_layout(std::string_view bytes, bool modern_java) {
+  check_settings_t fixed;
+  fixed.check_fixme = true;
+  fixed.modern_java = modern_java;
+  check_settings_t keep = fixed;
+  keep.layout = comment_layout_t::keep;
+
+  comment_hook_t seen;
+  std::string fixed_report, fixed_text, keep_report, keep_text;
+  edit_queue_t fixed_edits, keep_edits;
+  const int result =
+      run_reported_pass(bytes, fixed, nullptr, &fixed_report, &fixed_text, &fixed_edits);
+  fuzz_require(run_reported_pass(bytes, keep, &seen, &keep_report, &keep_text, &keep_edits) ==
+                   result,
+               "the layouts parse differently");
+  fuzz_require(keep_report == fixed_report, "the keep layout's report differs from the fixed one's");
+  if (result != 0)
+    return result;
+
+  // Every edit inside a comment that a check read, or one whole new
+  // comment inserted.
+  size_t r = 0;
+  for (const text_edit_t& e : keep_edits) {
+    while (r < seen.ranges.size() && seen.ranges[r].end < e.from)
+      ++r;
+    const bool inside = r < seen.ranges.size() && seen.ranges[r].begin <= e.from &&
+                        (e.to <= e.from || e.to <= seen.ranges[r].end);
+    if (inside)
+      continue;
+    fuzz_require(e.to <= e.from, "a keep edit replaces bytes outside the comments");
+    std::string_view text = e.text;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' ||
+                             text.front() == '\f' || text.front() == '\v'))
+      text.remove_prefix(1);
+    fuzz_require(starts_with(text, "/**"), "a keep insertion is not a new comment");
+    const size_t close = text.find("*/");
+    fuzz_require(close != std::string_view::npos, "a keep insertion has no closer");
+    const std::string_view tail = text.substr(close + 2);
+    fuzz_require(tail.empty() || tail == " " || tail == "\n" || tail == "\r\n",
+                 "a keep insertion goes on after its comment");
+  }
+
+  // A second keep rewrite changes nothing.
+  comment_hook_t keep_again;
+  std::string report2, text2;
+  edit_queue_t edits2;
+  fuzz_require(run_reported_pass(keep_text, keep, &keep_again, &report2, &text2, &edits2) == 0,
+               "the keep rewrite does not parse");
+  fuzz_require(text2 == keep_text, "a second keep rewrite changes the text");
+
+  // Both layouts' comments read back to the same tags.
+  comment_hook_t fixed_again;
+  std::string report3, text3;
+  edit_queue_t edits3;
+  if (run_reported_pass(fixed_text, fixed, &fixed_again, &report3, &text3, &edits3) == 0 &&
+      fixed_again.tags.size() == keep_again.tags.size()) {
+    for (size_t i = 0; i < keep_again.tags.size(); ++i) {
+      if (keep_again.tags[i] == "?" || fixed_again.tags[i] == "?")
+        continue;
+      fuzz_require(keep_again.tags[i] == fixed_again.tags[i],
+                   "a keep-written comment reads to other tags than the fixed layout's");
+    }
+  }
+  return result;
+}
 
 void silence_standard_streams() {
   // Never destroyed: the standard streams flush at exit, after the

@@ -47,4 +47,16 @@ int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edite
 // run the modern grammar when `modern_java` holds.
 int check_rewrite_twice(std::string_view bytes, bool modern_java = false);
 
+// Runs the pass over `bytes` in the fixed and in the keep layout and
+// checks the keep layout's promises: the two reports are byte for byte
+// the same; every edit of the keep layout lies inside a comment that a
+// check read, or inserts one whole new comment, so that every other byte
+// (line ends included) stays as it was; a second keep rewrite changes
+// nothing; and every comment reads back to the same tags as the fixed
+// layout writes them (names, keys and texts up to white space, full stops,
+// the order of the tags and the spelling of @exception and of exception
+// names), except where a comment repeats a key, which only the fixed
+// layout merges. Returns the parse result.
+int check_keep_layout(std::string_view bytes, bool modern_java = false);
+
 #endif  // FERRULE_FUZZ_FUZZ_SUPPORT_H_

@@ -155,9 +155,12 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
         const int32_t key = param ? param_position(decl, f.detail)
                                   : position_of(decl.throws, f.detail, [](std::string_view n) { return n; });
         const javadoc_group_t group = param ? javadoc_group_t::param : javadoc_group_t::throws;
+        // One line per parameter (a repeated name is reported and written
+        // at each position), one per exception however often the clause
+        // names it.
         bool known = false;
         for (const new_tag_t& tag : *added)
-          known = known || (tag.group == group && tag.key == key);
+          known = known || (!param && tag.group == group && tag.key == key);
         if (!known)
           added->push_back(new_tag_t{group, key,
                                      tag_line(param ? "param" : "throws", f.detail,
@@ -229,7 +232,8 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   for (size_t i = declaration_level; i < findings->size(); ++i)
     (*findings)[i].position = decl.name_position;
   pending_edit_t pending;
-  if (doc.stopped_early())
+  // A comment that the model does not hold whole stays as written.
+  if (doc.stopped_early() || doc.code_left_open())
     return pending;
   pending.made = true;
   pending.from = context.comment_begin;
@@ -258,26 +262,44 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
 void keep_comment_for(const check_context_t& context, const declaration_t& decl,
                       pending_edit_t* pending) {
   const check_settings_t& settings = *context.settings;
-  std::vector<std::string> lines;
+  // The lines are kept from one check to the next, so that their storage
+  // is reused.
+  std::vector<std::string>& lines = context.file_style->lines;
+  size_t count = 0;
+  auto add = [&](std::string_view name, std::string_view key, std::string_view text) {
+    if (count == lines.size())
+      lines.emplace_back();
+    std::string& line = lines[count++];
+    line.clear();
+    line.push_back('@');
+    line.append(name);
+    for (std::string_view part : {key, text}) {
+      if (!part.empty()) {
+        line.push_back(' ');
+        line.append(part);
+      }
+    }
+  };
   if (is_routine(decl.kind) || (has_params(decl.kind) && !decl.params.empty())) {
     // "-disable" of a missing kind leaves its tags out.
     if (!is_disabled(settings, finding_kind_t::param_not_documented)) {
       for (const parameter_t& p : decl.params)
-        lines.push_back(tag_line("param", p.name, settings.missing_param_text));
+        add("param", p.name, settings.missing_param_text);
     }
     if (decl.kind == declaration_kind_t::method && decl.return_type != "void" &&
         !is_disabled(settings, finding_kind_t::return_not_documented))
-      lines.push_back(tag_line("return", {}, settings.missing_return_text));
+      add("return", {}, settings.missing_return_text);
     if (decl.has_throws && !is_disabled(settings, finding_kind_t::throws_not_documented)) {
       for (size_t i = 0; i < decl.throws.size(); ++i) {
         const std::string_view name = decl.throws[i];
         if (position_of(decl.throws.first(i), name, [](std::string_view n) { return n; }) < 0)
-          lines.push_back(tag_line("throws", name, settings.missing_throws_text));
+          add("throws", name, settings.missing_throws_text);
       }
     }
   }
   pending->keep = true;
-  keep_new_comment(context.file_text, context.decl_start, settings.missing_javadoc_text, lines,
+  keep_new_comment(context.file_text, context.decl_start, settings.missing_javadoc_text,
+                   std::span<const std::string>(lines.data(), count),
                    style_of_file(context), &pending->parts);
 }
 

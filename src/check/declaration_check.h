@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/check_settings.h"
 #include "check/finding.h"
@@ -75,6 +76,7 @@ struct declaration_t {
 struct file_style_t {
   std::string_view text;  // the text it was found in; empty: not yet
   comment_style_t style;  // the prevailing style of that text's comments
+  std::vector<std::string> lines;  // a new comment's tag lines, reused
 };
 
 // Where in the file a check stands, and where its results go.

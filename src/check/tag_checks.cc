@@ -68,6 +68,7 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
       add(findings, finding_kind_t::param_not_documented, name);
     } else {
       entry.set_text(found->text());
+      entry.set_joined(found->joined());
     }
     seen.insert(entry);
     out->insert_or_assign(static_cast<int32_t>(i), std::move(entry));
@@ -152,6 +153,7 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
       add(findings, finding_kind_t::throws_not_documented, throws[i]);
     } else {
       entry.set_text(tag->text());
+      entry.set_joined(tag->joined());
     }
     out->insert(std::move(entry));  // a repeated name keeps the first entry
   }

@@ -50,6 +50,10 @@ class javadoc_named_tag_t {
   // merged one); 0 for an entry made anew.
   uint32_t at() const { return at_; }
   void set_at(uint32_t at) { at_ = at; }
+  // True when the text follows the key directly, without white space
+  // between them ("@param first: the first"): the writer keeps it so.
+  bool joined() const { return joined_; }
+  void set_joined(bool joined) { joined_ = joined; }
 
   bool operator<(const javadoc_named_tag_t& other) const;
 
@@ -58,6 +62,7 @@ class javadoc_named_tag_t {
   std::string key_;   // the parameter or exception name as written
   std::string text_;  // the rest; may be empty or hold line feeds
   uint32_t at_ = 0;
+  bool joined_ = false;  // no white space between key and text
 };
 
 // Unique by key, iterated in key order.
@@ -158,6 +163,10 @@ class javadoc_t {
   // True when the last parse stopped at an "@" followed by white space, so
   // the model lacks the rest of the comment.
   bool stopped_early() const { return stopped_early_; }
+  // True when a {@code or {@literal was still open at the end of the
+  // comment: everything after it was read as its text, so the comment is
+  // to be left as written.
+  bool code_left_open() const { return code_depth_ > 0; }
   // The text before the first block tag.
   const std::string& description() const { return description_; }
   // The description and every block tag as written, in the order of the
@@ -174,6 +183,9 @@ class javadoc_t {
   bool skip_line_start();
   // Follows "<pre" and "</pre>" through source[from..to), one line's text.
   void follow_pre(uint32_t from, uint32_t to);
+  // Follows "{@code" and "{@literal" and the braces that balance them
+  // through source[from..to).
+  void follow_code(uint32_t from, uint32_t to);
   // Appends the text up to the next "@" that begins a line to *out.
   // Returns true when it stopped at such an "@" (consumed, not stored),
   // false when nothing is left.
@@ -199,6 +211,7 @@ class javadoc_t {
   std::string_view source_;                // the comment being parsed
   bool at_line_start_ = true;              // the next character begins a line
   bool in_pre_ = false;                    // inside a <pre> block
+  uint32_t code_depth_ = 0;                // open braces of a {@code} or {@literal}
   int32_t error_count_ = 0;                // problems found so far
   std::vector<javadoc_problem_t>* problems_ = nullptr;  // where they go
   javadoc_tags_t tags_ = javadoc_tags_t::classic;      // which are standard

@@ -81,6 +81,56 @@ std::string merge_texts(const std::string& earlier, const std::string& later) {
   return merged;
 }
 
+// The no-break space U+00A0 in UTF-8 at text[i].
+bool is_no_break_space(const std::string& text, size_t i) {
+  return i + 1 < text.size() && text[i] == '\xc2' && text[i + 1] == '\xa0';
+}
+
+// A byte of a Java identifier: an ASCII letter or digit, "_", "$", or a
+// byte of a UTF-8 letter (any byte from 0x80 up, the no-break space not).
+bool is_name_byte(const std::string& text, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c >= 0x80)
+    return !is_no_break_space(text, i) && !(i > 0 && c == 0xa0 && text[i - 1] == '\xc2');
+  return is_letter(text[i]) || is_digit(text[i]) || c == '_' || c == '$';
+}
+
+// The length of the identifier at text[at..], or 0 when none begins there
+// (a digit cannot begin one).
+size_t identifier_length(const std::string& text, size_t at) {
+  if (at >= text.size() || is_digit(text[at]) || !is_name_byte(text, at))
+    return 0;
+  size_t i = at;
+  while (i < text.size() && is_name_byte(text, i))
+    ++i;
+  return i - at;
+}
+
+// The length of the key at text[at..]: for @param an identifier or a type
+// parameter "<T>", for @throws and @exception a qualified name; 0 when the
+// text cannot begin one there.
+size_t name_length(const std::string& text, size_t at, bool param) {
+  if (param) {
+    if (at < text.size() && text[at] == '<') {
+      const size_t inner = identifier_length(text, at + 1);
+      if (inner != 0 && at + 1 + inner < text.size() && text[at + 1 + inner] == '>')
+        return inner + 2;
+      return 0;
+    }
+    return identifier_length(text, at);
+  }
+  size_t i = at;
+  for (;;) {
+    const size_t part = identifier_length(text, i);
+    if (part == 0)
+      return i == at ? 0 : i - 1 - at;  // a trailing "." is not the name's
+    i += part;
+    if (i >= text.size() || text[i] != '.')
+      return i - at;
+    ++i;
+  }
+}
+
 }  // namespace
 
 std::string& trim_right(std::string& s) {
@@ -112,6 +162,7 @@ int32_t javadoc_t::parse(std::string_view source, std::vector<javadoc_problem_t>
     --end_;
   at_line_start_ = true;
   in_pre_ = false;
+  code_depth_ = 0;
   error_count_ = 0;
   stopped_early_ = false;
 
@@ -140,8 +191,8 @@ bool javadoc_t::skip_line_start() {
     const uint32_t stars = pos_;
     while (pos_ < end_ && text[pos_] == '*')
       ++pos_;
-    if (pos_ != stars && pos_ < end_ && is_blank(text[pos_]))
-      ++pos_;
+    if (pos_ != stars && pos_ < end_ && text[pos_] == ' ')
+      ++pos_;  // a space; a tab there is the line's own
   }
   at_line_start_ = false;
   return pos_ < end_;
@@ -170,13 +221,44 @@ void javadoc_t::follow_pre(uint32_t from, uint32_t to) {
   }
 }
 
+void javadoc_t::follow_code(uint32_t from, uint32_t to) {
+  const char* text = source_.data();
+  while (from < to) {
+    if (code_depth_ == 0) {
+      const void* open = std::memchr(text + from, '{', to - from);
+      if (open == nullptr)
+        return;
+      uint32_t at = static_cast<uint32_t>(static_cast<const char*>(open) - text) + 1;
+      for (std::string_view tag : {"@code"sv, "@literal"sv}) {
+        // The tag's name ends at white space, at its "}" or at the end of
+        // the comment's text.
+        if (to - at >= tag.size() && std::memcmp(text + at, tag.data(), tag.size()) == 0 &&
+            (at + tag.size() == end_ || is_space(text[at + tag.size()]) ||
+             text[at + tag.size()] == '}')) {
+          code_depth_ = 1;
+          at += static_cast<uint32_t>(tag.size());
+          break;
+        }
+      }
+      from = at;
+      continue;
+    }
+    const char c = text[from++];
+    if (c == '{')
+      ++code_depth_;
+    else if (c == '}')
+      --code_depth_;
+  }
+}
+
 bool javadoc_t::read_text(std::string* out) {
   const char* text = source_.data();
   while (pos_ < end_) {
     if (at_line_start_) {
       if (!skip_line_start())
         return false;
-      if (text[pos_] == '@') {
+      // Inside {@code} or {@literal} an "@" is text, wherever it is.
+      if (text[pos_] == '@' && code_depth_ == 0) {
         ++pos_;
         return true;
       }
@@ -186,6 +268,7 @@ bool javadoc_t::read_text(std::string* out) {
     const uint32_t stop = find_line_end(text, start, end_);
     follow_pre(start, stop);
     note_content(start, stop);
+    follow_code(start, stop);
     if (stop == end_) {
       out->append(text + start, stop - start);
       pos_ = end_;
@@ -289,19 +372,36 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, name
     return;  // dropped
   }
   size_t key_start = i;
-  while (i < size && !is_space(text[i]))
-    ++i;
+  const size_t name_end = name_length(text, i, tag->name_ == "param"sv);
+  bool joined = false;
+  if (name_end != 0) {
+    i += name_end;
+    joined = i < size && !is_space(text[i]) && !is_no_break_space(text, i);
+  } else {
+    while (i < size && !is_space(text[i]))
+      ++i;
+  }
   block->key.assign(text, key_start, i - key_start);
   javadoc_named_tag_t entry(std::move(tag->name_), block->key);
   entry.set_at(tag->at_);
-  while (i < size && is_space(text[i]))
-    ++i;
+  entry.set_joined(joined);
+  for (;;) {
+    if (i < size && is_space(text[i]))
+      ++i;
+    else if (is_no_break_space(text, i))
+      i += 2;
+    else
+      break;
+  }
   text.erase(0, i);  // the rest after the key and its white space
 
   auto at = set->lower_bound(entry);
   if (at != set->end() && !(entry < *at)) {
     add_problem(javadoc_problem_kind_t::tag_repeated, entry.at(), entry.name(), entry.key());
-    // The entry takes the later tag's name.
+    // The entry takes the later tag's name; the merged text begins with
+    // the earlier one's, when it has one.
+    if (!at->text().empty())
+      entry.set_joined(at->joined());
     entry.set_text(merge_texts(at->text(), text));
     at = set->erase(at);
   } else {

@@ -248,10 +248,35 @@ const parse_case_t parse_cases[] = {
      "desc{} tags[] params[param a{the {@code b}, @see c}] throws[]", "", 0},
     // An inline tag left open: an "@" at the next line start still begins
     // a tag.
-    {"/** See {@link\n * @param a} x */", "desc{See {@link} tags[] params[param a}{x}] throws[]",
+    // Other inline tags are not followed: an "@" at a line start begins a
+    // tag, whose key ends where the name does.
+    {"/** See {@link\n * @param a} x */", "desc{See {@link} tags[] params[param a{} x}] throws[]",
      "", 0},
+    // Inside {@code} and {@literal}, up to the brace that balances the
+    // opening one, an "@" at a line start is text; an unclosed one runs to
+    // the end.
+    {"/**\n * <pre>{@code\n * @Override\n * void f() { g(); }\n * }</pre>\n * @param a x\n */",
+     "desc{<pre>{@code\n@Override\nvoid f() { g(); }\n}</pre>} tags[] params[param a{x}] throws[]",
+     "", 0},
+    {"/** {@literal\n * @x {a}}\n * @since 1 */",
+     "desc{{@literal\n@x {a}}} tags[since{1}] params[] throws[]", "", 0},
+    {"/** A {@code}\n * @since 1 */", "desc{A {@code}} tags[since{1}] params[] throws[]", "", 0},
+    {"/** {@codex\n * @since 1 */", "desc{{@codex} tags[since{1}] params[] throws[]", "", 0},
     {"/**\n * Open {@code x\n * @param a the a\n * @return r\n */",
-     "desc{Open {@code x} tags[] return{r} params[param a{the a}] throws[]", "", 0},
+     "desc{Open {@code x\n@param a the a\n@return r} tags[] params[] throws[]", "", 0},
+
+    // A key ends where a name ends; what follows it directly begins the
+    // text.
+    {"/**\n * @param first: the first\n * @param second\xc2\xa0the second\n"
+     " * @param <T>, a type\n * @throws java.io.IOException.\n * @param [x] y\n */",
+     "desc{} tags[] params[param <T>{, a type} param [x]{y} param first{: the first} "
+     "param second{the second}] throws[throws java.io.IOException{.}]",
+     "", 0},
+    {"/** @param caf\xc3\xa9 the caf\xc3\xa9 */",
+     "desc{} tags[] params[param caf\xc3\xa9{the caf\xc3\xa9}] throws[]", "", 0},
+    // In <pre> the blank after the stars is a space only.
+    {"/**\n * <pre>\n *\tx = 1;\n *  y = 2;\n * </pre>\n */",
+     "desc{<pre>\n\tx = 1;\n y = 2;\n</pre>} tags[] params[] throws[]", "", 0},
 
     // <pre> keeps the indentation after the star and its blank, and its
     // empty lines, up to </pre> (letters in any case) or the next tag.

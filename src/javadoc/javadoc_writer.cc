@@ -116,12 +116,15 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
     append_block(tabs, out, {"@", tag.name(), " ", tag.text()},
                  takes_full_stop(tag.name()) ? full_stop_t::added : full_stop_t::never);
   }
+  // A text that followed its key without white space follows it so again.
   for (const auto& [position, entry] : params)
-    append_block(tabs, out, {"@", entry.name(), " ", entry.key(), " ", entry.text()});
+    append_block(tabs, out,
+                 {"@", entry.name(), " ", entry.key(), entry.joined() ? "" : " ", entry.text()});
   if (!return_tag.name().empty())
     append_block(tabs, out, {"@", return_tag.name(), " ", return_tag.text()});
   for (const javadoc_named_tag_t& entry : throws)
-    append_block(tabs, out, {"@", entry.name(), " ", entry.key(), " ", entry.text()});
+    append_block(tabs, out,
+                 {"@", entry.name(), " ", entry.key(), entry.joined() ? "" : " ", entry.text()});
   append_tabs(tabs, out);
   out->append("*/");
   if (is_new) {

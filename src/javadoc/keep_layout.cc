@@ -454,45 +454,19 @@ class comment_writer_t {
   std::vector<slot_t> slots_;
 };
 
-// Skips a string or character literal that begins at i (the quote);
-// returns the index after it, or after the line if it does not close.
-size_t skip_literal(std::string_view text, size_t i) {
-  const char quote = text[i];
-  if (quote == '"' && text.substr(i, 3) == "\"\"\"") {
-    size_t p = i + 3;
-    while (p < text.size()) {
-      if (text[p] == '\\') {
-        p += 2;
-        continue;
-      }
-      if (text.substr(p, 3) == "\"\"\"")
-        return p + 3;
-      ++p;
-    }
-    return text.size();
-  }
-  size_t p = i + 1;
-  while (p < text.size() && text[p] != '\n') {
-    if (text[p] == '\\') {
-      p += 2;
-      continue;
-    }
-    if (text[p] == quote)
-      return p + 1;
-    ++p;
-  }
-  return p;
-}
-
+// A style as views into the text, the closer without its "*/"; a null
+// prefix stands for a comment with no inner text, whose closer's blanks
+// and "* " make it.
 struct style_count_t {
-  comment_style_t style;
+  std::string_view prefix, closer;
   size_t count = 0;
 };
 
 // The style of the multi-line doc comment text[begin..end] (end: its
 // closing "/"), relative to its opening line's indentation; false when
 // it has none that can be told.
-bool style_of(std::string_view text, uint32_t begin, uint32_t end, comment_style_t* style) {
+bool style_of(std::string_view text, uint32_t begin, uint32_t end, std::string_view* prefix,
+              std::string_view* closer) {
   const uint32_t open_feed = feed_at_or_after(text, begin);
   if (open_feed > end)
     return false;
@@ -503,42 +477,44 @@ bool style_of(std::string_view text, uint32_t begin, uint32_t end, comment_style
   uint32_t cs = end - 1;
   while (cs > begin + 3 && text[cs - 1] == '*')
     --cs;
+  const uint32_t closer_line = line_start(text, cs);
+  // The part of a line after the indentation of "/**", or false when the
+  // line does not begin with it.
+  auto relative = [&](uint32_t line, uint32_t to, std::string_view* out) {
+    if (text.substr(line, indent.size()) != indent || to < line + indent.size())
+      return false;
+    *out = text.substr(line + indent.size(), to - line - indent.size());
+    return true;
+  };
+  // The prefix of the first inner line with text; empty lines tell nothing.
   bool have_prefix = false;
-  for (uint32_t line = open_feed + 1; line <= end; line = feed_at_or_after(text, line) + 1) {
-    const uint32_t feed = feed_at_or_after(text, line);
-    const bool holds_closer = cs >= line && cs < feed;
-    const uint32_t limit = holds_closer ? cs : feed;
+  for (uint32_t line = open_feed + 1; line <= closer_line && !have_prefix;
+       line = feed_at_or_after(text, line) + 1) {
+    const uint32_t limit = line == closer_line ? cs : feed_at_or_after(text, line);
     const uint32_t p = prefix_end(text, line, limit);
     bool has_text = false;
     for (uint32_t q = p; q < limit && !has_text; ++q)
       has_text = !is_white(text[q]);
-    if (!has_text && !holds_closer)
-      continue;  // an empty line tells nothing
-    if (text.substr(line, indent.size()) != indent || p < line + indent.size())
+    if (!has_text)
+      continue;
+    if (!relative(line, p, prefix))
       return false;
-    if (has_text && !have_prefix) {
-      style->prefix.assign(text.substr(line + indent.size(), p - line - indent.size()));
-      have_prefix = true;
-    }
-    if (holds_closer) {
-      const uint32_t blanks = blanks_end(text, line, cs);
-      if (blanks == cs) {
-        style->closer.assign(text.substr(line + indent.size(), cs - line - indent.size()));
-        style->closer.append("*/");
-        if (!have_prefix) {
-          style->prefix.assign(style->closer, 0, style->closer.size() - 2);
-          style->prefix.append("* ");
-          have_prefix = true;
-        }
-      } else {
-        const size_t star = style->prefix.find('*');
-        style->closer.assign(star == std::string::npos ? std::string() : style->prefix.substr(0, star));
-        style->closer.append("*/");
-      }
-      return have_prefix;
-    }
+    have_prefix = true;
   }
-  return false;
+  if (blanks_end(text, closer_line, cs) == cs) {
+    // The closer on a line of its own; with no inner text, its blanks and
+    // "* " make the prefix (told apart by the caller: an empty view).
+    if (!relative(closer_line, cs, closer))
+      return false;
+    if (!have_prefix)
+      *prefix = std::string_view();
+    return true;
+  }
+  if (!have_prefix)
+    return false;
+  const size_t star = prefix->find('*');
+  *closer = star == std::string_view::npos ? std::string_view() : prefix->substr(0, star);
+  return true;
 }
 
 }  // namespace
@@ -614,37 +590,30 @@ void keep_new_comment(std::string_view file, uint32_t decl_start, std::string_vi
 }
 
 comment_style_t prevailing_comment_style(std::string_view text) {
+  // A doc comment counts when its "/**" begins its line (after blanks):
+  // then it is no part of a line comment or of a string on one line, and
+  // the search is one memchr-driven pass.
   std::vector<style_count_t> counts;
   size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '"' || c == '\'') {
-      i = skip_literal(text, i);
-      continue;
-    }
-    if (c != '/' || i + 1 >= text.size()) {
-      ++i;
-      continue;
-    }
-    if (text[i + 1] == '/') {
-      i = feed_at_or_after(text, static_cast<uint32_t>(i));
-      continue;
-    }
-    if (text[i + 1] != '*') {
-      ++i;
+  while ((i = text.find("/**", i)) != std::string_view::npos) {
+    const uint32_t begin = static_cast<uint32_t>(i);
+    const uint32_t ls = line_start(text, begin);
+    if (!all_blank(text.substr(ls, begin - ls))) {
+      i += 3;
       continue;
     }
     const size_t close = text.find("*/", i + 2);
     if (close == std::string_view::npos)
       break;
     const uint32_t end = static_cast<uint32_t>(close + 1);
-    comment_style_t style;
-    if (text[i + 2] == '*' && end - i > 5 && style_of(text, static_cast<uint32_t>(i), end, &style)) {
+    std::string_view prefix, closer;
+    if (end - begin > 5 && style_of(text, begin, end, &prefix, &closer)) {
       auto found = std::find_if(counts.begin(), counts.end(), [&](const style_count_t& s) {
-        return s.style.prefix == style.prefix && s.style.closer == style.closer;
+        return s.prefix == prefix && s.closer == closer &&
+               (s.prefix.data() != nullptr) == (prefix.data() != nullptr);
       });
       if (found == counts.end())
-        counts.push_back(style_count_t{std::move(style), 1});
+        counts.push_back(style_count_t{prefix, closer, 1});
       else
         ++found->count;
     }
@@ -653,9 +622,16 @@ comment_style_t prevailing_comment_style(std::string_view text) {
   comment_style_t best;
   size_t best_count = 0;
   for (const style_count_t& s : counts) {
-    if (s.count > best_count) {
-      best = s.style;
-      best_count = s.count;
+    if (s.count <= best_count)
+      continue;
+    best_count = s.count;
+    best.closer.assign(s.closer);
+    best.closer.append("*/");
+    if (s.prefix.data() != nullptr) {
+      best.prefix.assign(s.prefix);
+    } else {
+      best.prefix.assign(s.closer);
+      best.prefix.append("* ");
     }
   }
   return best;

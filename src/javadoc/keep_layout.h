@@ -22,8 +22,8 @@ struct comment_style_t {
 
 // The style that most of the multi-line doc comments of `text` (a whole
 // source file) use, the first of them on a tie; " * " and " */" when the
-// text has none. Strings, character literals, text blocks and other
-// comments are passed over.
+// text has none. A doc comment counts when its "/**" begins its line
+// (after blanks), which no line comment or one-line string does.
 comment_style_t prevailing_comment_style(std::string_view text);
 
 // A change of the loaded text: the bytes from..to-1 replaced by `text`, an

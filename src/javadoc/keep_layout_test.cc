@@ -199,8 +199,8 @@ TEST(KeepLayout, NewCommentsFollowTheFilesPrevailingStyle) {
        "/**\n * a\n */\n\t/**\n\t* b\n\t*/\n/**\n* c\n*/\n/**\n* d */\n", "* ", "*/"},
       {"a tie goes to the first", "  /**\n  ** a\n  **/\n/**\n * b\n */\n", "** ", "*/"},
       {"no stars", "/**\n   text\n*/\n", "   ", "*/"},
-      {"comments and strings that only look like doc comments are passed over",
-       "// /**\n//* x\n//*/\nString s = \"/**\\n* y\\n*/\";\n/*\n/**\n* z\n*/\n/**\n *  w\n */\n",
+      {"line comments and strings that only look like doc comments are passed over",
+       "// /**\n//* x\n//*/\nString s = \"/**\\n* y\\n*/\";\nint a; /**\n* z\n*/\n/**\n *  w\n */\n",
        " *  ", " */"},
   };
   for (const auto& c : cases) {

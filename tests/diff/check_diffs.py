@@ -6,8 +6,8 @@ usage: check_diffs.py FERRULE CASES_DIR CORPUS_TOOL [--files N]
 
 For every end-to-end case that rewrites (no "-checkonly" or "-diff" of its
 own, no pipes, permissions, links or NAME.new in the way), and for a corpus of N generated files
-(default 300) named in a response file, each in scratch copies of the
-inputs:
+(default 300) named in a response file, in each layout, each in scratch
+copies of the inputs:
   - the case's arguments with "-diff" leave every file as it was, bytes and
     modification time, and create none; standard error and the exit code
     are those of the rewrite (the exit code but with "-failonfindings",
@@ -214,6 +214,9 @@ def main():
         check_diff("corpus", ferrule,
                    lambda root: shutil.copytree(corpus, root, dirs_exist_ok=True),
                    [b"@" + os.path.abspath(listing).encode()])
+        check_diff("corpus in the keep layout", ferrule,
+                   lambda root: shutil.copytree(corpus, root, dirs_exist_ok=True),
+                   [b"-layout", b"keep", b"@" + os.path.abspath(listing).encode()])
         check_dir_order(ferrule, work, "corpus")
     finally:
         shutil.rmtree(work)

@@ -10,8 +10,9 @@ copy of the case's inputs:
     rewrite changed, the SARIF fixes for that file (each replacement once)
     applied to the original bytes, with the carriage returns then dropped as
     the rewrite drops them (and, with "-keeplineends", every line end
-    written as CR LF in a file whose first line end is one), give exactly
-    the rewritten bytes; a file that
+    written as CR LF in a file whose first line end is one; with "-layout
+    keep", nothing dropped at all), give exactly the rewritten bytes, and
+    the keep layout makes no layout note; a file that
     got fixes but was not rewritten must be one the log reports as failed,
     or a check-only run;
   - "-format gnu -checkonly": every line matches the compiler form;
@@ -19,7 +20,7 @@ copy of the case's inputs:
   - every finding of the three formats is where it says: the declaration's
     name at its line and column, or the tag's "@", or a comment's "/".
 With --corpus, the .java files below DIR (sorted) are checked the same way,
-named with "-f" in one run. With --validator, every SARIF log is handed to that
+named with "-f" in one run, in each layout. With --validator, every SARIF log is handed to that
 command (e.g. "npx sarif-multitool validate"), which must report no error.
 Exits 1 after printing every failure, 0 when all hold.
 """
@@ -167,8 +168,14 @@ def kept_crlf(data):
     return feed > 0 and loaded(data)[feed - 1:feed] == b"\r"
 
 
+def keeps_bytes(args):
+    """Whether the run writes "-layout keep": every byte no fix replaces
+    stays as stored, line ends included."""
+    return any(args[i] == b"-layout" and args[i + 1] == b"keep" for i in range(len(args) - 1))
+
+
 def check_sarif(where, log_bytes, originals, afters, root, check_only, sarif_logs,
-                keep_line_ends=False):
+                keep_line_ends=False, keep_bytes=False):
     try:
         log = json.loads(log_bytes.decode("utf-8"))
     except ValueError as e:
@@ -181,6 +188,8 @@ def check_sarif(where, log_bytes, originals, afters, root, check_only, sarif_log
         failed.add(n["locations"][0]["physicalLocation"]["artifactLocation"]["uri"])
     fixes = {}
     for r in run_["results"]:
+        if keep_bytes and r["ruleId"] == "comment-layout":
+            fail(where, "a layout note in the keep layout, which touches no comment without a finding")
         loc = r["locations"][0]["physicalLocation"]
         uri = loc["artifactLocation"]["uri"]
         path = os.path.join(root, uri)
@@ -214,7 +223,9 @@ def check_sarif(where, log_bytes, originals, afters, root, check_only, sarif_log
         # The rewrite's own normalisation: a lone carriage return ends its
         # line, the others go.
         got = loaded(apply_fixes(original, fixes.get(uri, set()))).replace(b"\r", b"")
-        if keep_line_ends and kept_crlf(original):
+        if keep_bytes:
+            got = apply_fixes(original, fixes.get(uri, set()))  # byte for byte
+        elif keep_line_ends and kept_crlf(original):
             got = got.replace(b"\n", b"\r\n")  # the fixes' texts have line feeds
         if got != after:
             fail(where, "the SARIF fixes applied to %s do not give the rewritten file" % uri)
@@ -277,7 +288,7 @@ def check_run(where, ferrule, make_inputs, sarif_logs, check_only):
                 continue  # an option error: no report at all
             if fmt == "sarif":
                 check_sarif(where, p.stdout, originals, afters, root, check_only or b"-checkonly" in args, sarif_logs,
-                            b"-keeplineends" in args)
+                            b"-keeplineends" in args, keeps_bytes(args))
             elif fmt == "gnu":
                 for line in p.stdout.split(b"\n")[:-1]:
                     m = GNU_LINE.match(line)
@@ -346,6 +357,12 @@ def main():
             return args, originals
 
         check_run("corpus", ferrule, corpus_inputs, sarif_logs, False)
+
+        def corpus_keep_inputs(root):
+            args, originals = corpus_inputs(root)
+            return [b"-layout", b"keep"] + args, originals
+
+        check_run("corpus in the keep layout", ferrule, corpus_keep_inputs, sarif_logs, False)
     if validator:
         work = tempfile.mkdtemp()
         try:
