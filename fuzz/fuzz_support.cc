@@ -118,13 +118,26 @@ void check_edited_text(std::string_view bytes, const std::string& edited,
 class precondition_hook_t : public check_hook_t {
  public:
   bool holds = true;
+  bool holds_for_keep = true;  // no name with a no-break space
 
   void on_check(const check_context_t&, const declaration_t& declaration) override {
     std::set<std::string_view> names;
     for (const parameter_t& p : declaration.params) {
       if (!names.insert(p.name).second)
         holds = false;
+      if (has_no_break_space(p.name))
+        holds = holds_for_keep = false;
     }
+    for (std::string_view name : declaration.throws) {
+      if (has_no_break_space(name))
+        holds = holds_for_keep = false;
+    }
+  }
+
+  // A name with a no-break space is no Java name: a comment's key ends
+  // there, so a tag written for it does not name it when read again.
+  static bool has_no_break_space(std::string_view name) {
+    return name.find("\xc2\xa0") != std::string_view::npos;
   }
 };
 
@@ -152,7 +165,7 @@ class comment_hook_t : public check_hook_t {
     bool repeated = false;
     for (const javadoc_problem_t& p : problems)
       repeated = repeated || p.kind == javadoc_problem_kind_t::tag_repeated;
-    if (repeated || doc.stopped_early()) {
+    if (repeated || doc.stopped_early() || doc.code_left_open()) {
       tags.emplace_back("?");  // not compared
       return;
     }
@@ -249,10 +262,11 @@ int check_keep_layout(std::string_view bytes, bool modern_java) {
   keep.layout = comment_layout_t::keep;
 
   comment_hook_t seen;
+  precondition_hook_t precondition;
   std::string fixed_report, fixed_text, keep_report, keep_text;
   edit_queue_t fixed_edits, keep_edits;
   const int result =
-      run_reported_pass(bytes, fixed, nullptr, &fixed_report, &fixed_text, &fixed_edits);
+      run_reported_pass(bytes, fixed, &precondition, &fixed_report, &fixed_text, &fixed_edits);
   fuzz_require(run_reported_pass(bytes, keep, &seen, &keep_report, &keep_text, &keep_edits) ==
                    result,
                "the layouts parse differently");
@@ -289,7 +303,10 @@ int check_keep_layout(std::string_view bytes, bool modern_java) {
   edit_queue_t edits2;
   fuzz_require(run_reported_pass(keep_text, keep, &keep_again, &report2, &text2, &edits2) == 0,
                "the keep rewrite does not parse");
-  fuzz_require(text2 == keep_text, "a second keep rewrite changes the text");
+  // Stable when no name holds a no-break space (see precondition_hook_t);
+  // repeated parameter names are documented at each position.
+  fuzz_require(text2 == keep_text || !precondition.holds_for_keep,
+               "a second keep rewrite changes the text");
 
   // Both layouts' comments read back to the same tags.
   comment_hook_t fixed_again;

@@ -42,8 +42,9 @@ int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edite
 // edited text again, which must parse too. When every method and
 // constructor of the first pass had distinct parameter names and no
 // comment that a check read repeated a @param, @throws or @exception key
-// (seen through the check hook), the second edited text must equal the
-// first: rewriting is stable. Returns the first parse result. Both passes
+// (seen through the check hook), and no name held a no-break space (where
+// a comment's key ends), the second edited text must equal the first:
+// rewriting is stable. Returns the first parse result. Both passes
 // run the modern grammar when `modern_java` holds.
 int check_rewrite_twice(std::string_view bytes, bool modern_java = false);
 
@@ -52,7 +53,8 @@ int check_rewrite_twice(std::string_view bytes, bool modern_java = false);
 // the same; every edit of the keep layout lies inside a comment that a
 // check read, or inserts one whole new comment, so that every other byte
 // (line ends included) stays as it was; a second keep rewrite changes
-// nothing; and every comment reads back to the same tags as the fixed
+// nothing (unless a name holds a no-break space, where a comment's key
+// ends); and every comment reads back to the same tags as the fixed
 // layout writes them (names, keys and texts up to white space, full stops,
 // the order of the tags and the spelling of @exception and of exception
 // names), except where a comment repeats a key, which only the fixed

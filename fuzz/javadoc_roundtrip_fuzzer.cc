@@ -1,7 +1,7 @@
 // Fuzz target: the javadoc comment parser and writer. The bytes, without
 // their carriage returns, are the body of a comment "/**" + bytes + "*/".
 // Properties: parsing writes one message line per counted problem; a
-// comment whose parse did not stop early, written back with its own
+// comment whose parse did not stop early (and left no {@code} open), written back with its own
 // entries (parameters numbered in key order), parsed again and written
 // again, comes out the same, and its second parse finds no problem of the
 // named tags, merged repeats and <pre> blocks included. Finally a simple
@@ -46,7 +46,7 @@ void check_round_trip(const std::string& body) {
                "the parse result is not the number of problems");
   for (const javadoc_problem_t& p : problems)
     fuzz_require(p.at < source.size() && source[p.at] == '@', "a problem is not placed at an \"@\"");
-  if (doc.stopped_early())
+  if (doc.stopped_early() || doc.code_left_open())  // the check leaves it as written
     return;
   for (int indent : {0, 2}) {
     std::string first = write_back(&doc, indent);
