@@ -13,8 +13,11 @@
 // reported but left in the file as it is: writing it back from the model
 // would delete the text after that "@". Class, interface and field comments
 // keep their @param, @throws and @exception tags, which are compared with
-// nothing. Tested by check/declaration_check_test.cc and end to end by
-// tests/e2e/cases/check_*.case.
+// nothing. A kind that "-disable" names is never made a finding, so that
+// the keep layout, which acts on the findings, leaves its tags alone; the
+// fixed layout's entries and a new comment's tags follow it in
+// check/tag_checks.cc. Tested by check/declaration_check_test.cc and end
+// to end by tests/e2e/cases/check_*.case.
 
 #include "check/declaration_check.h"
 
@@ -189,6 +192,8 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   doc.parse(context.comment, &problems,
             settings.modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic);
   for (const javadoc_problem_t& problem : problems) {
+    if (is_disabled(settings, kind_of(problem.kind)))
+      continue;  // "-disable": not reported, so the keep layout does not act on it
     finding_t& f = findings->emplace_back();
     f.kind = kind_of(problem.kind);
     f.tag = problem.tag;
@@ -276,11 +281,15 @@ void keep_comment_for(const check_context_t& context, const declaration_t& decl,
     }
   };
   if (is_routine(decl.kind) || (has_params(decl.kind) && !decl.params.empty())) {
-    for (const parameter_t& p : decl.params)
-      add("param", p.name, settings.missing_param_text);
-    if (decl.kind == declaration_kind_t::method && decl.return_type != "void")
+    // "-disable" of a missing kind leaves its tags out.
+    if (!is_disabled(settings, finding_kind_t::param_not_documented)) {
+      for (const parameter_t& p : decl.params)
+        add("param", p.name, settings.missing_param_text);
+    }
+    if (decl.kind == declaration_kind_t::method && decl.return_type != "void" &&
+        !is_disabled(settings, finding_kind_t::return_not_documented))
       add("return", {}, settings.missing_return_text);
-    if (decl.has_throws) {
+    if (decl.has_throws && !is_disabled(settings, finding_kind_t::throws_not_documented)) {
       for (size_t i = 0; i < decl.throws.size(); ++i) {
         const std::string_view name = decl.throws[i];
         if (position_of(decl.throws.first(i), name, [](std::string_view n) { return n; }) < 0)
@@ -355,6 +364,8 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
     comment_or_name = context.comment_position;
   } else if (decl.inherits_doc) {
     return;  // documented where it is inherited from: nothing to report or insert
+  } else if (is_disabled(*context.settings, finding_kind_t::missing_javadoc)) {
+    return;  // "-disable missing-javadoc": nothing to report or insert
   } else {
     finding_t& f = findings.emplace_back();
     f.kind = finding_kind_t::missing_javadoc;
@@ -362,7 +373,7 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
     pending = new_comment(context, decl);
   }
   const check_settings_t& settings = *context.settings;
-  if (settings.check_fixme) {
+  if (settings.check_fixme && !is_disabled(settings, finding_kind_t::fixme_count)) {
     // The text about to go into the file, or nothing when no edit is made.
     std::string written;
     if (pending.keep && pending.made && !context.comment.empty()) {

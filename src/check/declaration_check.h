@@ -9,6 +9,7 @@
 
 #include "check/check_settings.h"
 #include "check/finding.h"
+#include "scan/declaration_attributes.h"
 #include "javadoc/keep_layout.h"
 
 // Receives the edits of the checks: the replacement of the bytes from..to
@@ -38,6 +39,14 @@ struct parameter_t {
   std::string_view name;  // without array brackets; a type parameter as "<T>"
 };
 
+// A type that a declaration is declared in, as its own declaration read it.
+struct enclosing_type_t {
+  declaration_kind_t kind = declaration_kind_t::class_type;
+  std::string_view name;
+  modifier_set_t modifiers = 0;            // modifier_t bits
+  std::span<const annotation_t> annotations;  // in source order; modern grammar only
+};
+
 // The declaration a check compares with its comment.
 struct declaration_t {
   declaration_kind_t kind = declaration_kind_t::class_type;
@@ -53,6 +62,14 @@ struct declaration_t {
   // comment is not reported, and missing tags are neither reported nor
   // added. A comment whose description holds {@inheritDoc} is read the same.
   bool inherits_doc = false;
+  // What stands in front of it: its modifiers (modifier_t bits) and, in the
+  // modern grammar, its annotations in source order; those of its
+  // parameters and type parameters are not among them.
+  modifier_set_t modifiers = 0;
+  std::span<const annotation_t> annotations;
+  // The types it is declared in, the outermost first; empty at the top
+  // level (and for the members of a compact source file).
+  std::span<const enclosing_type_t> enclosing_types;
 };
 
 // What the keep layout learns of a file once, when a check first needs it.

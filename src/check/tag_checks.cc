@@ -10,8 +10,9 @@
 // exactly one of them is qualified and their simple names are equal; each
 // tag serves one clause name. Tags that match nothing are reported; those
 // of @param get no entry, those of @throws and @exception are kept as
-// written, since they may document unchecked exceptions. Tested by
-// check/tag_checks_test.cc.
+// written, since they may document unchecked exceptions (in the modern
+// grammar those that name one of the platform's are not reported,
+// check/unchecked_exceptions.h). Tested by check/tag_checks_test.cc.
 
 #include "check/tag_checks.h"
 
@@ -21,6 +22,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "check/unchecked_exceptions.h"
 
 namespace {
 
@@ -54,7 +57,8 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
     const std::string name(params[i].name);
     javadoc_named_tag_t entry("param", name);
     auto found = tags.find(entry);
-    if (found == tags.end() && inherited) {
+    if (found == tags.end() &&
+        (inherited || is_disabled(settings, finding_kind_t::param_not_documented))) {
       seen.insert(entry);
       continue;
     }
@@ -69,9 +73,14 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
     seen.insert(entry);
     out->insert_or_assign(static_cast<int32_t>(i), std::move(entry));
   }
+  int32_t kept = static_cast<int32_t>(params.size());
   for (const javadoc_named_tag_t& tag : tags) {
     if (seen.count(tag) != 0)
       continue;
+    if (is_disabled(settings, finding_kind_t::param_not_in_code)) {
+      out->insert_or_assign(kept++, tag);  // kept after the parameters' tags
+      continue;
+    }
     ++count;
     add(findings, finding_kind_t::param_not_in_code, tag.key());
   }
@@ -134,7 +143,8 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
   for (size_t i = 0; i < n; ++i) {
     javadoc_named_tag_t entry("throws", std::string(throws[i]));
     const javadoc_named_tag_t* tag = served[first[i]];
-    if (tag == nullptr && inherited)
+    if (tag == nullptr &&
+        (inherited || is_disabled(settings, finding_kind_t::throws_not_documented)))
       continue;
     if (tag == nullptr) {
       // Reported at each occurrence, even when the clause repeats it.
@@ -148,13 +158,17 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
     out->insert(std::move(entry));  // a repeated name keeps the first entry
   }
   // A tag that serves no clause entry may document an unchecked exception:
-  // it is reported and kept as written.
+  // it is kept as written, and reported unless, in the modern grammar, it
+  // names one of the platform's (check/unchecked_exceptions.h).
   for (const javadoc_named_tag_t& tag : tags) {
     if (used.count(&tag) != 0)
       continue;
+    out->insert(tag);
+    if (is_disabled(settings, finding_kind_t::throws_not_in_code) ||
+        (settings.modern_java && names_unchecked_exception(tag.key())))
+      continue;
     ++count;
     add(findings, finding_kind_t::throws_not_in_code, tag.key());
-    out->insert(tag);
   }
   return count;
 }
@@ -168,11 +182,15 @@ int check_return(std::string_view return_type, const javadoc_tag_t& tag,
       *out = tag;
       return 0;
     }
-    if (inherited)
+    if (inherited || is_disabled(settings, finding_kind_t::return_not_documented))
       return 0;
     add(findings, finding_kind_t::return_not_documented, {});
     fill_return(return_type, settings, out);
     return 1;
+  }
+  if (has_tag && is_disabled(settings, finding_kind_t::return_for_void)) {
+    *out = tag;  // not acted on: kept as written
+    return 0;
   }
   if (has_tag) {
     add(findings, finding_kind_t::return_for_void, {});
@@ -183,6 +201,8 @@ int check_return(std::string_view return_type, const javadoc_tag_t& tag,
 
 void fill_params(std::span<const parameter_t> params, const check_settings_t& settings,
                  param_write_map* out) {
+  if (is_disabled(settings, finding_kind_t::param_not_documented))
+    return;
   for (size_t i = 0; i < params.size(); ++i) {
     javadoc_named_tag_t entry("param", std::string(params[i].name));
     entry.set_text(settings.missing_param_text);
@@ -192,6 +212,8 @@ void fill_params(std::span<const parameter_t> params, const check_settings_t& se
 
 void fill_throws(std::span<const std::string_view> throws, const check_settings_t& settings,
                  named_tag_set* out) {
+  if (is_disabled(settings, finding_kind_t::throws_not_documented))
+    return;
   for (std::string_view name : throws) {
     javadoc_named_tag_t entry("throws", std::string(name));
     entry.set_text(settings.missing_throws_text);
@@ -201,7 +223,7 @@ void fill_throws(std::span<const std::string_view> throws, const check_settings_
 
 void fill_return(std::string_view return_type, const check_settings_t& settings,
                  javadoc_tag_t* out) {
-  if (is_void(return_type))
+  if (is_void(return_type) || is_disabled(settings, finding_kind_t::return_not_documented))
     return;
   *out = javadoc_tag_t("return");
   out->set_text(settings.missing_return_text);

@@ -17,6 +17,10 @@
 // With `inherited` (the declaration inherits its documentation: an
 // @Override method, or a comment holding {@inheritDoc}) a missing tag is
 // neither reported nor added; tags that name nothing still are reported.
+// A kind named by "-disable" (settings.disabled_kinds) is not reported,
+// and its repair is not made: a missing tag is not added (nor filled into
+// a new comment), a @param that names nothing and the @return of a void
+// method are kept as written.
 
 int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
                  const check_settings_t& settings, param_write_map* out,

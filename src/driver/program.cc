@@ -172,6 +172,11 @@ check_settings_t make_settings(const program_options_t& options) {
       options.source.is_defined() && java_release(options.source.value()) >= 5;
   if (options.layout.is_defined() && options.layout.value() == "keep")
     settings.layout = comment_layout_t::keep;
+  if (options.scope.is_defined())
+    visibility_named(options.scope.value(), &settings.scope);  // run_files refused others
+  std::string_view unknown;
+  if (options.disable.is_defined())
+    disabled_kinds_named(options.disable.value(), &settings.disabled_kinds, &unknown);
   return settings;
 }
 
@@ -210,6 +215,22 @@ int run_files(const program_options_t& options, std::ostream& out) {
       options.layout.value() != "keep") {
     std::cerr << "unknown layout \"" << options.layout.value()
               << "\" for \"-layout\" (use fixed or keep)\n"
+              << std::flush;
+    return exit_option_error;
+  }
+  visibility_t scope = visibility_t::private_access;
+  if (options.scope.is_defined() && !visibility_named(options.scope.value(), &scope)) {
+    std::cerr << "unknown scope \"" << options.scope.value()
+              << "\" for \"-scope\" (use public, protected, package or private)\n"
+              << std::flush;
+    return exit_option_error;
+  }
+  uint32_t disabled = 0;
+  std::string_view unknown;
+  if (options.disable.is_defined() &&
+      !disabled_kinds_named(options.disable.value(), &disabled, &unknown)) {
+    std::cerr << "unknown kind \"" << unknown << "\" for \"-disable\" (use "
+              << finding_id_choices() << ")\n"
               << std::flush;
     return exit_option_error;
   }

@@ -11,5 +11,6 @@ void program_options_t::register_on(cmd_parser_t* parser,
     parser->add_args({&files, &check_only, &missing_javadoc, &missing_param, &missing_return,
                       &missing_throws, &fixme, &check_fixme, &format, &source});
   }
-  parser->add_args({&directories, &diff, &fail_on_findings, &keep_line_ends, &jobs, &layout});
+  parser->add_args({&directories, &diff, &fail_on_findings, &keep_line_ends, &jobs, &layout,
+                    &scope, &disable});
 }

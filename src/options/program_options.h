@@ -35,6 +35,8 @@ struct program_options_t {
   cmd_flag_arg_t fail_on_findings{"-failonfindings", false};
   cmd_flag_arg_t keep_line_ends{"-keeplineends", false};
   cmd_text_arg_t jobs{"-j", false};
+  cmd_text_arg_t scope{"-scope", false};
+  cmd_text_arg_t disable{"-disable", false};
   cmd_text_arg_t layout{"-layout", false};
 
   program_options_t() = default;

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "check/check_scope.h"
 #include "parse/grammar.h"
 #include "parse/grammar_actions.h"
 #include "parse/modern_grammar.h"
@@ -108,7 +109,9 @@ declaration_t java_parser_t::type_decl(const name_t* name, declaration_kind_t ki
                                        const param_list_t* components) {
   declaration_t d;
   d.kind = kind;
-  d.name = name->text();
+  // The identifier as it stands in the text, which outlives the records:
+  // the type keeps it while its body is open.
+  d.name = scanner.text().substr(name->offset(), name->text().size());
   d.name_position = position_of(name->offset(), name->line());
   check_params_.clear();
   add_type_params(type_params);
@@ -179,7 +182,53 @@ declaration_t java_parser_t::ctor_decl(const constructor_t* ctor) {
   return d;
 }
 
-void java_parser_t::run_check(const declaration_t& declaration) {
+void java_parser_t::enter_body() {
+  ++nesting_depth;
+  const annotation_t* before = open_annotations_.data();
+  open_annotations_.insert(open_annotations_.end(), pending_annotations_.begin(),
+                           pending_annotations_.end());
+  enclosing_type_t type = pending_type_;
+  type.annotations = {open_annotations_.data() + open_annotations_.size() -
+                          pending_annotations_.size(),
+                      pending_annotations_.size()};
+  if (open_annotations_.data() != before) {
+    // The annotations moved: every open type views them anew.
+    size_t from = 0;
+    for (enclosing_type_t& open : open_types_) {
+      open.annotations = {open_annotations_.data() + from, open.annotations.size()};
+      from += open.annotations.size();
+    }
+  }
+  open_types_.push_back(type);
+}
+
+void java_parser_t::leave_body() {
+  if (nesting_depth > 0)
+    --nesting_depth;
+  if (open_types_.empty())
+    return;
+  open_annotations_.resize(open_annotations_.size() - open_types_.back().annotations.size());
+  open_types_.pop_back();
+}
+
+void java_parser_t::run_check(declaration_t declaration) {
+  declaration.modifiers = scanner.modifiers();
+  declaration.annotations = scanner.annotations();
+  declaration.enclosing_types = open_types_;
+  switch (declaration.kind) {
+    case declaration_kind_t::class_type:
+    case declaration_kind_t::interface_type:
+    case declaration_kind_t::enum_type:
+    case declaration_kind_t::record_type:
+    case declaration_kind_t::annotation_type:
+      pending_type_.kind = declaration.kind;
+      pending_type_.name = declaration.name;
+      pending_type_.modifiers = declaration.modifiers;
+      pending_annotations_.assign(declaration.annotations.begin(), declaration.annotations.end());
+      break;
+    default:
+      break;
+  }
   check_context_t context;
   context.settings = &settings;
   const comment_range_t& range = scanner.comment_range();
@@ -202,7 +251,18 @@ void java_parser_t::run_check(const declaration_t& declaration) {
   context.scratch_findings = &check_findings_;
   if (check_hook != nullptr)
     check_hook->on_check(context, declaration);
-  check_declaration(context, declaration);
+  switch (check_scope_of(declaration, settings)) {
+    case check_scope_t::checked:
+      check_declaration(context, declaration);
+      break;
+    case check_scope_t::without_missing:
+      // Checked as a declaration that inherits its documentation is.
+      declaration.inherits_doc = true;
+      check_declaration(context, declaration);
+      break;
+    case check_scope_t::not_checked:
+      break;
+  }
   // What the stack no longer reaches belongs to declarations already
   // checked.
   decls.keep_reachable({values, stack_size});

@@ -17,8 +17,9 @@
 
 class lex_t;
 
-// Observes the checks as the parser calls them, with what each receives.
-// A seam for tests; production code sets none.
+// Observes the checks as the parser calls them, with what each receives:
+// every declaration, whether check/check_scope.h then lets it be checked
+// or not. A seam for tests; production code sets none.
 struct check_hook_t {
   virtual ~check_hook_t() = default;
   virtual void on_check(const check_context_t& context, const declaration_t& declaration) = 0;
@@ -68,11 +69,10 @@ class java_parser_t : public rule_parser_t {
   void check_constructor(const constructor_t* ctor) { run_check(ctor_decl(ctor)); }
 
   void clear_comment() { scanner.comment_range().clear(); }
-  void enter_body() { ++nesting_depth; }
-  void leave_body() {
-    if (nesting_depth > 0)
-      --nesting_depth;
-  }
+  // A type body opens: the type checked last encloses what follows, up to
+  // the matching leave_body.
+  void enter_body();
+  void leave_body();
 
   java_scanner_t scanner;                    // over the file's lex_t
   decl_arena_t decls;                        // the records of this file
@@ -97,8 +97,11 @@ class java_parser_t : public rule_parser_t {
   // Fills the parameters and the throws clause of a routine.
   void describe_routine(const param_list_t* params, const name_list_t* throws_list,
                         declaration_t* declaration);
-  // The check of `declaration` against the captured comment.
-  void run_check(const declaration_t& declaration);
+  // The check of `declaration` against the captured comment, unless
+  // check/check_scope.h leaves it unchecked; the scanner's modifiers and
+  // annotations and the open types are added to it first. A type is kept
+  // as the one that the next enter_body opens.
+  void run_check(declaration_t declaration);
   source_position_t position_of(uint32_t offset, uint32_t line);
 
   // Working objects of the checks, kept from one to the next so that their
@@ -108,6 +111,15 @@ class java_parser_t : public rule_parser_t {
   std::vector<parameter_t> check_params_;
   std::vector<std::string_view> check_throws_;
   finding_list_t check_findings_;
+  // The types whose bodies are open, the outermost first, one for each
+  // level of nesting_depth; their annotations, in the same order, are in
+  // open_annotations_, which their spans view.
+  std::vector<enclosing_type_t> open_types_;
+  std::vector<annotation_t> open_annotations_;
+  // The type checked last, with a copy of its annotations: it is pushed
+  // onto open_types_ when its body opens.
+  enclosing_type_t pending_type_;
+  std::vector<annotation_t> pending_annotations_;
   file_style_t file_style_;                  // the keep layout's style of the file
   column_finder_t columns_;
   // The rule table served: the classic grammar's or the modern one's.

@@ -52,6 +52,41 @@ std::string record_of(const declaration_t& d) {
   return s;
 }
 
+// "public static @A @B(x)": modifiers in the order of modifier_t, then
+// annotations with their arguments.
+std::string attributes_text(modifier_set_t modifiers, std::span<const annotation_t> annotations) {
+  static const char* const names[] = {"public",   "protected",    "private",   "static",
+                                      "abstract", "final",        "native",    "synchronized",
+                                      "transient", "volatile",    "strictfp",  "default",
+                                      "sealed",   "non-sealed"};
+  std::string s;
+  for (size_t i = 0; i < std::size(names); ++i) {
+    if ((modifiers & (1u << i)) != 0)
+      s += std::string(s.empty() ? "" : " ") + names[i];
+  }
+  for (const annotation_t& a : annotations) {
+    s += std::string(s.empty() ? "@" : " @") + std::string(a.name);
+    if (!a.arguments.empty())
+      s += "(" + std::string(a.arguments) + ")";
+  }
+  return s;
+}
+
+// "m: public @A in C[public] > I[@B]": the declaration's attributes, then
+// each enclosing type, outermost first.
+std::string attributes_of(const declaration_t& d) {
+  std::string s = std::string(d.name) + ":";
+  const std::string own = attributes_text(d.modifiers, d.annotations);
+  if (!own.empty())
+    s += " " + own;
+  for (size_t i = 0; i < d.enclosing_types.size(); ++i) {
+    const enclosing_type_t& t = d.enclosing_types[i];
+    s += std::string(i == 0 ? " in " : " > ") + std::string(t.name) + "[" +
+         attributes_text(t.modifiers, t.annotations) + "]";
+  }
+  return s;
+}
+
 // Records every check call: the declaration it receives, and its context
 // (the nesting depth, the captured comment's text and the declaration
 // start).
@@ -64,11 +99,12 @@ class recording_hook_t : public check_hook_t {
     std::string start;    // the declaration start, "-" when none
     source_position_t name_position;
     source_position_t comment_position;
+    std::string attributes;  // attributes_of the declaration
   };
 
   void on_check(const check_context_t& context, const declaration_t& declaration) override {
     call_t call{record_of(declaration), context.nesting_depth, "-", "-", declaration.name_position,
-                context.comment_position};
+                context.comment_position, attributes_of(declaration)};
     if (!context.comment.empty())
       call.comment = std::string(context.comment);
     if (context.has_decl_start)
@@ -97,8 +133,9 @@ struct parse_run_t {
   size_t records_made = 0;  // records in the pass right after the parse
 };
 
-void parse_text(const std::string& text, parse_run_t* run) {
+void parse_text(const std::string& text, parse_run_t* run, bool modern = false) {
   check_settings_t settings;
+  settings.modern_java = modern;
   std::ostringstream out, err;
   file_pass_t pass(settings, out, err);
   pass.parser().check_hook = &run->hook;
@@ -366,4 +403,95 @@ TEST(JavaParser, PositionsOfNamesAndComments) {
       EXPECT_EQ(call.comment_position, expected[i].comment) << call.record;
     }
   }
+}
+
+TEST(JavaParser, DeclarationsCarryTheirModifiersAnnotationsAndEnclosingTypes) {
+  const std::string modern_source =
+      "package p;\n"
+      "import java.util.List;\n"
+      "@javax.annotation.processing.Generated(\"gen\") public final class A<@T X> {\n"
+      "  @Deprecated protected static int f = 1, g;\n"
+      "  @SuppressWarnings({\"a\", \"b\"}) public <@N T> void m(@SuppressWarnings(\"javadoc\") final "
+      "int x, @Q List<@R String> y) throws @E X {}\n"
+      "  private sealed interface I permits J {\n"
+      "    default void d() {}\n"
+      "    @java .lang .Override\n"
+      "    abstract String s();\n"
+      "    non-sealed class K { synchronized native transient volatile strictfp void k(); }\n"
+      "  }\n"
+      "  @interface N { int v() default 1; }\n"
+      "  enum E { @Deprecated C(1), D; private E(int i) {} }\n"
+      "  record R(@Deprecated int c) { public R {} }\n"
+      "}\n"
+      "class B { int b; }\n";
+  parse_run_t run;
+  parse_text(modern_source, &run, /*modern=*/true);
+  ASSERT_EQ(run.result, 0) << run.err;
+  std::vector<std::string> seen;
+  for (const auto& call : run.hook.calls)
+    seen.push_back(call.attributes);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "A: public final @javax.annotation.processing.Generated(\"gen\")",
+                      "f, g: protected static @Deprecated in "
+                      "A[public final @javax.annotation.processing.Generated(\"gen\")]",
+                      "m: public @SuppressWarnings({\"a\", \"b\"}) in A[public final "
+                      "@javax.annotation.processing.Generated(\"gen\")]",
+                      "I: private sealed in A[public final @javax.annotation.processing.Generated(\"gen\")]",
+                      "d: default in A[public final @javax.annotation.processing.Generated(\"gen\")] > "
+                      "I[private sealed]",
+                      "s: abstract @java .lang .Override in A[public final "
+                      "@javax.annotation.processing.Generated(\"gen\")] > I[private sealed]",
+                      "K: non-sealed in A[public final @javax.annotation.processing.Generated(\"gen\")] > "
+                      "I[private sealed]",
+                      "k: native synchronized transient volatile strictfp in A[public final "
+                      "@javax.annotation.processing.Generated(\"gen\")] > I[private sealed] > K[non-sealed]",
+                      "N: in A[public final @javax.annotation.processing.Generated(\"gen\")]",
+                      "v: in A[public final @javax.annotation.processing.Generated(\"gen\")] > N[]",
+                      "E: in A[public final @javax.annotation.processing.Generated(\"gen\")]",
+                      "C: @Deprecated in A[public final @javax.annotation.processing.Generated(\"gen\")] > E[]",
+                      "D: in A[public final @javax.annotation.processing.Generated(\"gen\")] > E[]",
+                      "E: private in A[public final @javax.annotation.processing.Generated(\"gen\")] > E[]",
+                      "R: in A[public final @javax.annotation.processing.Generated(\"gen\")]",
+                      "R: public in A[public final @javax.annotation.processing.Generated(\"gen\")] > R[]",
+                      "B:",
+                      "b: in B[]",
+                  }));
+
+  // The classic grammar reads the modifiers; "@" is no part of it.
+  parse_run_t classic;
+  parse_text("public class A {\n  private static final int f;\n  protected A(final int x) {}\n"
+             "  interface I { public abstract void m(); }\n}\n",
+             &classic);
+  ASSERT_EQ(classic.result, 0) << classic.err;
+  seen.clear();
+  for (const auto& call : classic.hook.calls)
+    seen.push_back(call.attributes);
+  EXPECT_EQ(seen, (std::vector<std::string>{"A: public", "f: private static final in A[public]",
+                                            "A: protected in A[public]", "I: in A[public]",
+                                            "m: public abstract in A[public] > I[]"}));
+}
+
+TEST(JavaParser, EnclosingTypesKeepTheirAnnotationsAtAnyDepth) {
+  // Every level adds annotations to the store the open types view, which
+  // grows and moves many times on the way down.
+  std::string source;
+  const int depth = 100;
+  for (int i = 0; i < depth; ++i)
+    source += "@A" + std::to_string(i) + "(" + std::to_string(i) + ") @B class C" +
+              std::to_string(i) + " {\n";
+  source += "int f;\n";
+  for (int i = 0; i < depth; ++i)
+    source += "}\n";
+  source += "@Z class D { int g; }\n";
+  parse_run_t run;
+  parse_text(source, &run, /*modern=*/true);
+  ASSERT_EQ(run.result, 0) << run.err;
+  ASSERT_EQ(run.hook.calls.size(), static_cast<size_t>(depth + 3));
+  std::string expected = "f:";
+  for (int i = 0; i < depth; ++i) {
+    expected += std::string(i == 0 ? " in " : " > ") + "C" + std::to_string(i) + "[@A" +
+                std::to_string(i) + "(" + std::to_string(i) + ") @B]";
+  }
+  EXPECT_EQ(run.hook.calls[depth].attributes, expected);
+  EXPECT_EQ(run.hook.calls[depth + 2].attributes, "g: in D[@Z]");
 }

@@ -4,7 +4,12 @@
 // block ("{" up to its matching close) except the one "{" announced by
 // expect_body. Comments met between tokens are checked for "/**": the range
 // of the last such comment stays in comment_ until the parser clears it.
-// The first word after a reset fixes decl_start_. Runs of characters that
+// The first word after a reset fixes decl_start_; the modifiers dropped
+// and, in modern mode, the annotations read after a reset are collected
+// for the declaration under way until the first "(" handed on, so that
+// those of parameters do not count (read_type_params never records
+// any); an annotation is kept as two views into the text, its name and
+// its arguments, in a vector whose capacity is reused. Runs of characters that
 // matter to no step (white space between tokens, the inside of comments,
 // literals, blocks and initializers, the letters of a word) are passed over
 // by the lex_t in one go, which leaves its line and offsets exactly as
@@ -102,6 +107,7 @@ int java_scanner_t::next_token() {
       return r;
     switch (c) {
       case '(':
+        paren_seen_ = true;
         return tok_lparen;
       case ')':
         return tok_rparen;
@@ -133,6 +139,7 @@ int java_scanner_t::next_token() {
     r = read_word(c);
     if (r != scan_skip_word)
       return r;
+    note_modifier(modifier_of(word_));
   }
 }
 
@@ -343,6 +350,7 @@ int java_scanner_t::next_modern_token() {
             return r;
           continue;
         }
+        paren_seen_ = true;
         return tok_lparen;
       case ')':
         return tok_rparen;
@@ -370,7 +378,7 @@ int java_scanner_t::next_modern_token() {
         return read_block();
       case '@':
         mark_decl_start();
-        r = read_annotation();
+        r = read_annotation(/*record=*/true);
         if (r != 0)
           return r;
         continue;
@@ -396,6 +404,8 @@ int java_scanner_t::next_modern_token() {
     r = read_modern_word(c);
     if (r == scan_contextual)
       r = contextual_word();
+    else if (r == scan_skip_word)
+      note_modifier(modifier_of(word_));
     if (r != scan_skip_word)
       return r;
   }
@@ -448,8 +458,12 @@ int java_scanner_t::contextual_word() {
   const std::string_view word = word_;
   if (word == "record")
     return name_follows ? tok_record : tok_ident;
-  if (word == "sealed")
-    return name_follows ? int{scan_skip_word} : int{tok_ident};
+  if (word == "sealed") {
+    if (!name_follows)
+      return tok_ident;
+    note_modifier(modifier_sealed);
+    return scan_skip_word;
+  }
   if (word == "non") {
     // "non-sealed": the rest taken, a modifier.
     const uint32_t p = reader_->position();
@@ -459,6 +473,7 @@ int java_scanner_t::contextual_word() {
       char c;
       reader_->get(&c);
     }
+    note_modifier(modifier_non_sealed);
     return scan_skip_word;
   }
   if (word == "permits") {
@@ -473,8 +488,10 @@ int java_scanner_t::contextual_word() {
   }
   if (word == "default") {
     // After an annotation element's ")": its value, up to the ";".
-    if (previous_ != tok_rparen)
+    if (previous_ != tok_rparen) {
+      note_modifier(modifier_default);
       return scan_skip_word;
+    }
     const int r = skip_initializer<true>();
     return r == tok_initializer ? scan_skip_word : r;
   }
@@ -499,12 +516,13 @@ int java_scanner_t::skip_module() {
   return r == tok_block ? tok_module : r;
 }
 
-int java_scanner_t::read_annotation() {
+int java_scanner_t::read_annotation(bool record) {
   char c;
   if (reader_->get_next_of(token_stops, &c) != 0)
     return report("Unclosed annotation", scan_error);
   if (!is_modern_word_start(c))
     return unexpected_char(c);
+  const uint32_t name_begin = reader_->last_offset();
   annotation_.clear();
   annotation_.push_back(c);
   reader_->take_run(modern_word_chars, &annotation_);
@@ -523,10 +541,19 @@ int java_scanner_t::read_annotation() {
   }
   if (annotation_ == "Override" || annotation_ == "java.lang.Override")
     override_seen_ = true;
-  if (next != '(')
+  record = record && !paren_seen_;
+  const std::string_view name = text().substr(name_begin, reader_->position() - name_begin);
+  if (next != '(') {
+    if (record)
+      annotations_.push_back({name, {}});
     return 0;
+  }
   reader_->get_next_of(token_stops, &c);  // the "("
-  return skip_parens();
+  const uint32_t open = reader_->last_offset();
+  const int r = skip_parens();
+  if (r == 0 && record)
+    annotations_.push_back({name, text().substr(open + 1, reader_->last_offset() - open - 1)});
+  return r;
 }
 
 int java_scanner_t::skip_parens() {
@@ -621,7 +648,7 @@ int java_scanner_t::read_type_params() {
         name_next = level == 1;
         continue;
       case '@':
-        r = read_annotation();
+        r = read_annotation(/*record=*/false);
         if (r < 0)
           return r;
         continue;

@@ -2,9 +2,12 @@
 #define FERRULE_SCAN_JAVA_SCANNER_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "scan/declaration_attributes.h"
 #include "scan/lex.h"
 #include "scan/token.h"
 
@@ -23,7 +26,8 @@ struct comment_range_t {
 // Turns the characters of a lex_t into the tokens of the declaration
 // grammar. Swallows white space, comments, modifiers, array brackets,
 // initializers and blocks; records the last javadoc comment met between
-// tokens and the offset at which the current declaration begins.
+// tokens, the offset at which the current declaration begins and the
+// modifiers (and, in modern mode, the annotations) in front of it.
 //
 // In modern mode (Java 5 and later, for the modern grammar) it also
 // swallows annotations (noting @Override), type arguments, "..." and the
@@ -72,12 +76,25 @@ class java_scanner_t {
 
   uint32_t decl_start() const { return decl_start_; }
   bool has_decl_start() const { return decl_start_set_; }
-  // Also forgets an @Override met since the last reset.
+  // Also forgets an @Override, the modifiers and the annotations met
+  // since the last reset.
   void reset_decl_start() {
     decl_start_ = UINT32_MAX;
     decl_start_set_ = false;
     override_seen_ = false;
+    modifiers_ = 0;
+    annotations_.clear();
+    paren_seen_ = false;
   }
+
+  // The modifiers met since the last reset_decl_start before the first
+  // tok_lparen handed on: those of the declaration under way, not those of
+  // its parameters or components.
+  modifier_set_t modifiers() const { return modifiers_; }
+  // Modern mode: the annotations met so, in source order, without those
+  // inside type parameters. Valid until the next reset_decl_start; the
+  // views point into text().
+  std::span<const annotation_t> annotations() const { return annotations_; }
 
   bool modern() const { return modern_; }
   // Modern mode: an @Override annotation came since the last
@@ -127,8 +144,15 @@ class java_scanner_t {
   // it is dropped (a modifier, or a clause swallowed), or scan_error.
   int contextual_word();
   // After "@": tok_at_interface, 0 after swallowing an annotation, or
-  // scan_error.
-  int read_annotation();
+  // scan_error. With `record` the annotation joins annotations_ unless a
+  // "(" has been handed on since the last reset.
+  int read_annotation(bool record);
+  // Adds the bits of a modifier just read, unless a "(" has been handed on
+  // since the last reset.
+  void note_modifier(modifier_set_t bits) {
+    if (!paren_seen_)
+      modifiers_ |= bits;
+  }
   // After "<": tok_type_params, 0 after swallowing type arguments, or
   // scan_error.
   int read_angle();
@@ -171,6 +195,9 @@ class java_scanner_t {
   uint32_t body_depth_ = 0;               // open type bodies
   std::string type_params_;               // names of the last type parameters
   std::string annotation_;                // name of the annotation being read
+  modifier_set_t modifiers_ = 0;          // modifiers since the last reset
+  std::vector<annotation_t> annotations_; // annotations since the last reset
+  bool paren_seen_ = false;               // a tok_lparen since the last reset
 };
 
 #endif  // FERRULE_SCAN_JAVA_SCANNER_H_

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "scan/char_class.h"
+#include "scan/declaration_attributes.h"
 #include "scan/token.h"
 
 // A word that the scanner does not hand on as tok_ident.
@@ -15,6 +16,7 @@ struct reserved_word_t {
   // The keyword's token code, scan_skip_word for a modifier, or
   // scan_contextual for a word read by what follows it.
   int32_t code;
+  modifier_set_t modifier = 0;  // a modifier's bit (scan/declaration_attributes.h)
 };
 
 // The keywords of the declaration grammar with their token codes, then the
@@ -33,17 +35,17 @@ inline constexpr reserved_word_t reserved_words[] = {
     {"interface", tok_interface},
     {"package", tok_package},
     {"throws", tok_throws},
-    {"abstract", scan_skip_word},
-    {"final", scan_skip_word},
-    {"native", scan_skip_word},
-    {"private", scan_skip_word},
-    {"protected", scan_skip_word},
-    {"public", scan_skip_word},
-    {"static", scan_skip_word},
-    {"strictfp", scan_skip_word},
-    {"synchronized", scan_skip_word},
-    {"transient", scan_skip_word},
-    {"volatile", scan_skip_word},
+    {"abstract", scan_skip_word, modifier_abstract},
+    {"final", scan_skip_word, modifier_final},
+    {"native", scan_skip_word, modifier_native},
+    {"private", scan_skip_word, modifier_private},
+    {"protected", scan_skip_word, modifier_protected},
+    {"public", scan_skip_word, modifier_public},
+    {"static", scan_skip_word, modifier_static},
+    {"strictfp", scan_skip_word, modifier_strictfp},
+    {"synchronized", scan_skip_word, modifier_synchronized},
+    {"transient", scan_skip_word, modifier_transient},
+    {"volatile", scan_skip_word, modifier_volatile},
 };
 
 // The words that the modern grammar (-source 5 and up) reserves besides
@@ -121,6 +123,36 @@ constexpr int32_t modern_reserved_word_code(std::string_view word) {
 
 namespace reserved_words_detail {
 
+// The modifiers of reserved_words differ in their first letter or their
+// length, so that these two pick a modifier's bit without comparing text.
+constexpr size_t modifier_slot(std::string_view word) {
+  return (static_cast<uint8_t>(word[0]) % 32) * reserved_word_limit + word.size();
+}
+
+constexpr std::array<modifier_set_t, 32 * reserved_word_limit> modifier_slots() {
+  std::array<modifier_set_t, 32 * reserved_word_limit> slots = {};
+  for (const reserved_word_t& r : reserved_words) {
+    if (r.modifier != 0)
+      slots[modifier_slot(r.text)] = r.modifier;
+  }
+  return slots;
+}
+
+inline constexpr std::array<modifier_set_t, 32 * reserved_word_limit> modifier_bits =
+    modifier_slots();
+
+}  // namespace reserved_words_detail
+
+// The bit of `word`, a word that reserved_word_code (or the modern one)
+// has found to be a modifier; for other words it means nothing.
+constexpr modifier_set_t modifier_of(std::string_view word) {
+  if (word.empty() || word.size() >= reserved_word_limit)
+    return 0;
+  return reserved_words_detail::modifier_bits[reserved_words_detail::modifier_slot(word)];
+}
+
+namespace reserved_words_detail {
+
 // True when every word is a word the scanner can read (a word start, then
 // word characters) and shorter than reserved_word_limit, and no word
 // comes twice.
@@ -146,9 +178,29 @@ constexpr bool well_formed() {
   return true;
 }
 
+// True when exactly the modifiers of reserved_words carry a modifier bit,
+// each its own, and modifier_of finds each by its slot alone.
+constexpr bool modifiers_well_formed() {
+  modifier_set_t seen = 0;
+  for (const reserved_word_t& r : reserved_words) {
+    if ((r.code == scan_skip_word) != (r.modifier != 0) || (seen & r.modifier) != 0)
+      return false;
+    seen |= r.modifier;
+    if (r.modifier != 0 && modifier_of(r.text) != r.modifier)
+      return false;  // two modifiers share a slot
+  }
+  for (const reserved_word_t& r : modern_extra_words) {
+    if (r.modifier != 0)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace reserved_words_detail
 
 static_assert(reserved_words_detail::well_formed(),
               "reserved words are distinct words of fewer than 16 bytes");
+static_assert(reserved_words_detail::modifiers_well_formed(),
+              "each modifier of reserved_words has a bit of its own");
 
 #endif  // FERRULE_SCAN_RESERVED_WORDS_H_

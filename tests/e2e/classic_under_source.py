@@ -34,6 +34,10 @@ DIFFERENCES = {
     ("hostile_size", "classes nested deeper than the parser's stack fail with a parse error"),
     ("parse_errors", "nesting deeper than the parser's stack is a parse error, not a crash"),
     ("parse_errors", "the deepest nesting the stack holds is accepted"),
+    # A @throws tag that serves no clause entry is not reported when it
+    # names an unchecked exception of the platform.
+    ("check_comment_fidelity",
+     "throws tags match by simple name when one side is qualified; unmatched ones are reported and kept"),
 }
 
 

@@ -9,9 +9,10 @@
 #   - the pre-commit hook, installed as "recipe: hook-install" says: a
 #     commit of clean files (names with blanks) is taken, one that ferrule
 #     would change is refused with the diff, which "git apply --index"
-#     then makes right; the index is checked, not the work tree; deletions
-#     and commits without .java files pass; a file that does not parse is
-#     refused.
+#     then makes right; its -scope protected passes package-private
+#     code, FERRULE_OPTIONS set empty does not; the index is checked,
+#     not the work tree; deletions and commits without .java files pass;
+#     a file that does not parse is refused.
 #
 # usage: check_recipes.sh FERRULE SOURCE_DIR
 set -u
@@ -57,7 +58,14 @@ clean_java='/**
 class A {
 }
 '
-dirty_java='class B {
+# Public members of a public type: -scope protected, the recipes'
+# setting, checks them.
+dirty_java='public class B {
+	public int x;
+}
+'
+# Package-private ones, which -scope protected leaves alone.
+internal_java='class Internal {
 	int x;
 }
 '
@@ -166,6 +174,20 @@ code=$?
 check
 [ "$code" -ne 0 ] && ! head_is "dirty in the index" || fail "hook: took a dirty file from the index"
 (cd "$repo" && git checkout -q -- src/Staged.java && git reset -q && git checkout -q -- src/Staged.java)
+
+# The hook's default -scope protected leaves package-private code alone;
+# FERRULE_OPTIONS set empty checks every declaration.
+printf '%s' "$internal_java" >"$repo/src/Internal.java"
+(cd "$repo" && git add src/Internal.java)
+(cd "$repo" && FERRULE_OPTIONS= git commit -q -m "internal, every declaration" >"$work/out" 2>&1)
+code=$?
+check
+[ "$code" -ne 0 ] && ! head_is "internal, every declaration" ||
+  fail "hook: FERRULE_OPTIONS= did not check the package-private member"
+commit "internal"
+code=$?
+check
+[ "$code" -eq 0 ] && head_is "internal" || fail "hook: -scope protected refused package-private code: $(cat "$work/out")"
 
 # A deletion and a commit without .java files pass.
 (cd "$repo" && git rm -q "src/My Folder/Clean One.java" && printf 'notes\n' >notes.txt && git add notes.txt)
