@@ -80,7 +80,10 @@ class file_pass_t {
   // From now on the checks' edits are dropped, not queued: for a pass that
   // neither rewrites nor shows a diff, so that its memory does not grow
   // with the comments it would write.
-  void drop_edits() { parser_.outputs.edits = &no_edits_; }
+  void drop_edits() {
+    parser_.outputs.edits = &no_edits_;
+    parser_.edits_read = report_.reads_edits();
+  }
 
   const lex_t& source() const { return source_; }
   const edit_queue_t& edits() const { return edits_; }

@@ -258,6 +258,7 @@ class run_report_t : public report_t {
   size_t findings() const { return findings_; }
 
   bool shows_progress() const override { return report_ != nullptr && report_->shows_progress(); }
+  bool reads_edits() const override { return report_ != nullptr && report_->reads_edits(); }
   void begin_file(const std::string& name) override {
     if (report_ != nullptr)
       report_->begin_file(name);
