@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,10 @@ bool streams_meet() {
 }  // namespace
 
 int program_main(int argc, const char* const* argv) {
+  // A closed report pipe and a file size limit are write errors (EPIPE,
+  // EFBIG) of the report or of one file, never the end of the run.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   fd_writer_t writer(STDOUT_FILENO, write_to_fd);
   // Every flush of the report writes it out only where its lines and the
   // messages on standard error reach one reader; elsewhere the report goes

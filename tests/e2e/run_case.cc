@@ -459,18 +459,101 @@ struct run_result_t {
 struct stdout_t {
   bool to_full = false;  // /dev/full: every write fails with ENOSPC
   long limit = -1;       // else a file; with a limit, RLIMIT_FSIZE in bytes
+  long pipe_after = -1;  // else, 0 or more: a pipe closed after that many bytes
+};
+
+// The limits and the step of a run besides its standard output.
+struct run_setup_t {
+  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ at its default
+  bool no_threads = false;    // no thread's stack can be allocated
+  std::string step;           // "load", "write" or "rename": act there
+  std::string step_file;      // the file written in place at the step
+  std::string step_bytes;     // its new bytes
 };
 
 // Runs the program in DIR, standard output and error into files beside
 // DIR (or standard output to /dev/full). A failure to set the child up
 // (files, directory, user, limit, exec) comes back through a pipe that
 // exec closes, so it is never taken for the program's own exit code.
+// Writes `bytes` into DIR/NAME in place (the same inode) and gives it the
+// old modification time back. Returns "" or what failed.
+std::string write_in_place(const std::string& dir, const std::string& name,
+                           const std::string& bytes) {
+  const std::string path = in_dir(dir, name);
+  int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+  if (fd < 0)
+    return with_errno("cannot write " + name + " at the step");
+  bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  if (close(fd) != 0 || !written)
+    return with_errno("cannot write " + name + " at the step");
+  return set_old_mtime(path, name);
+}
+
+// Creates an empty file PATH; false when it cannot.
+bool touch(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  return fd >= 0 && close(fd) == 0;
+}
+
+// Waits (at most a minute) until the program `pid` reaches the step of
+// `setup` in STEPS, then writes the step's file and lets the program go
+// on. Returns "" or what went wrong; the program is not waited for.
+std::string act_at_step(pid_t pid, const std::string& steps, const std::string& dir,
+                        const run_setup_t& setup) {
+  const std::string reached = in_dir(steps, setup.step + ".reached");
+  struct timespec tick = {0, 1000000L};
+  for (int waited = 0; waited < 60000; ++waited) {
+    if (access(reached.c_str(), F_OK) == 0) {
+      std::string error = write_in_place(dir, setup.step_file, setup.step_bytes);
+      if (!touch(in_dir(steps, setup.step + ".go")) && error.empty())
+        error = with_errno("cannot release the step " + setup.step);
+      return error;
+    }
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid) {
+      // Ended: the step was reached or not, once and for all.
+      if (access(reached.c_str(), F_OK) == 0)
+        continue;
+      return "the step " + setup.step + " was never reached";
+    }
+    nanosleep(&tick, nullptr);
+  }
+  return "the step " + setup.step + " was not reached within a minute";
+}
+
 run_result_t run_program(const std::string& binary, const std::string& dir,
                          const std::vector<std::string>& args, bool as_nobody,
-                         const stdout_t& stdout_to) {
+                         const stdout_t& stdout_to, const run_setup_t& setup = {}) {
   run_result_t r;
   std::string out_path = stdout_to.to_full ? "/dev/full" : dir + "/../stdout";
   std::string err_path = dir + "/../stderr";
+  const std::string steps = dir + "/../steps";
+  if (!setup.step.empty()) {
+    // The steps of a rewrite wait for their go files: only the one acted
+    // at is held.
+    mkdir(steps.c_str(), 0755);
+    for (const char* other : {"write", "rename"}) {
+      if (setup.step != other && !touch(in_dir(steps, std::string(other) + ".go"))) {
+        r.failure = with_errno("could not be started: steps");
+        return r;
+      }
+    }
+  }
+  int out_pipe[2] = {-1, -1};
+  if (stdout_to.pipe_after >= 0) {
+    if (pipe2(out_pipe, O_CLOEXEC) != 0) {
+      r.failure = with_errno("could not be started: pipe");
+      return r;
+    }
+    // The smallest pipe, so that a write of more than a page waits for the
+    // reader and meets its close.
+    fcntl(out_pipe[1], F_SETPIPE_SZ, 4096);
+    if (stdout_to.pipe_after == 0) {
+      close(out_pipe[0]);  // closed before the program starts
+      out_pipe[0] = -1;
+    }
+  }
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
     r.failure = with_errno("could not be started: pipe");
@@ -485,10 +568,14 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
   }
   if (pid == 0) {
     close(report[0]);
+    // The signals at their defaults, whatever the runner inherited.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     int in = open("/dev/null", O_RDONLY);
     if (in < 0)
       child_failed(report[1], "cannot open /dev/null");
-    int o = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int o = stdout_to.pipe_after >= 0 ? out_pipe[1]
+                                      : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (o < 0)
       child_failed(report[1], "cannot open " +
                                   (stdout_to.to_full ? out_path : "the standard output file"));
@@ -514,6 +601,26 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
       if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &lim) != 0)
         child_failed(report[1], "cannot limit the size of the files written");
     }
+    if (setup.file_size_limit >= 0) {
+      struct rlimit lim = {static_cast<rlim_t>(setup.file_size_limit),
+                           static_cast<rlim_t>(setup.file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
+        child_failed(report[1], "cannot limit the size of the files written");
+    }
+    if (setup.no_threads) {
+      // A thread's stack is as large as the stack limit: with 64 TiB no
+      // thread's stack can be allocated; the main stack is not affected.
+      struct rlimit lim;
+      if (getrlimit(RLIMIT_STACK, &lim) != 0)
+        child_failed(report[1], "cannot read the stack limit");
+      lim.rlim_cur = static_cast<rlim_t>(1) << 46;
+      if (setrlimit(RLIMIT_STACK, &lim) != 0)
+        child_failed(report[1], "cannot raise the stack limit");
+    }
+    if (!setup.step.empty() &&
+        setenv(setup.step == "load" ? "FERRULE_TEST_LOAD_STEP_DIR" : "FERRULE_TEST_STEP_DIR",
+               steps.c_str(), 1) != 0)
+      child_failed(report[1], "cannot set the step directory");
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
     for (const std::string& a : args)
@@ -533,6 +640,22 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
       break;
   }
   close(report[0]);
+  if (out_pipe[1] >= 0)
+    close(out_pipe[1]);
+  if (out_pipe[0] >= 0) {
+    // The first bytes, then the pipe is closed: later writes fail.
+    while (r.out.size() < static_cast<size_t>(stdout_to.pipe_after)) {
+      n = read(out_pipe[0], buf, std::min(sizeof buf, stdout_to.pipe_after - r.out.size()));
+      if (n > 0)
+        r.out.append(buf, static_cast<size_t>(n));
+      else if (n == 0 || errno != EINTR)
+        break;
+    }
+    close(out_pipe[0]);
+  }
+  std::string step_error;
+  if (child_error.empty() && !setup.step.empty())
+    step_error = act_at_step(pid, steps, dir, setup);
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) {
     r.failure = with_errno("could not be waited for");
@@ -542,11 +665,17 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
     r.failure = "could not be started: " + child_error;
     return r;
   }
+  if (!step_error.empty()) {
+    r.failure = step_error;
+    return r;
+  }
   if (WIFEXITED(status))
     r.exit_code = WEXITSTATUS(status);
   else
     r.failure = "was killed by signal " + std::to_string(WTERMSIG(status));
-  if (!stdout_to.to_full && !read_file(out_path, &r.out))
+  // What a pipe carried is kept already.
+  const bool out_in_file = !stdout_to.to_full && stdout_to.pipe_after < 0;
+  if (out_in_file && !read_file(out_path, &r.out))
     r.failure = "left no standard output file";
   else if (!read_file(err_path, &r.err))
     r.failure = "left no standard error file";
@@ -592,6 +721,7 @@ struct plan_t {
   int expected_exit = 0;
   bool as_nobody = false;
   stdout_t stdout_to;
+  run_setup_t setup;
   bool stdout_given = false;  // a stdout section
   bool rerun = false;
   bool any_other_files = false;
@@ -667,6 +797,26 @@ void set_up(const test_case_t& c, const std::string& dir, plan_t* plan,
       if (need(1) && !parse_number(s.words[0], 10, &limit))
         failed("stdout-limit: " + s.words[0] + " is not a number of bytes");
       plan->stdout_to.limit = limit;
+    } else if (k == "stdout-pipe-closed-after") {
+      long bytes = 0;
+      if (need(1) && !parse_number(s.words[0], 10, &bytes))
+        failed("stdout-pipe-closed-after: " + s.words[0] + " is not a number of bytes");
+      plan->stdout_to.pipe_after = bytes;
+    } else if (k == "file-size-limit") {
+      long limit = 0;
+      if (need(1) && !parse_number(s.words[0], 10, &limit))
+        failed("file-size-limit: " + s.words[0] + " is not a number of bytes");
+      plan->setup.file_size_limit = limit;
+    } else if (k == "no-threads") {
+      plan->setup.no_threads = true;
+    } else if (k == "at-step") {
+      if (!need(2))
+        continue;
+      if (s.words[0] != "load" && s.words[0] != "write" && s.words[0] != "rename")
+        failed("at-step: " + s.words[0] + " is no step (load, write or rename)");
+      plan->setup.step = s.words[0];
+      plan->setup.step_file = s.words[1];
+      plan->setup.step_bytes = s.body;
     } else if (k == "stdout") {
       plan->expected_out = s.body;
       plan->stdout_given = true;
@@ -712,8 +862,9 @@ void set_up(const test_case_t& c, const std::string& dir, plan_t* plan,
   }
   if (plan->stdout_to.to_full && plan->stdout_given)
     *problems << "  stdout-to-full leaves no standard output to compare with a stdout section\n";
-  if (plan->stdout_to.to_full && plan->stdout_to.limit >= 0)
-    *problems << "  stdout-to-full and stdout-limit exclude each other\n";
+  if ((plan->stdout_to.to_full ? 1 : 0) + (plan->stdout_to.limit >= 0 ? 1 : 0) +
+          (plan->stdout_to.pipe_after >= 0 ? 1 : 0) > 1)
+    *problems << "  stdout-to-full, stdout-limit and stdout-pipe-closed-after exclude each other\n";
   // Old modification times on every input file, so that a rewrite shows;
   // not when an entry is missing already.
   if (!problems->str().empty())
@@ -850,10 +1001,11 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
       problems << "  " << error << "\n";
   }
   if (problems.str().empty()) {
-    run_result_t r = run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to);
+    run_result_t r =
+        run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to, plan.setup);
     check_run(r, dir, plan, &problems);
     if (plan.rerun && problems.str().empty())
-      check_rerun(run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to), dir,
+      check_rerun(run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to, {}), dir,
                   plan, &problems);
   }
   std::string error = remove_tree(root);
