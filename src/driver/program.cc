@@ -345,6 +345,9 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
           }
           progress.update(i + 1);
           return static_cast<bool>(out);
+        },
+        [&](int error) {
+          err << "ferrule: running on one thread: " << std::strerror(error) << std::endl;
         });
     if (!out)
       return exit_file_failed;
