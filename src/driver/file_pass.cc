@@ -65,9 +65,7 @@ int file_pass_t::parse_text(const std::string& name, std::string_view bytes) {
   return parser_.parse();
 }
 
-bool file_pass_t::rewrite(const std::string& name) {
-  return rewrite_file(name, source_.text(), &edits_, err_, source_.identity());
-}
+bool file_pass_t::rewrite(const std::string& name) { return rewrite(name, pass_settings_t{}); }
 
 namespace {
 
@@ -99,11 +97,8 @@ void file_pass_t::write_out_batch() {
     ++first_kept;
   if (first_kept == edits_.begin())
     return;
-  if (session_ == nullptr) {
-    session_ = std::make_unique<rewrite_session_t>(stream_name_);
-    if (!session_->open_new())
-      return;  // the rewrite will fail: commit says why
-  }
+  if (session_ == nullptr && !start_rewrite(stream_name_))
+    return;  // the rewrite will fail: commit says why
   if (session_->stream() == nullptr)
     return;
   write_edited_range(*session_->stream(), source_.text(), written_to_, end, edits_.begin(),
@@ -112,10 +107,21 @@ void file_pass_t::write_out_batch() {
   written_to_ = end;
 }
 
+bool file_pass_t::start_rewrite(const std::string& name) {
+  session_ = std::make_unique<rewrite_session_t>(name);
+  // A text whose lone carriage returns became line feeds is not the file's
+  // bytes, and the new text differs from those anyway.
+  if (source_.text_is_stored())
+    session_->set_loaded(source_.text());
+  return session_->open_new();
+}
+
 bool file_pass_t::rewrite(const std::string& name, const pass_settings_t& settings) {
-  if (session_ == nullptr)
-    return rewrite_file(name, source_.text(), &edits_, line_ends(settings), err_,
-                        source_.identity());
+  if (session_ == nullptr) {
+    if (edits_.empty())
+      return true;  // nothing to write: the file is not touched
+    start_rewrite(name);
+  }
   // The rest of the text with the edits still queued.
   if (session_->stream() != nullptr)
     write_edited_range(*session_->stream(), source_.text(), written_to_,

@@ -102,6 +102,9 @@ class file_pass_t {
 
   // Writes out the queued edits before the last one's offset.
   void write_out_batch();
+  // Begins the rewrite of `name` in session_; false when nothing can be
+  // written (its commit says why).
+  bool start_rewrite(const std::string& name);
 
   std::ostream& err_;
   std::ostream discard_{nullptr};  // takes the progress lines no report shows

@@ -51,20 +51,25 @@ namespace {
 // otherwise join such lines, run a line comment over the code after it
 // and write the file back as one line. A run of carriage returns before a
 // line feed is an ordinary line end and stays as it is.
-void mark_lone_carriage_returns(char* text, uint32_t size) {
+// Returns whether it marked any.
+bool mark_lone_carriage_returns(char* text, uint32_t size) {
   char* p = text;
   char* end = text + size;
+  bool marked = false;
   while (p < end) {
     char* cr = static_cast<char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
     if (cr == nullptr)
-      return;
+      return marked;
     char* run_end = cr;
     while (run_end < end && *run_end == '\r')
       ++run_end;
-    if (run_end == end || *run_end != '\n')
+    if (run_end == end || *run_end != '\n') {
       std::memset(cr, '\n', static_cast<size_t>(run_end - cr));
+      marked = true;
+    }
     p = run_end;
   }
+  return marked;
 }
 
 }  // namespace
@@ -149,7 +154,7 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
   else
     held_fd_ = fd;
   identity_ = file_identity_of(st);
-  mark_lone_carriage_returns(text.get(), got);
+  stored_ = !mark_lone_carriage_returns(text.get(), got);
   text_ = std::move(text);
   file_name_ = name;
   size_ = got;
@@ -168,7 +173,7 @@ void lex_t::assign(const std::string& name, std::string_view bytes) {
   text_.reset(new char[bytes.empty() ? 1 : bytes.size()]);
   if (!bytes.empty())
     std::memcpy(text_.get(), bytes.data(), bytes.size());
-  mark_lone_carriage_returns(text_.get(), static_cast<uint32_t>(bytes.size()));
+  stored_ = !mark_lone_carriage_returns(text_.get(), static_cast<uint32_t>(bytes.size()));
   file_name_ = name;
   size_ = static_cast<uint32_t>(bytes.size());
   pos_ = 0;

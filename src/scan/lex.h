@@ -210,6 +210,9 @@ class lex_t {
   uint32_t size() const { return size_; }
   const char* data() const { return text_.get(); }
   std::string_view text() const { return {text_.get(), size_}; }
+  // Whether text() is the file's bytes as stored: false when a carriage
+  // return that ends a line on its own became a line feed.
+  bool text_is_stored() const { return stored_; }
 
   // Writes "NAME, LINE : " and flushes.
   void print_position(std::ostream& out) const;
@@ -238,6 +241,7 @@ class lex_t {
   int held_fd_ = -1;              // the locked file, or -1
   file_identity_t identity_;
   uint32_t size_ = 0;             // bytes in text_
+  bool stored_ = true;            // text_ holds the bytes as stored
   uint32_t pos_ = 0;              // offset of the next byte to read
   // 1 + line feeds consumed. Unsigned, so that a file of more than 2^31
   // line feeds wraps instead of overflowing.
