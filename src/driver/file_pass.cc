@@ -8,9 +8,11 @@
 #include <ostream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "output/rewrite_file.h"
+#include "scan/file_identity.h"
 #include "output/unified_diff.h"
 
 file_pass_t::file_pass_t(const check_settings_t& settings, std::ostream& out, std::ostream& err)
@@ -148,29 +150,76 @@ std::string file_pass_t::edited_text() {
 
 namespace {
 
-// A stream buffer that passes everything on to another and keeps a copy.
+// A stream buffer that passes everything on to another and keeps a copy;
+// while held, what it is given waits, to be passed on or dropped.
 class copying_buffer_t : public std::streambuf {
  public:
   explicit copying_buffer_t(std::streambuf* target) : target_(target) {}
   const std::string& copy() const { return copy_; }
 
+  void hold() { holding_ = true; }
+  // Passes on what waited, and everything from now on.
+  void release() {
+    holding_ = false;
+    copy_ += held_;
+    target_->sputn(held_.data(), static_cast<std::streamsize>(held_.size()));
+    held_.clear();
+    target_->pubsync();
+  }
+  // Forgets what waited; everything from now on is passed on.
+  void drop_held() {
+    holding_ = false;
+    held_.clear();
+  }
+
  protected:
   int_type overflow(int_type c) override {
     if (traits_type::eq_int_type(c, traits_type::eof()))
       return traits_type::not_eof(c);
+    if (holding_) {
+      held_.push_back(traits_type::to_char_type(c));
+      return c;
+    }
     copy_.push_back(traits_type::to_char_type(c));
     return target_->sputc(traits_type::to_char_type(c));
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (holding_) {
+      held_.append(s, static_cast<size_t>(n));
+      return n;
+    }
     copy_.append(s, static_cast<size_t>(n));
     return target_->sputn(s, n);
   }
-  int sync() override { return target_->pubsync(); }
+  int sync() override { return holding_ ? 0 : target_->pubsync(); }
 
  private:
   std::streambuf* target_;
   std::string copy_;
+  std::string held_;
+  bool holding_ = false;
 };
+
+// Parses the file as `parse` does, holding back what the pass writes on
+// `err_copy` meanwhile: when the parse failed and the file is no longer
+// what was loaded (another program wrote it while it was read), the
+// failure is the change, not the text read. Returns parse's result.
+template <typename parse_t>
+int parse_unless_changed(const std::string& name, file_pass_t& pass, copying_buffer_t& err_copy,
+                         std::ostream& err, const parse_t& parse) {
+  err_copy.hold();
+  const int result = parse();
+  if (result != 0 && pass.source().identity().known) {
+    struct stat now;
+    if (stat(name.c_str(), &now) != 0 || !(file_identity_of(now) == pass.source().identity())) {
+      err_copy.drop_held();
+      err << name << " changed while it was being checked" << std::endl;
+      return result;
+    }
+  }
+  err_copy.release();
+  return result;
+}
 
 }  // namespace
 
@@ -191,7 +240,8 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
     file_pass_t pass(settings, report, out, pass_err);
     if (pass_settings.diff) {
       std::string stored;  // the bytes as read, the old side of the diff
-      parsed = pass.parse_file(name, &stored) == 0;
+      parsed = parse_unless_changed(name, pass, err_copy, pass_err,
+                                    [&] { return pass.parse_file(name, &stored); }) == 0;
       if (parsed && out) {
         outcome.changed = pass.write_diff(name, stored, pass_settings, out);
         out.flush();
@@ -202,13 +252,15 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
         pass.drop_edits();
       else
         pass.stream_rewrite(name, pass_settings);
-      parsed = pass.parse_file(name) == 0;
+      parsed = parse_unless_changed(name, pass, err_copy, pass_err,
+                                    [&] { return pass.parse_file(name); }) == 0;
       // After a failed write of the report no file is rewritten.
       if (parsed)
         outcome.passed = settings.check_only || (out && pass.rewrite(name, pass_settings));
     }
   } catch (const std::bad_alloc&) {
     // The pass and all it held are gone; the file is not rewritten.
+    err_copy.release();
     parsed = false;
     outcome = file_outcome_t{};
     pass_err << name << ": not enough memory" << std::endl;

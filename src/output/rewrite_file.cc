@@ -40,6 +40,7 @@
 
 #include "output/edit_queue.h"
 #include "output/fd_writer.h"
+#include "scan/test_step.h"
 
 namespace {
 
@@ -68,24 +69,8 @@ int posix_link_fd(int fd, const char* to) {
   return ::linkat(fd, "", AT_FDCWD, to, AT_EMPTY_PATH);
 }
 
-// The test seam of the steps of a rewrite: with FERRULE_TEST_STEP_DIR set
-// to a directory, each step ("write", "rename") first creates STEP.reached
-// there and then waits until STEP.go exists (at most a minute), so that a
-// test can hold a pass at a step while it runs another pass or changes the
-// file.
-void posix_pause(const char* step) {
-  const char* dir = std::getenv("FERRULE_TEST_STEP_DIR");
-  if (dir == nullptr || *dir == '\0')
-    return;
-  const std::string base = std::string(dir) + "/" + step;
-  const int fd = ::open((base + ".reached").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd >= 0)
-    ::close(fd);
-  const std::string go = base + ".go";
-  struct timespec tick = {0, 1000000L};
-  for (int waited = 0; waited < 60000 && ::access(go.c_str(), F_OK) != 0; ++waited)
-    nanosleep(&tick, nullptr);
-}
+// The write and rename steps of the test seam (FERRULE_TEST_STEP_DIR).
+void posix_pause(const char* step) { wait_at_test_step("FERRULE_TEST_STEP_DIR", step); }
 
 const file_ops_t posix_ops = {posix_open,     posix_write,  posix_fchmod, posix_close,
                               posix_unlink,   posix_rename, posix_stat,   posix_lstat,

@@ -28,6 +28,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "scan/test_step.h"
+
 namespace {
 
 int cannot_open(const std::string& name, std::ostream& err) {
@@ -121,6 +123,8 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
     }
     break;
   }
+  // Tests may change the file here, between the look at it and the read.
+  wait_at_test_step("FERRULE_TEST_LOAD_STEP_DIR", "load");
   if (static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
     ::close(fd);
     err << "lex_t: file \"" << name << "\" is too large (4 GiB or more)" << std::endl;
