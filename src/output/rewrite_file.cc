@@ -15,7 +15,10 @@
 // source that is a symbolic link keeps its link: the file the chain ends at
 // is rewritten in its place, as if it had been named. The new file gets the
 // source's owner and group too where they differ from the process's and it
-// may give them; where it may not, the source is not replaced. Right before
+// may give them; where it may not, the source is not replaced. Once its
+// text is written it gets the source's extended attributes and access ACL
+// (libattr, libacl) and then its whole mode, set-ID and sticky bits
+// included; where one cannot be kept, the source is not replaced. Right before
 // the rename the source is compared with what was loaded: a source that
 // another program replaced or wrote meanwhile is left as it now is. All
 // file calls go through a file_ops_t, so the tests in
@@ -23,7 +26,10 @@
 
 #include "output/rewrite_file.h"
 
+#include <attr/error_context.h>
+#include <attr/libattr.h>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -56,6 +62,41 @@ char* posix_realpath(const char* path, char* resolved) { return ::realpath(path,
 int posix_fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 int posix_link(const char* from, const char* to) { return ::link(from, to); }
 
+// The first error that attr_copy_fd reports, taken from errno as it
+// reports it; nothing is printed.
+struct attribute_errors_t {
+  error_context context;  // first, so that the callback can find the rest
+  int first = 0;
+};
+
+void record_attribute_error(error_context* context, const char*, ...) {
+  attribute_errors_t* errors = reinterpret_cast<attribute_errors_t*>(context);
+  if (errors->first == 0)
+    errors->first = errno != 0 ? errno : EIO;
+}
+
+// The extended attributes as libattr copies them (leaving out the ACLs and
+// what /etc/xattr.conf says to skip), then the access ACL with libacl. A
+// file system without ACLs has none to copy.
+int posix_copy_attributes(int from, int to) {
+  attribute_errors_t errors;
+  errors.context = error_context{record_attribute_error, nullptr, nullptr};
+  if (attr_copy_fd("", from, "", to, nullptr, &errors.context) != 0) {
+    errno = errors.first != 0 ? errors.first : EIO;
+    return -1;
+  }
+  acl_t acl = acl_get_fd(from);
+  if (acl == nullptr)
+    return errno == ENOTSUP || errno == ENOSYS ? 0 : -1;
+  // Set even when it says no more than the mode, so that an ACL the new
+  // file took from its directory's default ACL goes.
+  const int result = acl_set_fd(to, acl);
+  const int error = errno;
+  acl_free(acl);
+  errno = error;
+  return result;
+}
+
 // A file opened with O_TMPFILE gets a name through /proc, which needs no
 // privilege, or else through the descriptor itself (AT_EMPTY_PATH, which
 // needs CAP_DAC_READ_SEARCH).
@@ -75,7 +116,7 @@ void posix_pause(const char* step) { wait_at_test_step("FERRULE_TEST_STEP_DIR", 
 const file_ops_t posix_ops = {posix_open,     posix_write,  posix_fchmod, posix_close,
                               posix_unlink,   posix_rename, posix_stat,   posix_lstat,
                               posix_realpath, posix_fchown, posix_pause,  posix_link_fd,
-                              posix_link};
+                              posix_link,     posix_copy_attributes};
 
 // The errors with which open refuses O_TMPFILE where the file system (or
 // the kernel) has none.
@@ -322,6 +363,21 @@ void rewrite_session_t::drop_new() {
   }
 }
 
+int rewrite_session_t::keep_attributes() {
+  const int source = ops_.open(name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  if (source < 0)
+    return errno;
+  int error = 0;
+  if (ops_.copy_attributes(source, fd_) != 0)
+    error = errno;
+  ops_.close(source);
+  // The whole mode last: a change of owner clears the set-ID bits, and so
+  // may setting the ACL.
+  if (error == 0 && ops_.fchmod(fd_, source_stat_.st_mode & 07777) != 0)
+    error = errno;
+  return error;
+}
+
 void rewrite_session_t::discard() {
   drop_new();
   committed_ = true;
@@ -365,6 +421,13 @@ bool rewrite_session_t::commit(std::ostream& err, const file_identity_t& loaded)
     drop_new();
     err << "cannot keep the owner of " << name_ << std::endl;
     return false;
+  }
+  if (stat_error_ == 0) {
+    const int kept = keep_attributes();
+    if (kept != 0) {
+      drop_new();
+      return rewrite_error(err, "cannot keep the attributes of " + name_, kept);
+    }
   }
 
   if (stat_error_ != 0 || (source_stat_.st_mode & 0222) == 0) {

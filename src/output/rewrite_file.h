@@ -40,6 +40,10 @@ struct file_ops_t {
   int (*link_fd)(int fd, const char* to);
   // Gives the file `from` the further name `to`, as link does.
   int (*link)(const char* from, const char* to);
+  // Gives the file `to` the extended attributes and the access ACL of the
+  // file `from` (both open), as libattr's attr_copy_fd and libacl's
+  // acl_get_fd/acl_set_fd do; -1 and errno of the first that failed.
+  int (*copy_attributes)(int from, int to);
 };
 
 // The POSIX calls themselves; lives for the whole run.
@@ -60,7 +64,10 @@ const file_ops_t& posix_file_ops();
 // When NAME is a symbolic link, the link stays and the file at the end of
 // its chain is rewritten as NAME would be. The new file gets NAME's owner
 // and group where they are not the process's; when it cannot ("cannot
-// keep the owner of NAME"), NAME is not replaced. When `loaded` is known
+// keep the owner of NAME"), NAME is not replaced. It gets NAME's extended
+// attributes, its access ACL and its whole mode (set-user-ID, set-group-ID
+// and sticky bits included) too; when it cannot ("cannot keep the
+// attributes of NAME: REASON"), NAME is not replaced either. When `loaded` is known
 // and NAME no longer is that file, unchanged, right before the rename
 // ("NAME changed while it was being checked"), NAME is not replaced.
 // Appends the end edit to `edits`.
@@ -117,6 +124,9 @@ class rewrite_session_t {
   int name_new();
   // Closes the new file and removes the name it got, if any.
   void drop_new();
+  // Gives the new file NAME's extended attributes, access ACL and whole
+  // mode: 0, or the error number of what failed.
+  int keep_attributes();
 
   std::string given_name_;
   const file_ops_t& ops_;

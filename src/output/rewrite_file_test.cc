@@ -1,13 +1,17 @@
 #include "output/rewrite_file.h"
 
+#include <acl/libacl.h>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -198,7 +202,9 @@ TEST_F(RewriteFile, WithoutUnnamedFilesAUniqueNameIsUsedAndRemoved) {
       errno = EOPNOTSUPP;
       return -1;
     }
-    EXPECT_NE(flags & O_EXCL, 0) << path;
+    if ((flags & O_CREAT) != 0) {
+      EXPECT_NE(flags & O_EXCL, 0) << path;
+    }
     return open(path, flags, mode);
   };
   file_ops_t no_tmpfile_no_rename = no_tmpfile;
@@ -221,6 +227,139 @@ TEST_F(RewriteFile, WithoutUnnamedFilesAUniqueNameIsUsedAndRemoved) {
             "cannot rename " + new_name_ + " to " + name_ + ": " + std::strerror(EXDEV) + "\n");
   EXPECT_EQ(read_file(name_), kSource);
   EXPECT_EQ(entries(), "A.java A.java.new");
+}
+
+// The attributes of a file as a string: its mode in octal, its access
+// ACL when it has more than the mode says, and its extended attributes
+// in the user and trusted name spaces with their values, sorted.
+std::string attributes_of(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0)
+    return "missing";
+  char mode[16];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  std::string text = mode;
+  if (acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS)) {
+    if (acl_equiv_mode(acl, nullptr) != 0) {
+      char* acl_text = acl_to_any_text(acl, nullptr, ',', TEXT_NUMERIC_IDS);
+      text += std::string(" acl ") + acl_text;
+      acl_free(acl_text);
+    }
+    acl_free(acl);
+  }
+  char names[4096];
+  const ssize_t size = listxattr(path.c_str(), names, sizeof names);
+  std::vector<std::string> found;
+  for (ssize_t at = 0; size > 0 && at < size; at += static_cast<ssize_t>(strlen(names + at)) + 1) {
+    const std::string name = names + at;
+    if (name.rfind("user.", 0) != 0 && name.rfind("trusted.", 0) != 0)
+      continue;
+    char value[256];
+    const ssize_t n = getxattr(path.c_str(), name.c_str(), value, sizeof value);
+    found.push_back(name + "=" + std::string(value, n > 0 ? static_cast<size_t>(n) : 0));
+  }
+  std::sort(found.begin(), found.end());
+  for (const std::string& f : found)
+    text += " " + f;
+  return text;
+}
+
+TEST_F(RewriteFile, KeepsTheWholeModeTheAccessAclAndExtendedAttributes) {
+  // Each source as another program left it; the new file must match it.
+  const struct {
+    const char* what;
+    mode_t mode;
+    const char* acl;     // an access ACL to set, or null
+    const char* xattr;   // an extended attribute to set, or null
+    bool needs_root;
+  } cases[] = {
+      {"set-user-ID and set-group-ID", 06755, nullptr, nullptr, false},
+      {"sticky", 01644, nullptr, nullptr, false},
+      {"an access ACL", 0640, "u::rw-,u:65534:rw-,g::r--,m::rw-,o::---", nullptr, false},
+      {"a user attribute", 0644, nullptr, "user.note", false},
+      {"a trusted attribute", 0644, nullptr, "trusted.origin", true},
+  };
+  for (const auto& c : cases) {
+    write_file(name_, kSource, c.mode);
+    if (c.acl != nullptr) {
+      acl_t acl = acl_from_text(c.acl);
+      ASSERT_NE(acl, nullptr) << c.what;
+      const int set = acl_set_file(name_.c_str(), ACL_TYPE_ACCESS, acl);
+      acl_free(acl);
+      if (set != 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) {
+        std::printf("skipped: %s: the file system of %s has no ACLs\n", c.what, name_.c_str());
+        continue;
+      }
+      ASSERT_EQ(set, 0) << c.what << ": " << std::strerror(errno);
+    }
+    if (c.xattr != nullptr) {
+      if (c.needs_root && geteuid() != 0) {
+        std::printf("skipped: %s: needs root\n", c.what);
+        continue;
+      }
+      if (setxattr(name_.c_str(), c.xattr, "kept", 4, 0) != 0) {
+        ASSERT_TRUE(errno == ENOTSUP || errno == EOPNOTSUPP) << c.what << ": " << std::strerror(errno);
+        std::printf("skipped: %s: the file system of %s has no such attributes\n", c.what,
+                    name_.c_str());
+        continue;
+      }
+    }
+    const std::string before = attributes_of(name_);
+    edits_.clear();
+    load_source();
+    EXPECT_EQ(rewrite(/*expected_result=*/true), "") << c.what;
+    EXPECT_EQ(read_file(name_), kEdited) << c.what;
+    EXPECT_EQ(attributes_of(name_), before) << c.what;
+    ASSERT_EQ(unlink(name_.c_str()), 0);
+  }
+}
+
+TEST_F(RewriteFile, TheDirectorysDefaultAclIsNotAttached) {
+  // A new file takes its directory's default ACL; the source has none.
+  write_file(name_, kSource, 0640);
+  acl_t dir_acl = acl_from_text("u::rwx,u:65534:rwx,g::r-x,m::rwx,o::r-x");
+  ASSERT_NE(dir_acl, nullptr);
+  const int set = acl_set_file(dir_.path().c_str(), ACL_TYPE_DEFAULT, dir_acl);
+  acl_free(dir_acl);
+  if (set != 0 && (errno == ENOTSUP || errno == EOPNOTSUPP))
+    GTEST_SKIP() << "the file system of " << dir_.path() << " has no ACLs";
+  ASSERT_EQ(set, 0) << std::strerror(errno);
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/true), "");
+  EXPECT_EQ(read_file(name_), kEdited);
+  EXPECT_EQ(attributes_of(name_), "0640");
+}
+
+TEST_F(RewriteFile, AttributesThatCannotBeKeptRefuseTheRewrite) {
+  write_file(name_, kSource, 0644);
+  file_ops_t no_copy = posix_file_ops();
+  no_copy.copy_attributes = [](int, int) -> int {
+    errno = EPERM;
+    return -1;
+  };
+  file_ops_t no_mode = posix_file_ops();
+  no_mode.fchmod = [](int fd, mode_t mode) -> int {
+    if ((mode & 07000) == 0)
+      return fchmod(fd, mode);
+    errno = EPERM;
+    return -1;
+  };
+  const struct {
+    const char* what;
+    const file_ops_t* ops;
+    mode_t mode;
+  } cases[] = {{"attributes", &no_copy, 0644}, {"the set-user-ID bit", &no_mode, 04755}};
+  for (const auto& c : cases) {
+    write_file(name_, kSource, c.mode);
+    edits_.clear();
+    load_source();
+    EXPECT_EQ(rewrite(/*expected_result=*/false, *c.ops),
+              "cannot keep the attributes of " + name_ + ": " + std::strerror(EPERM) + "\n")
+        << c.what;
+    EXPECT_EQ(read_file(name_), kSource) << c.what;
+    EXPECT_EQ(mode_of(name_) & 07777, c.mode) << c.what;
+    EXPECT_EQ(entries(), "A.java") << c.what;
+  }
 }
 
 TEST_F(RewriteFile, SymbolicLinkStaysAndItsTargetIsRewritten) {

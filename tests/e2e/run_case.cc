@@ -19,14 +19,17 @@
 //
 // usage: run_case PROGRAM CASE_FILE [CASE_NAME]
 
+#include <acl/libacl.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/acl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -725,7 +728,50 @@ struct plan_t {
   bool stdout_given = false;  // a stdout section
   bool rerun = false;
   bool any_other_files = false;
+  std::map<std::string, std::string> expected_attributes;  // attributes name -> dump
+  std::string skip_reason;  // the file system or the user cannot do what the case needs
 };
+
+// The attributes of PATH as one line: its mode in octal, "acl" and its
+// access ACL (numeric ids) when that says more than the mode, and its
+// user and trusted extended attributes as NAME=VALUE, sorted.
+std::string attributes_of(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0)
+    return with_errno("missing") + "\n";
+  char mode[16];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  std::string text = mode;
+  if (acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS)) {
+    if (acl_equiv_mode(acl, nullptr) != 0) {
+      char* acl_text = acl_to_any_text(acl, nullptr, ',', TEXT_NUMERIC_IDS);
+      if (acl_text != nullptr) {
+        text += std::string(" acl ") + acl_text;
+        acl_free(acl_text);
+      }
+    }
+    acl_free(acl);
+  }
+  std::vector<char> names(65536);
+  const ssize_t size = listxattr(path.c_str(), names.data(), names.size());
+  std::vector<std::string> found;
+  for (ssize_t at = 0; size > 0 && at < size;
+       at += static_cast<ssize_t>(std::strlen(names.data() + at)) + 1) {
+    const std::string name = names.data() + at;
+    if (name.rfind("user.", 0) != 0 && name.rfind("trusted.", 0) != 0)
+      continue;
+    std::vector<char> value(65536);
+    const ssize_t n = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    found.push_back(name + "=" + std::string(value.data(), n > 0 ? static_cast<size_t>(n) : 0));
+  }
+  std::sort(found.begin(), found.end());
+  for (const std::string& f : found)
+    text += " " + f;
+  return text + "\n";
+}
+
+// Whether `error` says that the file system, or the user, cannot do it.
+bool unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP || error == EPERM; }
 
 // Reads the sections of `c` into *plan and creates its entries in DIR, in
 // the order of the sections. Every problem, in the case file or in
@@ -788,6 +834,37 @@ void set_up(const test_case_t& c, const std::string& dir, plan_t* plan,
         failed("chmod: " + s.words[0] + " is not an octal mode");
       else if (chmod(in_dir(dir, s.words[1]).c_str(), static_cast<mode_t>(mode)) != 0)
         failed(with_errno("cannot chmod " + s.words[1]));
+    } else if (k == "set-acl" || k == "set-default-acl") {
+      if (!need(2))
+        continue;
+      acl_t acl = acl_from_text(s.words[1].c_str());
+      if (acl == nullptr) {
+        failed(k + ": " + s.words[1] + " is no ACL");
+        continue;
+      }
+      const int set = acl_set_file(in_dir(dir, s.words[0]).c_str(),
+                                   k == "set-acl" ? ACL_TYPE_ACCESS : ACL_TYPE_DEFAULT, acl);
+      const int error = errno;
+      acl_free(acl);
+      if (set != 0 && unsupported(error))
+        plan->skip_reason = "the file system has no ACLs here";
+      else if (set != 0)
+        failed(with_errno("cannot set the ACL of " + s.words[0]));
+    } else if (k == "set-xattr") {
+      if (!need(3))
+        continue;
+      if (setxattr(in_dir(dir, s.words[0]).c_str(), s.words[1].c_str(), s.words[2].data(),
+                   s.words[2].size(), 0) != 0) {
+        if (unsupported(errno))
+          plan->skip_reason = "the file system or the user cannot set " + s.words[1] + " here";
+        else
+          failed(with_errno("cannot set " + s.words[1] + " on " + s.words[0]));
+      }
+    } else if (k == "attributes") {
+      if (!need(1))
+        continue;
+      plan->expected_attributes[s.words[0]] = s.body;
+      add_named(s.words[0], &plan->named);
     } else if (k == "as-nobody") {
       plan->as_nobody = true;
     } else if (k == "stdout-to-full") {
@@ -954,6 +1031,11 @@ void check_run(const run_result_t& r, const std::string& dir, const plan_t& plan
     if (lstat(in_dir(dir, name).c_str(), &st) == 0)
       *problems << "  " << name << " exists but must not\n";
   }
+  for (const auto& [name, dump] : plan.expected_attributes) {
+    const std::string actual = attributes_of(in_dir(dir, name));
+    if (actual != dump)
+      *problems << show_diff("the attributes of " + name, dump, actual);
+  }
   check_other_inputs(dir, plan, "", problems);
   if (!plan.any_other_files)
     check_no_other_entries(dir, plan.named, "", problems);
@@ -981,7 +1063,8 @@ void check_rerun(const run_result_t& again, const std::string& dir, const plan_t
 
 // Runs one case; false with *report holding what went wrong when it
 // failed.
-bool run_one(const std::string& binary, const test_case_t& c, std::string* report) {
+bool run_one(const std::string& binary, const test_case_t& c, std::string* report,
+             std::string* skip_reason) {
   char templ[] = "/tmp/ferrule-e2e-XXXXXX";
   if (mkdtemp(templ) == nullptr) {
     *report = "  " + with_errno("cannot make a temporary directory") + "\n";
@@ -995,6 +1078,11 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
     problems << "  " << with_errno("cannot make the case's directory") << "\n";
   else
     set_up(c, dir, &plan, &problems);
+  *skip_reason = problems.str().empty() ? plan.skip_reason : "";
+  if (!skip_reason->empty()) {
+    remove_tree(root);
+    return true;
+  }
   if (problems.str().empty() && plan.as_nobody) {
     std::string error = give_to_nobody(root, dir, plan);
     if (!error.empty())
@@ -1047,7 +1135,11 @@ int main(int argc, char** argv) {
       continue;
     }
     std::string report;
-    if (run_one(binary, c, &report)) {
+    std::string skip_reason;
+    if (run_one(binary, c, &report, &skip_reason) && !skip_reason.empty()) {
+      ++skipped;
+      std::cout << "SKIPPED: " << argv[2] << ": " << name << " (" << skip_reason << ")\n";
+    } else if (report.empty()) {
       ++passed;
     } else {
       ++failed;
