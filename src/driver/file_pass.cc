@@ -30,10 +30,10 @@ file_pass_t::file_pass_t(const check_settings_t& settings, report_t& report, std
               parser_outputs_t{&edits_, &report_, report.shows_progress() ? &out : &discard_,
                                &err}) {}
 
-int file_pass_t::parse_file(const std::string& name) {
-  // Locked until the pass ends: no other pass reads or replaces the file
-  // in between.
-  if (source_.open(name, err_, lex_lock_t::exclusive) != 0)
+int file_pass_t::parse_file(const std::string& name, lex_lock_t lock) {
+  // Locked until the pass ends: no other pass replaces the file in between
+  // (and with an exclusive lock, none reads it either).
+  if (source_.open(name, err_, lock) != 0)
     return -2;
   report_.file_text(source_.text());
   return parser_.parse();
@@ -54,8 +54,8 @@ long read_keeping_copy(void* context, int fd, char* buffer, uint32_t count) {
 
 int file_pass_t::parse_file(const std::string& name, std::string* stored) {
   stored->clear();
-  // Locked as parse_file locks it.
-  if (source_.open(name, lex_read_t{read_keeping_copy, stored}, err_, lex_lock_t::exclusive) != 0)
+  // Only read: shared with other readers.
+  if (source_.open(name, lex_read_t{read_keeping_copy, stored}, err_, lex_lock_t::shared) != 0)
     return -2;
   report_.file_text(source_.text());
   return parser_.parse();
@@ -248,15 +248,22 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
       }
       outcome.passed = parsed;
     } else {
-      if (settings.check_only)
+      // A file reached through a link out of its "-dir" is only checked.
+      const bool outside = !settings.check_only && !pass_settings.link_outside.empty();
+      const bool read_only = settings.check_only || outside;
+      if (read_only)
         pass.drop_edits();
       else
         pass.stream_rewrite(name, pass_settings);
+      const lex_lock_t lock = read_only ? lex_lock_t::shared : lex_lock_t::exclusive;
       parsed = parse_unless_changed(name, pass, err_copy, pass_err,
-                                    [&] { return pass.parse_file(name); }) == 0;
+                                    [&] { return pass.parse_file(name, lock); }) == 0;
       // After a failed write of the report no file is rewritten.
       if (parsed)
-        outcome.passed = settings.check_only || (out && pass.rewrite(name, pass_settings));
+        outcome.passed = settings.check_only || (out && !outside && pass.rewrite(name, pass_settings));
+      if (parsed && outside)
+        pass_err << name << ": not rewritten: the link leads outside "
+                 << pass_settings.link_outside << std::endl;
     }
   } catch (const std::bad_alloc&) {
     // The pass and all it held are gone; the file is not rewritten.

@@ -18,6 +18,9 @@
 struct pass_settings_t {
   bool diff = false;            // "-diff": the rewrite's unified diff on `out`, no file written
   bool keep_line_ends = false;  // "-keeplineends": see kept_line_ends
+  // Not empty: the file was reached by "-dir" with this value through a
+  // symbolic link that leads out of it, and is checked but never rewritten.
+  std::string link_outside;
 };
 
 // How one file's pass ended.
@@ -43,11 +46,12 @@ class file_pass_t {
   file_pass_t(const file_pass_t&) = delete;
   file_pass_t& operator=(const file_pass_t&) = delete;
 
-  // Loads the file `name`, hands its text to the report and parses it,
-  // running the checks on the way: 0, -1 after a parse error, -2 when it
-  // cannot be opened or scanned.
-  int parse_file(const std::string& name);
-  // The same, keeping a copy of the file's bytes as read in *stored.
+  // Loads the file `name`, locked as `lock` says until the pass ends, hands
+  // its text to the report and parses it, running the checks on the way: 0,
+  // -1 after a parse error, -2 when it cannot be opened or scanned.
+  int parse_file(const std::string& name, lex_lock_t lock = lex_lock_t::exclusive);
+  // The same with a shared lock, keeping a copy of the file's bytes as read
+  // in *stored.
   int parse_file(const std::string& name, std::string* stored);
   // The same with `bytes` as the loaded text of a file called `name`.
   int parse_text(const std::string& name, std::string_view bytes);
@@ -128,7 +132,8 @@ class file_pass_t {
 // rewrite unless the settings say check-only, and the report's end_file
 // with what the pass wrote on `err`, which it also receives. Running out of
 // memory fails the file ("NAME: not enough memory"), and only the file.
-// True when the file passed.
+// A pass that only reads the file (check-only, diff) locks it shared, one
+// that may rewrite it alone. True when the file passed.
 bool process_file(const std::string& name, const check_settings_t& settings, report_t& report,
                   std::ostream& out, std::ostream& err);
 

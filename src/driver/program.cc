@@ -264,6 +264,14 @@ class run_report_t : public report_t {
   size_t findings_ = 0;
 };
 
+// The pass settings of one input: the run's, and whether a link took the
+// walk out of its directory.
+pass_settings_t pass_settings_of(const input_t& input, const pass_settings_t& run) {
+  pass_settings_t pass = run;
+  pass.link_outside = input.link_outside;
+  return pass;
+}
+
 }  // namespace
 
 int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& settings,
@@ -301,7 +309,8 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         directory_failed(input);
       } else {
         const file_outcome_t outcome =
-            process_file(input.name, settings.checks, settings.pass, report, out, err);
+            process_file(input.name, settings.checks, pass_settings_of(input, settings.pass),
+                         report, out, err);
         failures += outcome.passed ? 0 : 1;
         changed += outcome.changed ? 1 : 0;
       }
@@ -330,8 +339,9 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
           auto record = std::make_unique<pass_record_t>();
           record->set_shows_progress(shows_progress);
           record->set_keeps_text(settings.format == report_format_t::sarif && !settings.pass.diff);
-          outcomes[i] = process_file(inputs[i].name, settings.checks, settings.pass,
-                                     record->report(), record->out(), record->err());
+          outcomes[i] = process_file(inputs[i].name, settings.checks,
+                                     pass_settings_of(inputs[i], settings.pass), record->report(),
+                                     record->out(), record->err());
           records[i] = std::move(record);
         },
         [&](size_t i) {

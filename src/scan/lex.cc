@@ -19,7 +19,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <ostream>
 #include <new>
 #include <type_traits>
@@ -74,6 +76,50 @@ bool mark_lone_carriage_returns(char* text, uint32_t size) {
   return marked;
 }
 
+// How long a lock is waited for, in milliseconds: 30 seconds, or what
+// FERRULE_TEST_LOCK_WAIT_MS says.
+long lock_wait_ms() {
+  const char* text = std::getenv("FERRULE_TEST_LOCK_WAIT_MS");
+  if (text != nullptr && *text != '\0') {
+    char* end = nullptr;
+    const long ms = std::strtol(text, &end, 10);
+    if (*end == '\0' && ms >= 0)
+      return ms;
+  }
+  return 30000;
+}
+
+long elapsed_ms(const struct timespec& since) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1000000;
+}
+
+// Locks `fd` with `how` (LOCK_EX or LOCK_SH), waiting at most `wait_ms` for
+// a holder of a lock that excludes it: 0 when locked, 1 when the wait ran
+// out, -1 when the file cannot be locked at all.
+int lock_within(int fd, int how, long wait_ms) {
+  struct timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  long pause_us = 1000;
+  for (;;) {
+    if (flock(fd, how | LOCK_NB) == 0)
+      return 0;
+    if (errno == EINTR)
+      continue;
+    if (errno != EWOULDBLOCK)
+      return -1;
+    const long left_ms = wait_ms - elapsed_ms(start);
+    if (left_ms <= 0)
+      return 1;
+    if (pause_us > left_ms * 1000)
+      pause_us = left_ms * 1000;
+    struct timespec pause = {pause_us / 1000000, (pause_us % 1000000) * 1000};
+    nanosleep(&pause, nullptr);
+    pause_us = pause_us < 50000 ? pause_us * 2 : 50000;
+  }
+}
+
 }  // namespace
 
 int lex_t::open(const std::string& name, std::ostream& err, lex_lock_t lock) {
@@ -107,8 +153,12 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
     }
     if (lock == lex_lock_t::none)
       break;
-    int locked;
-    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    const int locked =
+        lock_within(fd, lock == lex_lock_t::shared ? LOCK_SH : LOCK_EX, lock_wait_ms());
+    if (locked == 1) {
+      ::close(fd);
+      err << name << " is locked by another process" << std::endl;
+      return -2;
     }
     struct stat now;
     if (locked == 0 && round < 16 && stat(name.c_str(), &now) == 0 &&

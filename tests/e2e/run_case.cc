@@ -25,6 +25,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/acl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -45,6 +46,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -472,6 +474,8 @@ struct run_setup_t {
   std::string step;           // "load", "write" or "rename": act there
   std::string step_file;      // the file written in place at the step
   std::string step_bytes;     // its new bytes
+  std::vector<std::pair<std::string, std::string>> env;  // variables set for the program
+  std::vector<std::pair<std::string, bool>> locks;       // files flocked meanwhile, shared?
 };
 
 // Runs the program in DIR, standard output and error into files beside
@@ -543,6 +547,27 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
       }
     }
   }
+  // The locks of another program, held from before the start to the end.
+  std::vector<int> lock_fds;
+  for (const auto& [name, shared] : setup.locks) {
+    const int fd = open(in_dir(dir, name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || flock(fd, shared ? LOCK_SH : LOCK_EX) != 0) {
+      r.failure = with_errno("could not be started: cannot lock " + name);
+      for (int held : lock_fds)
+        close(held);
+      if (fd >= 0)
+        close(fd);
+      return r;
+    }
+    lock_fds.push_back(fd);
+  }
+  struct lock_release_t {
+    std::vector<int>* fds;
+    ~lock_release_t() {
+      for (int fd : *fds)
+        close(fd);
+    }
+  } release{&lock_fds};
   int out_pipe[2] = {-1, -1};
   if (stdout_to.pipe_after >= 0) {
     if (pipe2(out_pipe, O_CLOEXEC) != 0) {
@@ -619,6 +644,10 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
       lim.rlim_cur = static_cast<rlim_t>(1) << 46;
       if (setrlimit(RLIMIT_STACK, &lim) != 0)
         child_failed(report[1], "cannot raise the stack limit");
+    }
+    for (const auto& [variable, value] : setup.env) {
+      if (setenv(variable.c_str(), value.c_str(), 1) != 0)
+        child_failed(report[1], "cannot set " + variable);
     }
     if (!setup.step.empty() &&
         setenv(setup.step == "load" ? "FERRULE_TEST_LOAD_STEP_DIR" : "FERRULE_TEST_STEP_DIR",
@@ -884,6 +913,15 @@ void set_up(const test_case_t& c, const std::string& dir, plan_t* plan,
       if (need(1) && !parse_number(s.words[0], 10, &limit))
         failed("file-size-limit: " + s.words[0] + " is not a number of bytes");
       plan->setup.file_size_limit = limit;
+    } else if (k == "env") {
+      if (need(2))
+        plan->setup.env.emplace_back(s.words[0], s.words[1]);
+    } else if (k == "flock") {
+      if (!need(2))
+        continue;
+      if (s.words[1] != "shared" && s.words[1] != "exclusive")
+        failed("flock: " + s.words[1] + " is neither shared nor exclusive");
+      plan->setup.locks.emplace_back(s.words[0], s.words[1] == "shared");
     } else if (k == "no-threads") {
       plan->setup.no_threads = true;
     } else if (k == "at-step") {
