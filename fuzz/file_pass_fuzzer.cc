@@ -5,7 +5,10 @@
 // but its carriage returns and the whole javadoc comments that edits
 // replaced (run_file_pass checks all of it). The edited text must parse
 // again, and rewriting it must change nothing when the source meets the
-// conditions of check_rewrite_twice. Each input goes through the classic
+// conditions of check_rewrite_twice. A check-only pass, which drops its
+// edits, and a rewrite that writes them out in batches as the parse goes
+// must report the same and, for the latter, write the same text
+// (check_dropped_and_streamed). Each input goes through the classic
 // grammar and the modern one.
 
 #include <cstdint>
@@ -30,5 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   check_rewrite_twice(bytes);
   check_rewrite_twice(bytes, /*modern_java=*/true);
+  check_dropped_and_streamed(bytes);
+  check_dropped_and_streamed(bytes, /*modern_java=*/true);
   return 0;
 }

@@ -69,13 +69,6 @@ int file_pass_t::parse_text(const std::string& name, std::string_view bytes) {
 
 bool file_pass_t::rewrite(const std::string& name) { return rewrite(name, pass_settings_t{}); }
 
-namespace {
-
-// Edits queued before a batch goes out into NAME.new.
-constexpr size_t edits_per_batch = 256;
-
-}  // namespace
-
 void file_pass_t::stream_rewrite(const std::string& name, const pass_settings_t& settings) {
   stream_name_ = name;
   stream_settings_ = settings;
@@ -83,9 +76,16 @@ void file_pass_t::stream_rewrite(const std::string& name, const pass_settings_t&
   parser_.outputs.edits = &streaming_edits_;
 }
 
+void file_pass_t::stream_rewrite_to(std::ostream* out, const pass_settings_t& settings,
+                                    size_t per_batch) {
+  stream_rewrite(std::string(), settings);
+  memory_out_ = out;
+  per_batch_ = per_batch < 1 ? 1 : per_batch;
+}
+
 void file_pass_t::streaming_edits_t::add_edit(uint32_t from, uint32_t to, std::string text) {
   pass_->edits_.add_edit(from, to, std::move(text));
-  if (pass_->edits_.size() >= edits_per_batch)
+  if (pass_->edits_.size() >= pass_->per_batch_)
     pass_->write_out_batch();
 }
 
@@ -99,12 +99,16 @@ void file_pass_t::write_out_batch() {
     ++first_kept;
   if (first_kept == edits_.begin())
     return;
-  if (session_ == nullptr && !start_rewrite(stream_name_))
-    return;  // the rewrite will fail: commit says why
-  if (session_->stream() == nullptr)
+  std::ostream* target = memory_out_;
+  if (target == nullptr) {
+    if (session_ == nullptr && !start_rewrite(stream_name_))
+      return;  // the rewrite will fail: commit says why
+    target = session_->stream();
+  }
+  if (target == nullptr)
     return;
-  write_edited_range(*session_->stream(), source_.text(), written_to_, end, edits_.begin(),
-                     first_kept, line_ends(stream_settings_));
+  write_edited_range(*target, source_.text(), written_to_, end, edits_.begin(), first_kept,
+                     line_ends(stream_settings_));
   edits_.drop_front(static_cast<size_t>(first_kept - edits_.begin()));
   written_to_ = end;
 }
@@ -119,6 +123,12 @@ bool file_pass_t::start_rewrite(const std::string& name) {
 }
 
 bool file_pass_t::rewrite(const std::string& name, const pass_settings_t& settings) {
+  if (memory_out_ != nullptr) {
+    write_edited_range(*memory_out_, source_.text(), written_to_,
+                       static_cast<uint32_t>(source_.text().size()), edits_.begin(),
+                       edits_.end(), line_ends(settings));
+    return static_cast<bool>(*memory_out_);
+  }
   if (session_ == nullptr) {
     if (edits_.empty())
       return true;  // nothing to write: the file is not touched

@@ -78,6 +78,12 @@ class file_pass_t {
   // does not rewrite removes what it wrote.
   void stream_rewrite(const std::string& name, const pass_settings_t& settings);
 
+  // For tests and fuzzing: as stream_rewrite, but the batches, of
+  // `per_batch` edits (at least 1), go to `out` in place of a new file;
+  // rewrite then writes the rest there and touches no file. `out` is not
+  // owned and must outlive the pass.
+  void stream_rewrite_to(std::ostream* out, const pass_settings_t& settings, size_t per_batch);
+
   // From now on the checks' edits are dropped, not queued: for a pass that
   // neither rewrites nor shows a diff, so that its memory does not grow
   // with the comments it would write.
@@ -120,6 +126,10 @@ class file_pass_t {
   std::string stream_name_;
   pass_settings_t stream_settings_;
   bool streaming_ = false;
+  // Edits queued before a batch goes out into the new file.
+  static constexpr size_t edits_per_batch = 256;
+  size_t per_batch_ = edits_per_batch;
+  std::ostream* memory_out_ = nullptr;  // stream_rewrite_to's target, not owned
   uint32_t written_to_ = 0;  // the loaded text before it is in NAME.new
   streaming_edits_t streaming_edits_{this};
   classic_report_t own_report_;
