@@ -330,8 +330,8 @@ bool rewrite_session_t::create_new(size_t same) {
     return false;  // nothing is written; commit says why
   ops_.pause("write");
   writer_ = std::make_unique<fd_writer_t>(fd_, ops_.write);
-  return writer_->sputn(loaded_text_.data(), static_cast<std::streamsize>(same)) ==
-         static_cast<std::streamsize>(same);
+  return same == 0 || writer_->sputn(loaded_text_.data(), static_cast<std::streamsize>(same)) ==
+                          static_cast<std::streamsize>(same);
 }
 
 int rewrite_session_t::name_new() {
