@@ -101,7 +101,7 @@ void file_pass_t::write_out_batch() {
     return;
   std::ostream* target = memory_out_;
   if (target == nullptr) {
-    if (session_ == nullptr && !start_rewrite(stream_name_))
+    if (session_ == nullptr && !start_rewrite(stream_name_, stream_settings_.guard))
       return;  // the rewrite will fail: commit says why
     target = session_->stream();
   }
@@ -113,8 +113,9 @@ void file_pass_t::write_out_batch() {
   written_to_ = end;
 }
 
-bool file_pass_t::start_rewrite(const std::string& name) {
+bool file_pass_t::start_rewrite(const std::string& name, const name_guard_t* guard) {
   session_ = std::make_unique<rewrite_session_t>(name);
+  session_->set_guard(guard);
   // A text whose lone carriage returns became line feeds is not the file's
   // bytes, and the new text differs from those anyway.
   if (source_.text_is_stored())
@@ -132,7 +133,7 @@ bool file_pass_t::rewrite(const std::string& name, const pass_settings_t& settin
   if (session_ == nullptr) {
     if (edits_.empty())
       return true;  // nothing to write: the file is not touched
-    start_rewrite(name);
+    start_rewrite(name, settings.guard);
   }
   // The rest of the text with the edits still queued.
   if (session_->stream() != nullptr)

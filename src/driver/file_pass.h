@@ -21,6 +21,9 @@ struct pass_settings_t {
   // Not empty: the file was reached by "-dir" with this value through a
   // symbolic link that leads out of it, and is checked but never rewritten.
   std::string link_outside;
+  // Told of the names of new files, in case the program dies before their
+  // rename (see name_guard_t); not owned, may be null.
+  const name_guard_t* guard = nullptr;
 };
 
 // How one file's pass ended.
@@ -112,9 +115,9 @@ class file_pass_t {
 
   // Writes out the queued edits before the last one's offset.
   void write_out_batch();
-  // Begins the rewrite of `name` in session_; false when nothing can be
-  // written (its commit says why).
-  bool start_rewrite(const std::string& name);
+  // Begins the rewrite of `name` in session_ under `guard`; false when
+  // nothing can be written (its commit says why).
+  bool start_rewrite(const std::string& name, const name_guard_t* guard);
 
   std::ostream& err_;
   std::ostream discard_{nullptr};  // takes the progress lines no report shows

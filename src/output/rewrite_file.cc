@@ -46,6 +46,7 @@
 
 #include "output/edit_queue.h"
 #include "output/fd_writer.h"
+#include "output/name_guard.h"
 #include "scan/test_step.h"
 
 namespace {
@@ -319,9 +320,11 @@ bool rewrite_session_t::create_new(size_t same) {
     failure_error_ = errno;
     return false;
   }
-  struct stat new_stat;
-  if (stat_error_ == 0 && fstat(fd_, &new_stat) == 0 &&
-      (source_stat_.st_uid != new_stat.st_uid || source_stat_.st_gid != new_stat.st_gid) &&
+  const bool known = fstat(fd_, &new_stat_) == 0;
+  if (known && guard_ != nullptr && !temp_name_.empty())
+    guard_->naming(temp_name_, new_stat_.st_dev, new_stat_.st_ino);
+  if (stat_error_ == 0 && known &&
+      (source_stat_.st_uid != new_stat_.st_uid || source_stat_.st_gid != new_stat_.st_gid) &&
       ops_.fchown(fd_, source_stat_.st_uid, source_stat_.st_gid) != 0)
     owner_kept_ = false;
   if (stat_error_ == 0 && ops_.fchmod(fd_, source_stat_.st_mode & 0777) != 0)
@@ -339,12 +342,18 @@ int rewrite_session_t::name_new() {
     return 0;
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string candidate = unique_name_beside(name_);
+    // Told first, so that the name cannot outlive the program unguarded.
+    if (guard_ != nullptr)
+      guard_->naming(candidate, new_stat_.st_dev, new_stat_.st_ino);
     if (ops_.link_fd(fd_, candidate.c_str()) == 0) {
       temp_name_ = candidate;
       return 0;
     }
-    if (errno != EEXIST)
-      return errno;
+    const int error = errno;
+    if (guard_ != nullptr)
+      guard_->gone(candidate);
+    if (error != EEXIST)
+      return error;
   }
   return EEXIST;
 }
@@ -359,6 +368,8 @@ void rewrite_session_t::drop_new() {
   }
   if (!temp_name_.empty()) {
     ops_.unlink(temp_name_.c_str());
+    if (guard_ != nullptr)
+      guard_->gone(temp_name_);
     temp_name_.clear();
   }
 }
@@ -454,6 +465,8 @@ bool rewrite_session_t::commit(std::ostream& err, const file_identity_t& loaded)
   // Named right before the rename, which takes the name away again.
   int rename_error = name_new();
   if (rename_error == 0 && ops_.rename(temp_name_.c_str(), name_.c_str()) == 0) {
+    if (guard_ != nullptr)
+      guard_->gone(temp_name_);
     temp_name_.clear();
     drop_new();
     return true;

@@ -16,6 +16,7 @@
 #include "scan/file_identity.h"
 
 class edit_queue_t;
+class name_guard_t;
 enum class line_ends_t : uint8_t;
 
 // The file calls made by rewrite_file, so that tests can make any of them
@@ -102,6 +103,9 @@ class rewrite_session_t {
 
   // NAME's bytes as loaded, which must outlive the session; before open_new.
   void set_loaded(std::string_view bytes) { loaded_text_ = bytes; compare_ = true; }
+  // The guard told of the new file's name before it is made (see
+  // name_guard_t); not owned, may be null.
+  void set_guard(const name_guard_t* guard) { guard_ = guard; }
   // False when nothing can be written; commit then says why.
   bool open_new();
   bool opened() const { return opened_; }
@@ -137,6 +141,8 @@ class rewrite_session_t {
   std::string temp_name_; // the new file's unique name, once it has one
   std::string_view loaded_text_;
   bool compare_ = false;  // whether loaded_text_ was given
+  const name_guard_t* guard_ = nullptr;
+  struct stat new_stat_ {};  // the new file, once created
   struct stat source_stat_ {};
   int stat_error_ = 0;
   int fd_ = -1;

@@ -7,9 +7,11 @@
 # usage: kill_check.sh FERRULE [ROUNDS]
 #
 # Not part of the test suite: where the kills land depends on the machine.
-# A temporary file has a name only between two system calls right before
-# its rename (link, then rename); a kill that lands exactly there leaves
-# it, and this script then says so.
+# A new file has a name only between two system calls right before its
+# rename (link, then rename); should the kill land there, the helper of
+# the run (name_guard_t) removes that name once the run has died. The
+# helper keeps standard error open until it has done, so the script reads
+# standard error to its end before it looks.
 set -u
 ferrule=$1
 rounds=${2:-40}
@@ -47,11 +49,16 @@ for jobs in 1 0; do
     rm -rf "$d"
     cp -a "$work/old" "$d"
     delay=$((length * round / rounds))
-    "$ferrule" -j $jobs -dir "$d" > /dev/null 2>&1 &
+    rm -f "$work/err"
+    mkfifo "$work/err"
+    cat "$work/err" > /dev/null &
+    reader=$!
+    "$ferrule" -j $jobs -dir "$d" > /dev/null 2> "$work/err" &
     pid=$!
     sleep "$(printf '0.%06d' "$delay")" 2>/dev/null || sleep 0
     kill -9 $pid 2>/dev/null
     wait $pid 2>/dev/null
+    wait $reader
     left=$(find "$d" -type f ! -name '*.java')
     [ -z "$left" ] || fail "-j $jobs, killed after ${delay} us: left $left"
     for f in "$d"/*.java; do
