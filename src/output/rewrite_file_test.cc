@@ -448,6 +448,7 @@ TEST_F(RewriteFile, ReadOnlySourceKeepsItsTextAndTheNewFileBesideIt) {
   EXPECT_EQ(mode_of(new_name_) & 07777, 0444u);
   EXPECT_EQ(entries(), "A.java A.java.new");
   // A NAME.new that is there already stays as it is.
+  ASSERT_EQ(unlink(new_name_.c_str()), 0);
   write_file(new_name_, "my notes\n", 0644);
   edits_.clear();
   load_source();
