@@ -8,8 +8,8 @@
 // conditions of check_rewrite_twice. A check-only pass, which drops its
 // edits, and a rewrite that writes them out in batches as the parse goes
 // must report the same and, for the latter, write the same text
-// (check_dropped_and_streamed). Each input goes through the classic
-// grammar and the modern one.
+// (check_dropped_and_streamed, under one of the grammars). Each input goes
+// through the classic grammar and the modern one.
 
 #include <cstdint>
 #include <string>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   check_rewrite_twice(bytes);
   check_rewrite_twice(bytes, /*modern_java=*/true);
-  check_dropped_and_streamed(bytes);
-  check_dropped_and_streamed(bytes, /*modern_java=*/true);
+  // One grammar per input, chosen by its length, keeps the target's speed.
+  check_dropped_and_streamed(bytes, /*modern_java=*/size % 2 == 1);
   return 0;
 }

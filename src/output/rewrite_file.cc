@@ -236,6 +236,8 @@ class rewrite_session_t::same_text_buffer_t : public std::streambuf {
       size_t equal = 0;
       if (same_ < loaded.size()) {
         const size_t can = std::min(count, loaded.size() - same_);
+        if (std::memcmp(s, loaded.data() + same_, can) == 0)
+          equal = can;
         while (equal < can && s[equal] == loaded[same_ + equal])
           ++equal;
       }
