@@ -31,6 +31,7 @@
 #include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/random.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,11 +87,15 @@ int posix_copy_attributes(int from, int to) {
     errno = errors.first != 0 ? errors.first : EIO;
     return -1;
   }
+  // Neither has an ACL (or the file system has none): the mode says all.
+  // Else the source's is set, even when it says no more than the mode, so
+  // that an ACL the new file took from its directory's default ACL goes.
+  const char* const access_acl = "system.posix_acl_access";
+  if (fgetxattr(from, access_acl, nullptr, 0) < 0 && fgetxattr(to, access_acl, nullptr, 0) < 0)
+    return 0;
   acl_t acl = acl_get_fd(from);
   if (acl == nullptr)
     return errno == ENOTSUP || errno == ENOSYS ? 0 : -1;
-  // Set even when it says no more than the mode, so that an ACL the new
-  // file took from its directory's default ACL goes.
   const int result = acl_set_fd(to, acl);
   const int error = errno;
   acl_free(acl);
@@ -384,9 +389,10 @@ int rewrite_session_t::keep_attributes() {
   if (ops_.copy_attributes(source, fd_) != 0)
     error = errno;
   ops_.close(source);
-  // The whole mode last: a change of owner clears the set-ID bits, and so
-  // may setting the ACL.
-  if (error == 0 && ops_.fchmod(fd_, source_stat_.st_mode & 07777) != 0)
+  // The set-ID and sticky bits last: a change of owner clears them, and so
+  // may setting the ACL; the permission bits are in place already.
+  if (error == 0 && (source_stat_.st_mode & 07000) != 0 &&
+      ops_.fchmod(fd_, source_stat_.st_mode & 07777) != 0)
     error = errno;
   return error;
 }
