@@ -5,11 +5,8 @@
 // but its carriage returns and the whole javadoc comments that edits
 // replaced (run_file_pass checks all of it). The edited text must parse
 // again, and rewriting it must change nothing when the source meets the
-// conditions of check_rewrite_twice. A check-only pass, which drops its
-// edits, and a rewrite that writes them out in batches as the parse goes
-// must report the same and, for the latter, write the same text
-// (check_dropped_and_streamed, under one of the grammars). Each input goes
-// through the classic grammar and the modern one.
+// conditions of check_rewrite_twice. Each input goes through the classic
+// grammar and the modern one.
 
 #include <cstdint>
 #include <string>
@@ -31,9 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > max_input)
     return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // A check-only pass, which drops its edits, and a rewrite that writes
+  // them out in batches as the parse goes must report the same, the latter
+  // writing the same text; one grammar per input, chosen by its length,
+  // keeps the target's speed.
+  check_dropped_and_streamed(bytes, /*modern_java=*/size % 2 == 1);
   check_rewrite_twice(bytes);
   check_rewrite_twice(bytes, /*modern_java=*/true);
-  // One grammar per input, chosen by its length, keeps the target's speed.
-  check_dropped_and_streamed(bytes, /*modern_java=*/size % 2 == 1);
   return 0;
 }

@@ -17,13 +17,13 @@
 // What a pass does with a file that parsed, besides the report.
 struct pass_settings_t {
   bool diff = false;            // "-diff": the rewrite's unified diff on `out`, no file written
-  bool keep_line_ends = false;  // "-keeplineends": see kept_line_ends
   // Not empty: the file was reached by "-dir" with this value through a
   // symbolic link that leads out of it, and is checked but never rewritten.
   std::string link_outside;
   // Told of the names of new files, in case the program dies before their
   // rename (see name_guard_t); not owned, may be null.
   const name_guard_t* guard = nullptr;
+  bool keep_line_ends = false;  // "-keeplineends": see kept_line_ends
 };
 
 // How one file's pass ended.
