@@ -75,14 +75,30 @@ bool writes_edits(const check_context_t& context) {
          (settings.check_fixme && !is_disabled(settings, finding_kind_t::fixme_count));
 }
 
-const comment_style_t& style_of_file(const check_context_t& context) {
+// The file style, found anew when the text is another one.
+file_style_t* file_style_of(const check_context_t& context) {
   file_style_t* style = context.file_style;
   if (style->text.data() != context.file_text.data() ||
       style->text.size() != context.file_text.size()) {
     style->style = prevailing_comment_style(context.file_text);
+    style->markdown_new = -1;
     style->text = context.file_text;
   }
-  return style->style;
+  return style;
+}
+
+const comment_style_t& style_of_file(const check_context_t& context) {
+  return file_style_of(context)->style;
+}
+
+// Whether a new comment is written as "///" lines.
+bool markdown_new(const check_context_t& context) {
+  if (!context.settings->markdown_comments)
+    return false;
+  file_style_t* style = file_style_of(context);
+  if (style->markdown_new < 0)
+    style->markdown_new = markdown_prevails(context.file_text) ? 1 : 0;
+  return style->markdown_new == 1;
 }
 
 // The first position of `name` among `names`, or -1.
@@ -197,8 +213,12 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   const check_settings_t& settings = *context.settings;
   javadoc_t doc;
   std::vector<javadoc_problem_t> problems;
-  doc.parse(context.comment, &problems,
-            settings.modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic);
+  const javadoc_tags_t tags =
+      settings.modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
+  if (context.comment_markdown)
+    doc.parse_markdown(context.comment, &problems, tags);
+  else
+    doc.parse(context.comment, &problems, tags);
   for (const javadoc_problem_t& problem : problems) {
     if (is_disabled(settings, kind_of(problem.kind)))
       continue;  // "-disable": not reported, so the keep layout does not act on it
@@ -246,13 +266,15 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   pending.made = true;
   pending.from = context.comment_begin;
   pending.to = context.comment_end;
-  if (settings.layout == comment_layout_t::keep) {
+  // A Markdown comment is never laid out anew.
+  if (settings.layout == comment_layout_t::keep || context.comment_markdown) {
     pending.keep = true;
     std::vector<block_plan_t> plans;
     std::vector<new_tag_t> added;
     plan_keep(doc, decl, *findings, settings, &plans, &added);
-    const comment_site_t site{context.file_text, context.comment_begin, context.comment_end,
-                              context.comment};
+    comment_site_t site{context.file_text, context.comment_begin, context.comment_end,
+                        context.comment};
+    site.markdown = context.comment_markdown;
     bool acts = !added.empty();
     for (const block_plan_t& plan : plans)
       acts = acts || plan.drop;
@@ -266,9 +288,12 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
 }
 
 // The keep layout's new comment: the description, then the tags that the
-// fixed layout would write, the exceptions in the order of the clause.
-void keep_comment_for(const check_context_t& context, const declaration_t& decl,
-                      pending_edit_t* pending) {
+// fixed layout would write, the exceptions in the order of the clause; as
+// "///" lines when `markdown` holds and the declaration begins its line.
+// False, with nothing written, when it is not "///" lines and `markdown`
+// only allowed those.
+bool keep_comment_for(const check_context_t& context, const declaration_t& decl,
+                      pending_edit_t* pending, bool markdown, bool markdown_only) {
   const check_settings_t& settings = *context.settings;
   // The lines are kept from one check to the next, so that their storage
   // is reused.
@@ -305,10 +330,19 @@ void keep_comment_for(const check_context_t& context, const declaration_t& decl,
       }
     }
   }
+  const std::span<const std::string> tag_lines(lines.data(), count);
   pending->keep = true;
+  if (markdown && keep_new_markdown_comment(context.file_text, context.decl_start,
+                                            settings.missing_javadoc_text, tag_lines,
+                                            &pending->parts))
+    return true;
+  if (markdown_only) {
+    pending->keep = false;
+    return false;
+  }
   keep_new_comment(context.file_text, context.decl_start, settings.missing_javadoc_text,
-                   std::span<const std::string>(lines.data(), count),
-                   style_of_file(context), &pending->parts);
+                   tag_lines, style_of_file(context), &pending->parts);
+  return true;
 }
 
 // A new comment for a declaration without one, to be inserted at its
@@ -321,9 +355,11 @@ pending_edit_t new_comment(const check_context_t& context, const declaration_t& 
   pending.made = true;
   pending.from = context.decl_start;
   pending.to = context.decl_start;
-  if (settings.layout == comment_layout_t::keep) {
-    keep_comment_for(context, decl, &pending);
-    return pending;
+  const bool markdown = markdown_new(context);
+  if (settings.layout == comment_layout_t::keep || markdown) {
+    if (keep_comment_for(context, decl, &pending, markdown,
+                         /*markdown_only=*/settings.layout != comment_layout_t::keep))
+      return pending;
   }
   if (!is_routine(decl.kind) && (!has_params(decl.kind) || decl.params.empty())) {
     generate_simple_comment(context.nesting_depth, settings.missing_javadoc_text, &pending.text);

@@ -176,6 +176,8 @@ check_settings_t make_settings(const program_options_t& options) {
   settings.check_only = options.check_only.is_defined();
   settings.modern_java =
       options.source.is_defined() && java_release(options.source.value()) >= 5;
+  settings.markdown_comments =
+      options.source.is_defined() && java_release(options.source.value()) >= 23;
   if (options.layout.is_defined() && options.layout.value() == "keep")
     settings.layout = comment_layout_t::keep;
   if (options.scope.is_defined())
