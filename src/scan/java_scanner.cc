@@ -94,6 +94,14 @@ java_scanner_t::~java_scanner_t() = default;
 int java_scanner_t::open(const std::string& name) { return reader_->open(name, *err_); }
 
 int java_scanner_t::next_token() {
+  if (body_closed_) {
+    // The "}" handed on last closed a type body: a comment or a start met
+    // before it belongs to no later declaration. Forgotten only now, so
+    // that a check that had the "}" in view still saw them.
+    body_closed_ = false;
+    comment_.clear();
+    reset_decl_start();
+  }
   if (modern_)
     return note_token(next_modern_token());
   for (;;) {
@@ -120,6 +128,7 @@ int java_scanner_t::next_token() {
       case ';':
         return tok_semicolon;
       case '}':
+        body_closed_ = true;  // only a type body's "}" is handed on
         return tok_rbrace;
       case '=':
         return skip_initializer<false>();
@@ -368,6 +377,7 @@ int java_scanner_t::next_modern_token() {
       case ';':
         return tok_semicolon;
       case '}':
+        body_closed_ = true;  // only a type body's "}" is handed on
         return tok_rbrace;
       case '=':
         return skip_initializer<true>();

@@ -27,7 +27,9 @@ struct comment_range_t {
 // grammar. Swallows white space, comments, modifiers, array brackets,
 // initializers and blocks; records the last javadoc comment met between
 // tokens, the offset at which the current declaration begins and the
-// modifiers (and, in modern mode, the annotations) in front of it.
+// modifiers (and, in modern mode, the annotations) in front of it. Both the
+// comment and the start are forgotten when the token after a type body's
+// "}" is asked for: a comment left at a body's end documents nothing.
 //
 // In modern mode (Java 5 and later, for the modern grammar) it also
 // swallows annotations (noting @Override), type arguments, "..." and the
@@ -198,6 +200,7 @@ class java_scanner_t {
   modifier_set_t modifiers_ = 0;          // modifiers since the last reset
   std::vector<annotation_t> annotations_; // annotations since the last reset
   bool paren_seen_ = false;               // a tok_lparen since the last reset
+  bool body_closed_ = false;              // the last token handed on was a "}"
 };
 
 #endif  // FERRULE_SCAN_JAVA_SCANNER_H_
