@@ -38,7 +38,9 @@ struct comment_range_t {
 // on a declaration's type parameters as one tok_type_params (their names
 // in type_params()); reads "enum", "record", "@interface" and a whole
 // module declaration as tokens; knows text blocks in initializers and
-// blocks; and reads "$" and the bytes from 0x80 up as word characters.
+// blocks; reads "$" and the bytes from 0x80 up as word characters; and
+// hands on a qualified receiver parameter's name ("Outer.this") as the
+// word "this".
 class java_scanner_t {
  public:
   // `reader` and `err`, where its messages go, are not owned and must
@@ -142,6 +144,10 @@ class java_scanner_t {
   // Tracks the token handed on: bodies expected and open, enum constants.
   int note_token(int code);
   int read_modern_word(char first);
+  // Inside parentheses, after a name: a qualified receiver's rest
+  // (".this", "Inner.this" after "Outer") taken, the word becoming "this";
+  // else nothing is read.
+  void take_qualified_this();
   // A word that scan_contextual names: its token code, scan_skip_word when
   // it is dropped (a modifier, or a clause swallowed), or scan_error.
   int contextual_word();

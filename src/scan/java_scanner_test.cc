@@ -675,6 +675,10 @@ TEST(JavaScanner, ModernTokens) {
        "14 11(A) 6 -1 start 3"},
       {"$, _ and UTF-8 letters make names", "int $a, _b, \xC3\xA9t\xC3\xA9;",
        "11(int) 11($a) 3 11(_b) 3 11(\xC3\xA9t\xC3\xA9) 5 -1 start 0"},
+      {"a qualified receiver is handed on as the word this, only in parentheses",
+       "a.this b; void f(A this, int x); B(Outer Outer.Mid . this) { } g(Outer.thisx, a.b)",
+       "11(a) 2 11(this) 11(b) 5 11(void) 11(f) 8 11(A) 11(this) 3 11(int) 11(x) 9 5 11(B) 8 "
+       "11(Outer) 11(this) 9 20 11(g) 8 11(Outer) 2 11(thisx) 3 11(a) 2 11(b) 9 -1 start 0"},
       {"an unclosed annotation argument", "@A(\"x\"",
        "-6 start 0 err: T.java, 1 : Unclosed parenthesis\n"},
       {"unclosed type arguments", "List<String x;",
