@@ -200,7 +200,7 @@ TEST(ModernGrammar, DeclarationsReachTheirChecks) {
        "record Empty() {}\n"
        "class C { record P(int x, int y) {} }\n",
        "record Dep(<T>, Key key, String n) [0]\n"
-       "ctor Dep() [1]\n"
+       "ctor Dep(Key key, String n) [1]\n"
        "ctor Dep(Key key) [1]\n"
        "field count [1]\n"
        "record Inner(int xs) [1]\n"

@@ -94,6 +94,14 @@ java_scanner_t::~java_scanner_t() = default;
 int java_scanner_t::open(const std::string& name) { return reader_->open(name, *err_); }
 
 int java_scanner_t::next_token() {
+  if (body_closed_) {
+    // The "}" handed on last closed a type body: a comment or a start met
+    // before it belongs to no later declaration. Forgotten only now, so
+    // that a check that had the "}" in view still saw them.
+    body_closed_ = false;
+    comment_.clear();
+    reset_decl_start();
+  }
   if (modern_)
     return note_token(next_modern_token());
   for (;;) {
@@ -120,6 +128,7 @@ int java_scanner_t::next_token() {
       case ';':
         return tok_semicolon;
       case '}':
+        body_closed_ = true;  // only a type body's "}" is handed on
         return tok_rbrace;
       case '=':
         return skip_initializer<false>();
@@ -368,6 +377,7 @@ int java_scanner_t::next_modern_token() {
       case ';':
         return tok_semicolon;
       case '}':
+        body_closed_ = true;  // only a type body's "}" is handed on
         return tok_rbrace;
       case '=':
         return skip_initializer<true>();
@@ -402,6 +412,8 @@ int java_scanner_t::next_modern_token() {
     word_offset_ = reader_->last_offset();
     word_line_ = static_cast<uint32_t>(reader_->line());
     r = read_modern_word(c);
+    if (r == tok_ident && paren_seen_)
+      take_qualified_this();
     if (r == scan_contextual)
       r = contextual_word();
     else if (r == scan_skip_word)
@@ -449,6 +461,33 @@ int java_scanner_t::read_modern_word(char first) {
   word_.push_back(first);
   reader_->take_run(modern_word_chars, &word_);
   return modern_reserved_word_code(word_);
+}
+
+void java_scanner_t::take_qualified_this() {
+  // After the word: ". NAME" any number of times, then ". this" that no
+  // word character continues.
+  const std::string_view t = text();
+  uint32_t p = reader_->position();
+  for (;;) {
+    while (p < t.size() && is_space(t[p]))
+      ++p;
+    if (p >= t.size() || t[p] != '.')
+      return;
+    ++p;
+    while (p < t.size() && is_space(t[p]))
+      ++p;
+    if (p >= t.size() || !is_modern_word_start(t[p]))
+      return;
+    const uint32_t name = p;
+    while (p < t.size() && is_modern_word_char(t[p]))
+      ++p;
+    if (t.substr(name, p - name) == "this")
+      break;
+  }
+  char c;
+  while (reader_->position() != p && reader_->get(&c) == 0) {
+  }
+  word_ = "this";
 }
 
 int java_scanner_t::contextual_word() {

@@ -27,7 +27,9 @@ struct comment_range_t {
 // grammar. Swallows white space, comments, modifiers, array brackets,
 // initializers and blocks; records the last javadoc comment met between
 // tokens, the offset at which the current declaration begins and the
-// modifiers (and, in modern mode, the annotations) in front of it.
+// modifiers (and, in modern mode, the annotations) in front of it. Both the
+// comment and the start are forgotten when the token after a type body's
+// "}" is asked for: a comment left at a body's end documents nothing.
 //
 // In modern mode (Java 5 and later, for the modern grammar) it also
 // swallows annotations (noting @Override), type arguments, "..." and the
@@ -36,7 +38,9 @@ struct comment_range_t {
 // on a declaration's type parameters as one tok_type_params (their names
 // in type_params()); reads "enum", "record", "@interface" and a whole
 // module declaration as tokens; knows text blocks in initializers and
-// blocks; and reads "$" and the bytes from 0x80 up as word characters.
+// blocks; reads "$" and the bytes from 0x80 up as word characters; and
+// hands on a qualified receiver parameter's name ("Outer.this") as the
+// word "this".
 class java_scanner_t {
  public:
   // `reader` and `err`, where its messages go, are not owned and must
@@ -140,6 +144,10 @@ class java_scanner_t {
   // Tracks the token handed on: bodies expected and open, enum constants.
   int note_token(int code);
   int read_modern_word(char first);
+  // Inside parentheses, after a name: a qualified receiver's rest
+  // (".this", "Inner.this" after "Outer") taken, the word becoming "this";
+  // else nothing is read.
+  void take_qualified_this();
   // A word that scan_contextual names: its token code, scan_skip_word when
   // it is dropped (a modifier, or a clause swallowed), or scan_error.
   int contextual_word();
@@ -198,6 +206,7 @@ class java_scanner_t {
   modifier_set_t modifiers_ = 0;          // modifiers since the last reset
   std::vector<annotation_t> annotations_; // annotations since the last reset
   bool paren_seen_ = false;               // a tok_lparen since the last reset
+  bool body_closed_ = false;              // the last token handed on was a "}"
 };
 
 #endif  // FERRULE_SCAN_JAVA_SCANNER_H_
