@@ -101,6 +101,16 @@ bool markdown_new(const check_context_t& context) {
   return style->markdown_new == 1;
 }
 
+// The fixed layout writes line feeds alone (and -keeplineends makes each
+// one a CR LF): the "///" lines it edits in place take no carriage return
+// from the lines they copy.
+void drop_carriage_returns(const check_settings_t& settings, std::vector<byte_edit_t>* parts) {
+  if (settings.layout == comment_layout_t::keep)
+    return;
+  for (byte_edit_t& e : *parts)
+    std::erase(e.text, '\r');
+}
+
 // The first position of `name` among `names`, or -1.
 template <typename T, typename Name>
 int32_t position_of(std::span<const T> entries, std::string_view name, Name name_of) {
@@ -280,6 +290,7 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
       acts = acts || plan.drop;
     if (acts)
       keep_comment_edits(site, doc.blocks(), plans, added, style_of_file(context), &pending.parts);
+    drop_carriage_returns(settings, &pending.parts);
     return pending;
   }
   doc.generate(context.nesting_depth, &pending.text, params, return_entry, throws,
@@ -334,8 +345,10 @@ bool keep_comment_for(const check_context_t& context, const declaration_t& decl,
   pending->keep = true;
   if (markdown && keep_new_markdown_comment(context.file_text, context.decl_start,
                                             settings.missing_javadoc_text, tag_lines,
-                                            &pending->parts))
+                                            &pending->parts)) {
+    drop_carriage_returns(settings, &pending->parts);
     return true;
+  }
   if (markdown_only) {
     pending->keep = false;
     return false;
