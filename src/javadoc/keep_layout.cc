@@ -760,20 +760,54 @@ bool keep_new_markdown_comment(std::string_view file, uint32_t decl_start,
   return true;
 }
 
+namespace {
+
+// Whether a doc comment that ends before `at` documents something: what
+// follows it is no other comment and no package or import declaration
+// (the licence header in front of them documents nothing).
+bool documents_something(std::string_view text, size_t at) {
+  while (at < text.size() && (is_white(text[at]) || text[at] == '\f' || text[at] == '\v'))
+    ++at;
+  const std::string_view rest = text.substr(at);
+  if (rest.empty() || rest.starts_with("/*") || rest.starts_with("//"))
+    return false;
+  for (std::string_view word : {std::string_view("package"), std::string_view("import")}) {
+    if (rest.starts_with(word) &&
+        (rest.size() == word.size() || is_white(rest[word.size()]) || rest[word.size()] == ';'))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool markdown_prevails(std::string_view text) {
   size_t runs = 0;
   size_t blocks = 0;
-  bool in_run = false;  // the line before was a "///" line
   for (uint32_t ls = 0; ls < text.size();) {
-    const uint32_t feed = feed_at_or_after(text, ls);
+    uint32_t feed = feed_at_or_after(text, ls);
     const uint32_t p = blanks_end(text, ls, feed);
     const std::string_view rest = text.substr(p, feed - p);
-    const bool slashes = rest.starts_with("///");
-    if (slashes && !in_run)
-      ++runs;
-    else if (rest.starts_with("/**") && !rest.starts_with("/**/"))
-      ++blocks;
-    in_run = slashes;
+    if (rest.starts_with("///")) {
+      // The run's last line.
+      for (;;) {
+        const uint32_t next = feed + 1;
+        if (next >= text.size())
+          break;
+        const uint32_t next_feed = feed_at_or_after(text, next);
+        const uint32_t q = blanks_end(text, next, next_feed);
+        if (!text.substr(q, next_feed - q).starts_with("///"))
+          break;
+        feed = next_feed;
+      }
+      runs += documents_something(text, feed) ? 1 : 0;
+    } else if (rest.starts_with("/**") && !rest.starts_with("/**/")) {
+      const size_t close = text.find("*/", p + 3);
+      if (close == std::string_view::npos)
+        break;
+      blocks += documents_something(text, close + 2) ? 1 : 0;
+      feed = feed_at_or_after(text, static_cast<uint32_t>(close));
+    }
     ls = feed + 1;
   }
   return runs > blocks;

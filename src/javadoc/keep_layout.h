@@ -102,7 +102,9 @@ bool keep_new_markdown_comment(std::string_view file, uint32_t decl_start,
 
 // Whether more of the doc comments of `text` (a whole source file) are
 // runs of "///" lines than "/**" comments, each counted when it begins its
-// line (after blanks).
+// line (after blanks) and documents something: no other comment and no
+// package or import declaration follows it (a licence header does not
+// count).
 bool markdown_prevails(std::string_view text);
 
 // The bytes file[from..to) with the edits applied that lie in that range.

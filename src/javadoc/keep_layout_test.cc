@@ -334,8 +334,14 @@ TEST(KeepLayout, MarkdownPrevailsWhenMostDocCommentsUseIt) {
       {"class A {}", false},
       {"/// a\n/// b\nclass A {\n  /** c */\n  int x;\n  /// d\n  int y;\n}", true},
       {"/// a\nclass A {\n  /**\n   * c\n   */\n  int x;\n}", false},  // a tie
-      {"//// a\n  /// b\n\n  /// c\n/**/ /** d */", true},           // "/**/" is no doc comment
-      {"int a; /// a\n/** b */\n", false},  // counted where it begins its line only
+      {"//// a\n  /// b\nint x;\n  /// c\nint y;\n/**/ /** d */ int z;", true},  // "/**/" is none
+      {"int a; /// a\n/** b */\nint c;\n", false},  // counted where it begins its line only
+      // A licence header documents nothing, nor does a comment that
+      // another comment follows.
+      {"/**\n * Licence.\n */\npackage p;\n/// A.\nclass A {}\n", true},
+      {"/** Licence. */ import x.Y;\n/// A.\nclass A {}\n", true},
+      {"/** Farther. */\n/// A.\nclass A {}\n", true},
+      {"/// Farther.\n\n/** A. */\nclass A {}\n", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(markdown_prevails(c.file), c.expected) << c.file;
