@@ -172,10 +172,11 @@ class javadoc_t {
   // True when the last parse stopped at an "@" followed by white space, so
   // the model lacks the rest of the comment.
   bool stopped_early() const { return stopped_early_; }
-  // True when a {@code or {@literal was still open at the end of the
-  // comment: everything after it was read as its text, so the comment is
-  // to be left as written.
-  bool code_left_open() const { return code_depth_ > 0; }
+  // True when a {@code or {@literal (or, in a Markdown comment, a fenced
+  // code block) was still open at the end of the comment: everything after
+  // it was read as its text, so the comment is to be left as written (a
+  // line added at its end would land inside it).
+  bool code_left_open() const { return code_depth_ > 0 || fence_char_ != 0; }
   // The text before the first block tag.
   const std::string& description() const { return description_; }
   // The description and every block tag as written, in the order of the

@@ -172,6 +172,7 @@ int32_t javadoc_t::parse(std::string_view source, std::vector<javadoc_problem_t>
   while (end_ > pos_ && source[end_ - 1] == '*')
     --end_;
   markdown_ = false;
+  fence_char_ = 0;
   return parse_text(problems, tags);
 }
 

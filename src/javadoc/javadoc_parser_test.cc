@@ -495,6 +495,9 @@ TEST(JavadocParser, MarkdownComments) {
     EXPECT_TRUE(problems_placed_at_signs(comment, problems));
     for (size_t i = 1; i < doc.blocks().size(); ++i)
       EXPECT_EQ(comment[doc.blocks()[i].at], '@') << c.comment;
+    // Only a fence left open leaves the comment to stand as written.
+    EXPECT_EQ(doc.code_left_open(), std::string_view(c.comment).ends_with("```\n/// @param a x"))
+        << c.comment;
   }
 }
 
