@@ -366,7 +366,8 @@ int check_keep_layout(std::string_view bytes, bool modern_java, bool markdown) {
     return result;
 
   // Every edit inside a comment that a check read, or one whole new
-  // comment inserted.
+  // comment inserted. Offsets are those of the text as loaded.
+  const std::string loaded = as_loaded(bytes);
   size_t r = 0;
   for (const text_edit_t& e : keep_edits) {
     while (r < seen.ranges.size() && seen.ranges[r].end < e.from)
@@ -382,7 +383,7 @@ int check_keep_layout(std::string_view bytes, bool modern_java, bool markdown) {
     if (markdown && is_new_markdown_comment(e.text))
       continue;
     if (markdown)
-      fuzz_require(!follows_markdown_line(bytes, e.from),
+      fuzz_require(!follows_markdown_line(loaded, e.from),
                    "a comment is inserted between a \"///\" comment and its declaration");
     std::string_view text = e.text;
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t' ||
