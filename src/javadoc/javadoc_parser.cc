@@ -97,12 +97,24 @@ bool is_name_byte(const std::string& text, size_t i) {
 
 // The length of the identifier at text[at..], or 0 when none begins there
 // (a digit cannot begin one).
+// A Unicode escape of a name character ("\u00e9") counts as one, written
+// as it stands.
 size_t identifier_length(const std::string& text, size_t at) {
-  if (at >= text.size() || is_digit(text[at]) || !is_name_byte(text, at))
-    return 0;
   size_t i = at;
-  while (i < text.size() && is_name_byte(text, i))
+  for (;;) {
+    if (i >= text.size())
+      break;
+    uint32_t unit = 0;
+    const size_t escape = unicode_escape_length(text, i, &unit);
+    if (escape != 0 && is_escaped_name_unit(unit) &&
+        !(i == at && unit < 0x80 && is_digit(static_cast<char>(unit)))) {
+      i += escape;
+      continue;
+    }
+    if (!is_name_byte(text, i) || (i == at && is_digit(text[i])))
+      break;
     ++i;
+  }
   return i - at;
 }
 
