@@ -29,6 +29,7 @@
 #include "check/fixme_search.h"
 #include "check/tag_checks.h"
 #include "javadoc/javadoc.h"
+#include "scan/char_class.h"
 
 namespace {
 
@@ -96,7 +97,17 @@ int32_t position_of(std::span<const T> entries, std::string_view name, Name name
 }
 
 int32_t param_position(const declaration_t& decl, std::string_view name) {
-  return position_of(decl.params, name, [](const parameter_t& p) { return p.name; });
+  const int32_t at = position_of(decl.params, name, [](const parameter_t& p) { return p.name; });
+  if (at >= 0 || decl.params.empty())
+    return at;
+  // The same name written with other Unicode escapes.
+  for (size_t i = 0; i < decl.params.size(); ++i) {
+    const std::string_view param = decl.params[i].name;
+    if ((param.find('\\') != std::string_view::npos || name.find('\\') != std::string_view::npos) &&
+        spelled_alike(param, name))
+      return static_cast<int32_t>(i);
+  }
+  return -1;
 }
 
 std::string_view simple_name(std::string_view name) {

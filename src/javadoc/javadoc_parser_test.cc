@@ -276,6 +276,13 @@ const parse_case_t parse_cases[] = {
      "", 0},
     {"/** @param caf\xc3\xa9 the caf\xc3\xa9 */",
      "desc{} tags[] params[param caf\xc3\xa9{the caf\xc3\xa9}] throws[]", "", 0},
+    // A Unicode escape of a name character is part of the key, as written;
+    // one of a digit cannot begin it, one of a no-break space ends it.
+    {"/**\n * @param caf\\u00e9: the caf\\u00e9\n * @param \\uu0061b x\n"
+     " * @throws a.\\u0042 b\n * @param \\u0031a y\n * @param c\\u00a0z */",
+     "desc{} tags[] params[param \\u0031a{y} param \\uu0061b{x} param c{\\u00a0z} "
+     "param caf\\u00e9{: the caf\\u00e9}] throws[throws a.\\u0042{b}]",
+     "", 0},
     // In <pre> the blank after the stars is a space only.
     {"/**\n * <pre>\n *\tx = 1;\n *  y = 2;\n * </pre>\n */",
      "desc{<pre>\n\tx = 1;\n y = 2;\n</pre>} tags[] params[] throws[]", "", 0},

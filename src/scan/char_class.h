@@ -86,6 +86,64 @@ constexpr bool is_escaped_name_unit(uint32_t unit) {
   return unit != 0xA0;
 }
 
+// The next UTF-16 code unit that text[*at..] spells, a Unicode escape or
+// UTF-8 (a character beyond U+FFFF as its two surrogates, the second
+// returned on the next call, kept in *low), and *at moved past it. A byte
+// that is no part of well-formed UTF-8 comes back as itself plus 0x10000,
+// which no escape spells.
+constexpr uint32_t next_spelled_unit(std::string_view text, size_t* at, uint32_t* low) {
+  if (*low != 0) {
+    const uint32_t unit = *low;
+    *low = 0;
+    return unit;
+  }
+  uint32_t unit = 0;
+  const size_t escape = unicode_escape_length(text, *at, &unit);
+  if (escape != 0) {
+    *at += escape;
+    return unit;
+  }
+  const uint8_t lead = static_cast<uint8_t>(text[*at]);
+  const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3
+                        : lead >= 0xC2 ? 2 : 0;
+  uint32_t point = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu
+                                                                                   : lead & 0x07u;
+  bool ok = length != 0 && text.size() - *at >= length;
+  for (size_t k = 1; ok && k < length; ++k) {
+    const uint8_t next = static_cast<uint8_t>(text[*at + k]);
+    ok = (next & 0xC0u) == 0x80u;
+    point = (point << 6) | (next & 0x3Fu);
+  }
+  if (!ok) {
+    ++*at;
+    return lead + 0x10000u;
+  }
+  *at += length;
+  if (point < 0x10000)
+    return point;
+  point -= 0x10000;
+  *low = 0xDC00 + (point & 0x3FFu);
+  return 0xD800 + (point >> 10);
+}
+
+// Two names spelled alike once their Unicode escapes and UTF-8 are read as
+// the characters they stand for ("caf\\u00e9" and "café").
+constexpr bool spelled_alike(std::string_view a, std::string_view b) {
+  size_t i = 0;
+  size_t j = 0;
+  uint32_t low_a = 0;
+  uint32_t low_b = 0;
+  while ((i < a.size() || low_a != 0) && (j < b.size() || low_b != 0)) {
+    if (next_spelled_unit(a, &i, &low_a) != next_spelled_unit(b, &j, &low_b))
+      return false;
+  }
+  return i == a.size() && low_a == 0 && j == b.size() && low_b == 0;
+}
+
+static_assert(spelled_alike("caf\\u00e9", "caf\xC3\xA9") && spelled_alike("\\uu0062", "b") &&
+                  !spelled_alike("a\\u0062", "a") && spelled_alike("", ""),
+              "escapes read as what they stand for");
+
 static_assert(char_class_table[0x80] == 0 && char_class_table[0xff] == 0 &&
                   char_class_table[0xa0] == 0,
               "no byte from 0x80 up belongs to a class");
