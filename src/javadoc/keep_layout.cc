@@ -565,11 +565,11 @@ byte_edit_t comment_removal(std::string_view file, uint32_t begin, uint32_t end)
     return byte_edit_t{before, feed < file.size() ? feed + 1 : feed, {}};
   }
   if (line_ends_after)
-    return byte_edit_t{before, after, {}};
+    return byte_edit_t{before, after, {}};  // the text in front ends the line
+  if (line_starts_before || before < begin)
+    return byte_edit_t{begin, after, {}};  // the indentation or the blanks in front stay
   if (after > end)
-    return byte_edit_t{begin, after, {}};
-  if (before < begin)
-    return byte_edit_t{before, end, {}};
+    return byte_edit_t{begin, end, {}};  // the blanks after it stay
   return byte_edit_t{begin, end, " "};
 }
 

@@ -88,8 +88,9 @@ void keep_new_comment(std::string_view file, uint32_t decl_start, std::string_vi
 // The edit that takes the comment file[begin..end) out of its place with
 // the white space it leaves: its lines, line ends included, when it has
 // them to itself; else the blanks between it and the end of its line, or
-// those after it, or those in front of it; a blank in its place when text
-// touches it on both sides.
+// those after it up to the text that follows (the indentation or the
+// blanks in front of it stay); text on both sides keeps one run of blanks
+// between them, or gets a blank when it touches the comment on both sides.
 byte_edit_t comment_removal(std::string_view file, uint32_t begin, uint32_t end);
 
 // The insertion of `comment` (written as it is) in front of the
