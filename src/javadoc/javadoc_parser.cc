@@ -175,6 +175,7 @@ int32_t javadoc_t::parse(std::string_view source, std::vector<javadoc_problem_t>
   at_line_start_ = true;
   in_pre_ = false;
   code_depth_ = 0;
+  code_in_key_ = false;
   error_count_ = 0;
   stopped_early_ = false;
 
@@ -405,6 +406,9 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, name
       ++i;
   }
   block->key.assign(text, key_start, i - key_start);
+  if (block->key.find("{@code") != std::string::npos ||
+      block->key.find("{@literal") != std::string::npos)
+    code_in_key_ = true;
   javadoc_named_tag_t entry(std::move(tag->name_), block->key);
   entry.set_at(tag->at_);
   entry.set_joined(joined);

@@ -421,3 +421,28 @@ TEST(JavadocParser, TodaysTagsAreStandardOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A comment the model does not hold whole is left as written by the check.
+TEST(JavadocParser, CodeLeftOpenOrOpenedInAKey) {
+  static const struct {
+    const char* comment;
+    bool left_open;
+  } cases[] = {
+      {"/** A {@code x} b\n * @param a {@code y} */", false},
+      {"/** Open {@code x\n * @param a the a */", true},
+      {"/**\n * @param a {@literal {b}\n * @return r */", true},
+      // A key that is no name runs to white space, an opener with it.
+      {"/**\n * @param -{@code }\n * @param -{@code x\n * @param b\n * } */", true},
+      {"/** @throws [{@literal] x */", true},
+  };
+  for (const auto& c : cases) {
+    javadoc_t doc;
+    std::vector<javadoc_problem_t> problems;
+    doc.parse(c.comment, &problems);
+    EXPECT_EQ(doc.code_left_open(), c.left_open) << c.comment;
+  }
+}
+
+}  // namespace
