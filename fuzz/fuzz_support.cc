@@ -55,6 +55,54 @@ void require_whole_comment(std::string_view source, uint32_t from, uint32_t to) 
                "a replaced range holds more than one comment");
 }
 
+bool is_white(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The bytes from..to (both included) are one whole javadoc comment with
+// white space around it: a comment moved away from there.
+bool is_comment_removal(std::string_view source, uint32_t from, uint32_t to, std::string_view text) {
+  if (!(text.empty() || text == " ") || to >= source.size())
+    return false;
+  while (from < to && is_white(source[from]))
+    ++from;
+  while (to > from && is_white(source[to]))
+    --to;
+  if (source[from] != '/' || source[to] != '/')
+    return false;
+  const std::string comment = drop_carriage_returns(source.substr(from, to - from + 1));
+  return starts_with(comment, "/**") && comment.size() >= 5 && ends_with(comment, "*/") &&
+         comment.find("*/", 2) == comment.size() - 2;
+}
+
+// The same for a run of "///" lines (source[from..to], both included):
+// between the white space that the removal takes with it, nothing but
+// lines that begin, after blanks, with "///".
+bool is_markdown_removal(std::string_view source, uint32_t from, uint32_t last,
+                         std::string_view text) {
+  if (!(text.empty() || text == " ") || last >= source.size())
+    return false;
+  uint32_t to = last + 1;
+  while (from < to && is_white(source[from]))
+    ++from;
+  while (to > from && is_white(source[to - 1]))
+    --to;
+  if (from == to)
+    return false;
+  for (uint32_t ls = from; ls < to;) {
+    size_t feed = source.find('\n', ls);
+    if (feed == std::string_view::npos || feed > to)
+      feed = to;
+    std::string_view line = source.substr(ls, feed - ls);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\f'))
+      line.remove_prefix(1);
+    if (!starts_with(line, "///"))
+      return false;
+    ls = static_cast<uint32_t>(feed) + 1;
+  }
+  return true;
+}
+
 // An edit's text is one whole comment: "/**", no "*/" before its end, and
 // after the "*/" at most a line feed and tabs.
 void require_comment_text(const std::string& text) {
@@ -161,15 +209,18 @@ void check_edited_text(std::string_view bytes, const std::string& edited,
         fuzz_require(!follows_markdown_line(source, e.from),
                      "a comment is inserted between a \"///\" comment and its declaration");
     }
+    const bool removal = !in_run && e.from < e.to &&
+                         (is_comment_removal(source, e.from, e.to, e.text) ||
+                          (markdown && is_markdown_removal(source, e.from, e.to, e.text)));
     if (in_run)
       fuzz_require(is_markdown_lines(e.text), "an edit inside a \"///\" comment writes other lines");
-    else if (!(markdown && e.to <= e.from && is_new_markdown_comment(e.text)))
+    else if (!removal && !(markdown && e.to <= e.from && is_new_markdown_comment(e.text)))
       require_comment_text(e.text);
     fuzz_require(edited.compare(cursor, e.text.size(), e.text) == 0,
                  "an edit's text is not in the edited text");
     cursor += e.text.size();
     if (e.from < e.to) {
-      if (!in_run)
+      if (!in_run && !removal)
         require_whole_comment(source, e.from, e.to);
       next = e.to + 1;
     }
@@ -365,8 +416,9 @@ int check_keep_layout(std::string_view bytes, bool modern_java, bool markdown) {
   if (result != 0)
     return result;
 
-  // Every edit inside a comment that a check read, or one whole new
-  // comment inserted. Offsets are those of the text as loaded.
+  // Every edit inside a comment that a check read, one whole new comment
+  // inserted, or the move of a comment read: its insertion and its
+  // removal. Offsets are those of the text as loaded.
   const std::string loaded = as_loaded(bytes);
   size_t r = 0;
   for (const text_edit_t& e : keep_edits) {
@@ -374,8 +426,11 @@ int check_keep_layout(std::string_view bytes, bool modern_java, bool markdown) {
       ++r;
     const bool inside = r < seen.ranges.size() && seen.ranges[r].begin <= e.from &&
                         (e.to <= e.from || e.to <= seen.ranges[r].end);
-    if (inside) {
-      if (seen.ranges[r].markdown)
+    const bool removal = e.from < e.to &&
+                         (is_comment_removal(loaded, e.from, e.to, e.text) ||
+                          (markdown && is_markdown_removal(loaded, e.from, e.to, e.text)));
+    if (inside || removal) {
+      if (inside && seen.ranges[r].markdown)
         fuzz_require(is_markdown_lines(e.text), "a keep edit of a \"///\" comment writes other lines");
       continue;
     }

@@ -94,6 +94,9 @@ struct check_context_t {
   // The comment is a run of "///" lines: comment_end is the last byte of
   // the last line before its line end.
   bool comment_markdown = false;
+  // The comment stands behind the declaration's first annotation or
+  // modifier (modern grammar): it is reported and moved in front of them.
+  bool comment_after_start = false;
   bool has_decl_start = false;          // the declaration's first word is known
   uint32_t decl_start = 0;              // its offset
   int32_t nesting_depth = 0;            // enclosing bodies: tabs of the comment written

@@ -273,6 +273,8 @@ void java_parser_t::run_check(declaration_t declaration) {
     context.comment_end = range.end;
     context.comment_position = position_of(range.begin, range.begin_line);
     context.comment_markdown = range.markdown;
+    context.comment_after_start = range.after_start && scanner.has_decl_start() &&
+                                  scanner.decl_start() < range.begin;
   }
   context.has_decl_start = scanner.has_decl_start();
   context.decl_start = scanner.decl_start();

@@ -102,8 +102,13 @@ int java_scanner_t::next_token() {
     comment_.clear();
     reset_decl_start();
   }
-  if (modern_)
-    return note_token(next_modern_token());
+  const int code = modern_ ? note_token(next_modern_token()) : next_classic_token();
+  if (decl_start_set_)
+    decl_token_seen_ = true;
+  return code;
+}
+
+int java_scanner_t::next_classic_token() {
   for (;;) {
     char c;
     if (reader_->get_next_of(token_stops, &c) != 0)
@@ -185,6 +190,10 @@ int java_scanner_t::skip_comment_after_slash(bool capture) {
 
 int java_scanner_t::skip_markdown_comment(uint32_t start, uint32_t start_line) {
   const std::string_view t = text();
+  // As for a "/**" comment: one behind a declaration's first annotation or
+  // modifier does not replace one in front of the declaration.
+  const bool after_start = modern_ && decl_start_set_ && !decl_token_seen_;
+  const bool captured = !(after_start && comment_.has_comment() && !comment_.after_start);
   for (;;) {
     char c;
     if (reader_->get_next_of(line_end_stops, &c) != 0)
@@ -192,7 +201,8 @@ int java_scanner_t::skip_markdown_comment(uint32_t start, uint32_t start_line) {
     // The line ends before its line feed and a carriage return in front.
     const uint32_t feed = reader_->last_offset();
     const uint32_t end = t[feed - 1] == '\r' ? feed - 2 : feed - 1;
-    comment_ = comment_range_t{start, end, start_line, /*markdown=*/true};
+    if (captured)
+      comment_ = comment_range_t{start, end, start_line, after_start, /*markdown=*/true};
     // The next line continues the run when its blanks (blank, tab, form
     // feed: no line end) are followed by "///".
     uint32_t p = feed + 1;
@@ -222,8 +232,14 @@ int java_scanner_t::skip_block_comment(uint32_t start, uint32_t start_line, bool
         return unclosed_comment();
       if (c == '/') {
         if (captured) {
-          comment_range_t found{start, reader_->last_offset(), start_line};
-          if (found.has_comment())
+          // Modern mode: behind the first annotation or modifier of a
+          // declaration, before any of its tokens.
+          const bool after_start = modern_ && decl_start_set_ && !decl_token_seen_;
+          comment_range_t found{start, reader_->last_offset(), start_line, after_start};
+          // One there stays where a comment in front of the declaration
+          // was met: that is the declaration's.
+          const bool in_front = comment_.has_comment() && !comment_.after_start;
+          if (found.has_comment() && !(after_start && in_front))
             comment_ = found;
         }
         return scan_comment;
@@ -431,7 +447,16 @@ int java_scanner_t::next_modern_token() {
       reader_->get(&c);
       continue;
     }
-    if (!is_modern_word_start(c))
+    uint32_t unit = 0;
+    const size_t escape =
+        c == '\\' ? unicode_escape_length(text(), reader_->last_offset(), &unit) : 0;
+    if (escape != 0 && unit < 0x80 && is_space(static_cast<char>(unit))) {
+      skip_bytes(escape - 1);  // white space written as an escape
+      continue;
+    }
+    const bool escaped_start =
+        escape != 0 && is_escaped_name_unit(unit) && !(unit < 0x80 && is_digit(static_cast<char>(unit)));
+    if (!is_modern_word_start(c) && !escaped_start)
       return unexpected_char(c);
     mark_decl_start();
     word_offset_ = reader_->last_offset();
@@ -484,8 +509,75 @@ int java_scanner_t::note_token(int code) {
 int java_scanner_t::read_modern_word(char first) {
   word_.clear();
   word_.push_back(first);
-  reader_->take_run(modern_word_chars, &word_);
-  return modern_reserved_word_code(word_);
+  if (!take_name_rest(&word_))
+    return modern_reserved_word_code(word_);
+  // A word with escapes: a keyword or modifier when what they stand for
+  // spells one (only ASCII does), then handed on as that word; a name
+  // keeps its escapes as written.
+  std::string& plain = plain_word_;
+  plain.clear();
+  for (size_t i = 0; i < word_.size(); ++i) {
+    uint32_t unit = 0;
+    const size_t escape = unicode_escape_length(word_, i, &unit);
+    if (escape == 0) {
+      plain.push_back(word_[i]);
+      continue;
+    }
+    if (unit >= 0x80)
+      return tok_ident;
+    plain.push_back(static_cast<char>(unit));
+    i += escape - 1;
+  }
+  const int code = modern_reserved_word_code(plain);
+  if (code != tok_ident)
+    word_.swap(plain);
+  return code;
+}
+
+bool java_scanner_t::take_name_rest(std::string* out) {
+  bool escaped = false;
+  if (out->size() == 1 && (*out)[0] == '\\') {
+    // The first character was the backslash of an escape.
+    uint32_t unit = 0;
+    const size_t escape = unicode_escape_length(text(), reader_->last_offset(), &unit);
+    take_bytes(escape - 1, out);
+    escaped = true;
+  }
+  for (;;) {
+    reader_->take_run(modern_word_chars, out);
+    uint32_t unit = 0;
+    const size_t escape = unicode_escape_length(text(), reader_->position(), &unit);
+    if (escape == 0 || !is_escaped_name_unit(unit))
+      return escaped;
+    take_bytes(escape, out);
+    escaped = true;
+  }
+}
+
+void java_scanner_t::take_bytes(size_t count, std::string* out) {
+  for (size_t k = 0; k < count; ++k) {
+    char c;
+    if (reader_->get(&c) != 0)
+      return;
+    out->push_back(c);
+  }
+}
+
+void java_scanner_t::skip_bytes(size_t count) {
+  for (size_t k = 0; k < count; ++k) {
+    char c;
+    if (reader_->get(&c) != 0)
+      return;
+  }
+}
+
+bool java_scanner_t::name_starts_at(uint32_t at) const {
+  const char c = byte_at(at);
+  if (is_modern_word_start(c))
+    return true;
+  uint32_t unit = 0;
+  return unicode_escape_length(text(), at, &unit) != 0 && is_escaped_name_unit(unit) &&
+         !(unit < 0x80 && is_digit(static_cast<char>(unit)));
 }
 
 void java_scanner_t::take_qualified_this() {
@@ -517,8 +609,8 @@ void java_scanner_t::take_qualified_this() {
 
 int java_scanner_t::contextual_word() {
   uint32_t at = 0;
-  const char next = peek_past_space(&at);
-  const bool name_follows = is_modern_word_start(next);
+  peek_past_space(&at);
+  const bool name_follows = name_starts_at(at);
   const std::string_view word = word_;
   if (word == "record")
     return name_follows ? tok_record : tok_ident;
@@ -719,11 +811,11 @@ int java_scanner_t::read_type_params() {
       default:
         break;
     }
-    if (!is_modern_word_start(c))
+    if (!is_modern_word_start(c) && !name_starts_at(reader_->last_offset()))
       continue;  // "&", "?", "." and "[]" of the bounds
     word_.clear();
     word_.push_back(c);
-    reader_->take_run(modern_word_chars, &word_);
+    take_name_rest(&word_);
     if (level == 1 && name_next) {
       type_params_ += word_;
       type_params_ += ' ';

@@ -18,6 +18,10 @@ struct comment_range_t {
   uint32_t begin = 0;       // offset of the "/" of "/**" (or of the first "///")
   uint32_t end = 0;         // offset of the "/" of "*/"
   uint32_t begin_line = 0;  // line of the "/" of "/**", from 1
+  // Modern mode: it stands behind the declaration's first annotation or
+  // modifier, with nothing but annotations and modifiers in front of it;
+  // such a comment does not replace one met in front of the declaration.
+  bool after_start = false;
   bool markdown = false;    // a run of "///" lines
 
   // A comment counts only when it spans more than six bytes; a Markdown
@@ -25,6 +29,7 @@ struct comment_range_t {
   bool has_comment() const { return markdown || end - begin > 5; }
   void clear() {
     begin = end = begin_line = 0;
+    after_start = false;
     markdown = false;
   }
 };
@@ -44,7 +49,10 @@ struct comment_range_t {
 // on a declaration's type parameters as one tok_type_params (their names
 // in type_params()); reads "enum", "record", "@interface" and a whole
 // module declaration as tokens; knows text blocks in initializers and
-// blocks; reads "$" and the bytes from 0x80 up as word characters; and
+// blocks; reads "$" and the bytes from 0x80 up as word characters, and
+// Unicode escapes ("\\u00e9", any number of "u") in names, where they stay
+// as written, and between tokens, where one of white space is white
+// space (a keyword or modifier spelled with escapes reads as such); and
 // hands on a qualified receiver parameter's name ("Outer.this") as the
 // word "this".
 class java_scanner_t {
@@ -99,6 +107,7 @@ class java_scanner_t {
     modifiers_ = 0;
     annotations_.clear();
     paren_seen_ = false;
+    decl_token_seen_ = false;
   }
 
   // The modifiers met since the last reset_decl_start before the first
@@ -153,11 +162,23 @@ class java_scanner_t {
   int unclosed_comment();
   int unexpected_char(char c);
 
+  int next_classic_token();
   // Modern mode (java_scanner.cc says what each step swallows).
   int next_modern_token();
   // Tracks the token handed on: bodies expected and open, enum constants.
   int note_token(int code);
   int read_modern_word(char first);
+  // After a name's first character in *out (a lone "\\" when an escape
+  // begins it): the rest of the name, Unicode escapes included, appended.
+  // Returns whether the name holds an escape.
+  bool take_name_rest(std::string* out);
+  // The next `count` bytes, appended to *out or passed over; fewer at the
+  // end of the text.
+  void take_bytes(size_t count, std::string* out);
+  void skip_bytes(size_t count);
+  // A name begins at offset `at`: a word character or an escape of one
+  // that is no digit.
+  bool name_starts_at(uint32_t at) const;
   // Inside parentheses, after a name: a qualified receiver's rest
   // (".this", "Inner.this" after "Outer") taken, the word becoming "this";
   // else nothing is read.
@@ -222,6 +243,8 @@ class java_scanner_t {
   std::vector<annotation_t> annotations_; // annotations since the last reset
   bool paren_seen_ = false;               // a tok_lparen since the last reset
   bool body_closed_ = false;              // the last token handed on was a "}"
+  bool decl_token_seen_ = false;          // a token handed on since decl_start_ was set
+  std::string plain_word_;                // a word with escapes, as they spell it
 };
 
 #endif  // FERRULE_SCAN_JAVA_SCANNER_H_

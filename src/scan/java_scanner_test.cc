@@ -679,6 +679,23 @@ TEST(JavaScanner, ModernTokens) {
        "a.this b; void f(A this, int x); B(Outer Outer.Mid . this) { } g(Outer.thisx, a.b)",
        "11(a) 2 11(this) 11(b) 5 11(void) 11(f) 8 11(A) 11(this) 3 11(int) 11(x) 9 5 11(B) 8 "
        "11(Outer) 11(this) 9 20 11(g) 8 11(Outer) 2 11(thisx) 3 11(a) 2 11(b) 9 -1 start 0"},
+      {"escapes in names stay as written, any number of u",
+       "int caf\\u00e9, \\uuuu0061b, x\\u0024; void f(\\u00e9 \\u0078);",
+       "11(int) 11(caf\\u00e9) 3 11(\\uuuu0061b) 3 11(x\\u0024) 5 11(void) 11(f) 8 "
+       "11(\\u00e9) 11(\\u0078) 9 5 -1 start 0"},
+      {"an escaped keyword or modifier reads as one; an escaped blank is white space",
+       "p\\u0075blic\\u0020cl\\u0061ss A { \\u0009int\\u000a\\u000d x; }",
+       "14 11(A) 6 11(int) 11(x) 5 7 -1"},
+      {"an escaped digit, no-break space or bad escape cannot begin a name",
+       "int \\u0031a;", "11(int) 10 11(u0031a) 5 -1 start 0 err: T.java, 1 : Unexpected char:  (0x5c)\n"},
+      {"an escape of no name character ends the name", "int a\\u00a0;",
+       "11(int) 11(a) 10 11(u00a0) 5 -1 start 0 err: T.java, 1 : Unexpected char:  (0x5c)\n"},
+      {"a backslash without four hex digits is no escape", "int \\u00g1;",
+       "11(int) 10 11(u00g1) 5 -1 start 0 err: T.java, 1 : Unexpected char:  (0x5c)\n"},
+      {"type parameters with escapes", "class G<\\u0054, U\\u00e9> {",
+       "14 11(G) 47[\\u0054 U\\u00e9] 6 -1 start 0"},
+      {"an escaped name after record makes a record", "record \\u0052(int a) {",
+       "45 11(\\u0052) 8 11(int) 11(a) 9 6 -1 start 0"},
       {"an unclosed annotation argument", "@A(\"x\"",
        "-6 start 0 err: T.java, 1 : Unclosed parenthesis\n"},
       {"unclosed type arguments", "List<String x;",
@@ -726,6 +743,37 @@ TEST(JavaScanner, BodyEndForgetsTheCommentWhenTheNextTokenIsRead) {
     EXPECT_EQ(state(), c.after_rbrace) << c.input;
     scanner.next_token();
     EXPECT_EQ(state(), c.after_next) << c.input;
+  }
+}
+
+TEST(JavaScanner, CommentBehindAnnotationsOrModifiersIsMarked) {
+  static const struct {
+    const char* input;
+    bool modern;
+    bool after_start;  // of the comment captured last
+  } cases[] = {
+      {"@A /** c */ int f;", true, true},
+      {"public @A(x = 1) /** c */ static @B void f();", true, true},
+      {"@A\n/**\n * c\n */\npublic final class C {", true, true},
+      {"/** c */ @A public int f;", true, false},
+      {"int /** c */ f;", true, false},
+      {"public <T> /** c */ void f();", true, false},
+      {"void f(@A /** c */ int x);", true, false},
+      {"public /** c */ int f;", false, false},
+      // The comment in front stays the declaration's.
+      {"/** c */ @A /** d */ int f;", true, false},
+  };
+  for (const auto& c : cases) {
+    lex_t lex;
+    lex.assign("T.java", c.input);
+    std::ostringstream err;
+    java_scanner_t scanner(&lex, &err, c.modern);
+    while (scanner.next_token() >= 0) {
+    }
+    EXPECT_TRUE(scanner.comment_range().has_comment()) << c.input;
+    EXPECT_EQ(scanner.comment_range().after_start, c.after_start) << c.input;
+    scanner.comment_range().clear();
+    EXPECT_FALSE(scanner.comment_range().after_start) << c.input;
   }
 }
 
