@@ -190,6 +190,29 @@ class comment_writer_t {
     }
   }
 
+  // Markdown: whether dropping the planned blocks changes the white space
+  // that the lines left with content have in common, which would change
+  // what every other line reads as (a line indented four more is code).
+  bool drops_change_indentation() const {
+    uint32_t common = UINT32_MAX;
+    size_t block = 0;  // the block of the line at ls
+    for (uint32_t ls = line_start(f_, site_.begin); ls <= site_.end;
+         ls = feed_at_or_after(f_, ls) + 1) {
+      while (block + 1 < blocks_.size() && line_start(f_, raw(blocks_[block + 1].at)) <= ls)
+        ++block;
+      if (block > 0 && plans_[block].drop)
+        continue;
+      const uint32_t feed = std::min(feed_at_or_after(f_, ls), site_.end + 1);
+      uint32_t p = slashes(ls) + 3;
+      const uint32_t after = p;
+      while (p < feed && (f_[p] == ' ' || f_[p] == '\t' || f_[p] == '\f'))
+        ++p;
+      if (p < feed && !(p + 1 == feed && f_[p] == '\r') && p - after < common)
+        common = p - after;
+    }
+    return common != UINT32_MAX && common != common_;
+  }
+
   void write(std::span<const new_tag_t> added, std::vector<byte_edit_t>* out) {
     if (one_line_ && !added.empty()) {
       grow(added, out);
@@ -689,6 +712,18 @@ void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_bl
   if ((!drops && added.empty()) || blocks.empty() || plans.size() < blocks.size())
     return;
   comment_writer_t writer(site, blocks, plans, style);
+  if (site.markdown && drops && writer.drops_change_indentation()) {
+    // The tags that name nothing stay: without them the other lines would
+    // read otherwise. The added ones still go in.
+    if (added.empty())
+      return;
+    std::vector<block_plan_t> kept(plans.begin(), plans.end());
+    for (block_plan_t& plan : kept)
+      plan.drop = false;
+    comment_writer_t keeping(site, blocks, kept, style);
+    keeping.write(added, out);
+    return;
+  }
   writer.write(added, out);
 }
 

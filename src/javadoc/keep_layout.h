@@ -77,7 +77,9 @@ struct comment_site_t {
 // not read). Nothing is appended when there is nothing to do. A Markdown
 // comment is edited the same way in "///" lines, each added one copying
 // the blanks, the "///" and the common indentation of the line it
-// follows; its lines are only ever added and dropped.
+// follows; its lines are only ever added and dropped, and none is dropped
+// when that would change the white space that the lines left with content
+// have in common (and so what the other lines read as).
 void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_block_t>& blocks,
                         std::span<const block_plan_t> plans, std::span<const new_tag_t> added,
                         const comment_style_t& style, std::vector<byte_edit_t>* out);
