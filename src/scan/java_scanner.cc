@@ -62,6 +62,12 @@ constexpr lex_byte_set_t line_end_stops = lex_byte_set("\n");
 constexpr lex_byte_set_t string_stops = lex_byte_set("\"\\");
 constexpr lex_byte_set_t char_stops = lex_byte_set("'\\");
 
+// Modern mode: the characters that a Unicode escape may stand for where
+// a token is read, besides names and white space.
+constexpr bool is_escaped_separator(char c) {
+  return c != '\0' && std::string_view("(){};,.=[@<*").find(c) != std::string_view::npos;
+}
+
 // Modern mode. "$" and the bytes from 0x80 up (UTF-8 letters) are word
 // characters too.
 constexpr bool is_modern_word_start(char c) {
@@ -157,10 +163,10 @@ int java_scanner_t::next_classic_token() {
   }
 }
 
-void java_scanner_t::mark_decl_start() {
+void java_scanner_t::mark_decl_start(uint32_t at) {
   if (decl_start_set_)
     return;
-  decl_start_ = reader_->last_offset();
+  decl_start_ = at;
   decl_start_set_ = true;
 }
 
@@ -392,6 +398,13 @@ int java_scanner_t::next_modern_token() {
       continue;
     if (r != 0)
       return r;
+    const uint32_t char_at = reader_->last_offset();  // where c begins, an escape too
+    uint32_t unit = 0;
+    const size_t escape = c == '\\' ? unicode_escape_length(text(), char_at, &unit) : 0;
+    if (escape != 0 && unit < 0x80 && is_escaped_separator(static_cast<char>(unit))) {
+      skip_bytes(escape - 1);  // a separator written as an escape
+      c = static_cast<char>(unit);
+    }
     switch (c) {
       case '(':
         if (enum_constants_ && previous_ == tok_ident) {
@@ -428,7 +441,7 @@ int java_scanner_t::next_modern_token() {
       case '{':
         return read_block();
       case '@':
-        mark_decl_start();
+        mark_decl_start(char_at);
         r = read_annotation(/*record=*/true);
         if (r != 0)
           return r;
@@ -447,9 +460,6 @@ int java_scanner_t::next_modern_token() {
       reader_->get(&c);
       continue;
     }
-    uint32_t unit = 0;
-    const size_t escape =
-        c == '\\' ? unicode_escape_length(text(), reader_->last_offset(), &unit) : 0;
     if (escape != 0 && unit < 0x80 && is_space(static_cast<char>(unit))) {
       skip_bytes(escape - 1);  // white space written as an escape
       continue;

@@ -154,7 +154,10 @@ class java_scanner_t {
   // Returns a keyword's code, scan_skip_word for a modifier, else tok_ident
   // (scan/reserved_words.h).
   int read_word(char first);
-  void mark_decl_start();
+  // The declaration starts at `at` (by default where the last character
+  // read began) unless its start is known.
+  void mark_decl_start(uint32_t at);
+  void mark_decl_start() { mark_decl_start(reader_->last_offset()); }
   // Writes the position prefix and `message` on the error stream, flushed;
   // returns `code`.
   int report(const char* message, int code);

@@ -686,6 +686,11 @@ TEST(JavaScanner, ModernTokens) {
       {"an escaped keyword or modifier reads as one; an escaped blank is white space",
        "p\\u0075blic\\u0020cl\\u0061ss A { \\u0009int\\u000a\\u000d x; }",
        "14 11(A) 6 11(int) 11(x) 5 7 -1"},
+      {"separators written as escapes", "class A \\u007b int a\\u002c b\\u003b \\u0040Deprecated "
+       "void f\\u0028\\u0029 \\u007b x(); } \\u007d",
+       "14 11(A) 6 11(int) 11(a) 3 11(b) 5 11(void) 11(f) 8 9 20 7 -1"},
+      {"an escaped @ starts the declaration at its backslash", "  \\u0040A int f;",
+       "11(int) 11(f) 5 -1 start 2"},
       {"an escaped digit, no-break space or bad escape cannot begin a name",
        "int \\u0031a;", "11(int) 10 11(u0031a) 5 -1 start 0 err: T.java, 1 : Unexpected char:  (0x5c)\n"},
       {"an escape of no name character ends the name", "int a\\u00a0;",

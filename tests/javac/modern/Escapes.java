@@ -11,6 +11,11 @@ public cl\u0061ss Escapes {
 
     /** A field. */\u0020p\u0075blic int \uuu0061ge;
 
+    /** Two fields. */
+    public int p\u002c q\u003b
+
+    \u0040Deprecated /** Runs. */ public void run\u0028int x\u0029 {}
+
     /**
      * Makes one.
      */
