@@ -359,17 +359,7 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
       return pending;
     }
     if (context.comment_markdown) {
-      // The tags that name nothing may have stayed (dropping them would
-      // shift what the other lines read as); else the edits would not read
-      // as planned, and a Markdown comment is never laid out anew: it
-      // stays as written.
-      std::vector<block_plan_t> kept = plans;
-      for (block_plan_t& plan : kept)
-        plan.drop = false;
-      if (!pending.parts.empty() && reads_as_planned(context, doc, kept, added, pending.parts)) {
-        drop_carriage_returns(settings, &pending.parts);
-        return pending;
-      }
+      // A Markdown comment is never laid out anew: it stays as written.
       pending.parts.clear();
       return pending;
     }

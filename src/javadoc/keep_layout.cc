@@ -712,16 +712,10 @@ void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_bl
   if ((!drops && added.empty()) || blocks.empty() || plans.size() < blocks.size())
     return;
   comment_writer_t writer(site, blocks, plans, style);
-  if (site.markdown && drops && writer.drops_change_indentation()) {
+  // An added line has the common white space itself, which keeps it.
+  if (site.markdown && drops && added.empty() && writer.drops_change_indentation()) {
     // The tags that name nothing stay: without them the other lines would
-    // read otherwise. The added ones still go in.
-    if (added.empty())
-      return;
-    std::vector<block_plan_t> kept(plans.begin(), plans.end());
-    for (block_plan_t& plan : kept)
-      plan.drop = false;
-    comment_writer_t keeping(site, blocks, kept, style);
-    keeping.write(added, out);
+    // read otherwise.
     return;
   }
   writer.write(added, out);

@@ -79,7 +79,8 @@ struct comment_site_t {
 // the blanks, the "///" and the common indentation of the line it
 // follows; its lines are only ever added and dropped, and none is dropped
 // when that would change the white space that the lines left with content
-// have in common (and so what the other lines read as).
+// have in common (and so what the other lines read as): with no line
+// added, which has that white space itself, nothing is appended then.
 void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_block_t>& blocks,
                         std::span<const block_plan_t> plans, std::span<const new_tag_t> added,
                         const comment_style_t& style, std::vector<byte_edit_t>* out);

@@ -343,8 +343,11 @@ TEST(KeepLayout, EditsMarkdownCommentsInTheirOwnLines) {
       {"a dropped tag replaced by an added one", "/// D.\n/// @param z q\nvoid f(int a);", "p-x",
        {param_a}, "/// D.\n/// @param a A\nvoid f(int a);"},
       {"a drop that would shift what the other lines read as: the tag stays",
+       "///  D.\n///@param z q\n///      code, not a tag\nvoid f();", "p-x", {},
+       "///  D.\n///@param z q\n///      code, not a tag\nvoid f();"},
+      {"the same with a line added, which keeps the common white space: it goes",
        "///  D.\n///@param z q\n///      code, not a tag\nvoid f(int a);", "p-x", {param_a},
-       "///  D.\n///@param a A\n///@param z q\n///      code, not a tag\nvoid f(int a);"},
+       "///  D.\n///@param a A\nvoid f(int a);"},
       {"all dropped from the first line, one added",
        "/// @param z q\nvoid f(int a);", "p-x", {param_a}, "/// @param a A\nvoid f(int a);"},
   };
