@@ -61,7 +61,8 @@ bool is_white(char c) {
 
 // The bytes from..to (both included) are one whole javadoc comment with
 // white space around it: a comment moved away from there.
-bool is_comment_removal(std::string_view source, uint32_t from, uint32_t to, std::string_view text) {
+bool is_comment_removal(std::string_view source, uint32_t from, uint32_t to,
+                        std::string_view text) {
   if (!(text.empty() || text == " ") || to >= source.size())
     return false;
   while (from < to && is_white(source[from]))

@@ -464,8 +464,7 @@ int java_scanner_t::next_modern_token() {
       skip_bytes(escape - 1);  // white space written as an escape
       continue;
     }
-    const bool escaped_start =
-        escape != 0 && is_escaped_name_unit(unit) && !(unit < 0x80 && is_digit(static_cast<char>(unit)));
+    const bool escaped_start = escape != 0 && name_starts_at(char_at);
     if (!is_modern_word_start(c) && !escaped_start)
       return unexpected_char(c);
     mark_decl_start();
