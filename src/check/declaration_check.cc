@@ -489,6 +489,11 @@ void move_comment(const check_context_t& context, pending_edit_t* pending) {
         pending->parts.empty() ? std::string(file.substr(begin, end - begin))
                                : apply_byte_edits(file, begin, end, pending->parts);
     insertion = moved_comment_insertion(file, context.decl_start, written);
+  } else if (context.settings->layout == comment_layout_t::keep) {
+    // Written as the fixed layout writes it (its keep edits would not read
+    // as planned), but placed as the keep layout places a moved comment:
+    // the declaration's line keeps its own indentation and line end.
+    insertion = moved_comment_insertion(file, context.decl_start, pending->text);
   } else {
     insertion.from = insertion.to = context.decl_start;
     insertion.text = std::move(pending->text);
