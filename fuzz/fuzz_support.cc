@@ -287,6 +287,7 @@ class comment_hook_t : public check_hook_t {
  public:
   std::vector<read_range_t> ranges;
   std::vector<std::string> tags;  // "" for a declaration without a comment
+  bool repeats_key = false;       // some comment repeats a @param or @throws key
 
   void on_check(const check_context_t& context, const declaration_t&) override {
     if (context.comment.empty()) {
@@ -307,6 +308,7 @@ class comment_hook_t : public check_hook_t {
     bool repeated = false;
     for (const javadoc_problem_t& p : problems)
       repeated = repeated || p.kind == javadoc_problem_kind_t::tag_repeated;
+    repeats_key = repeats_key || repeated;
     if (repeated || doc.stopped_early() || doc.code_left_open()) {
       tags.emplace_back("?");  // not compared
       return;
@@ -369,6 +371,22 @@ class comment_hook_t : public check_hook_t {
   }
 };
 
+// The report without its lines that count the search text.
+std::string without_search_counts(const std::string& report) {
+  std::string out;
+  size_t start = 0;
+  while (start < report.size()) {
+    size_t feed = report.find('\n', start);
+    if (feed == std::string::npos)
+      feed = report.size() - 1;
+    const std::string_view line(report.data() + start, feed + 1 - start);
+    if (line.find(" in javadoc") == std::string_view::npos || !starts_with(line, "\tthere "))
+      out.append(line);
+    start = feed + 1;
+  }
+  return out;
+}
+
 // One pass over `bytes` with `settings`: the report on *report, the edited
 // text on *edited (as the rewrite writes it) and the edits on *edits when
 // the parse succeeds.
@@ -413,7 +431,13 @@ int check_keep_layout(std::string_view bytes, bool modern_java, bool markdown) {
   fuzz_require(run_reported_pass(bytes, keep, &seen, &keep_report, &keep_text, &keep_edits) ==
                    result,
                "the layouts parse differently");
-  fuzz_require(keep_report == fixed_report, "the keep layout's report differs from the fixed one's");
+  // The search text is counted in the comment as each layout writes it:
+  // where a comment repeats a key, only the fixed layout merges the texts,
+  // which may join or part an occurrence.
+  fuzz_require(keep_report == fixed_report ||
+                   (seen.repeats_key &&
+                    without_search_counts(keep_report) == without_search_counts(fixed_report)),
+               "the keep layout's report differs from the fixed one's");
   if (result != 0)
     return result;
 
