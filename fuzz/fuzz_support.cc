@@ -164,7 +164,12 @@ bool follows_markdown_line(std::string_view source, uint32_t at) {
     --ls;
   while (ls < p && (source[ls] == ' ' || source[ls] == '\t' || source[ls] == '\f'))
     ++ls;
-  return source.substr(ls, p - ls).starts_with("///");
+  if (!source.substr(ls, p - ls).starts_with("///"))
+    return false;
+  // Not one inside a block comment (as far as the text before it tells).
+  const size_t open = source.rfind("/*", ls);
+  const size_t close = source.rfind("*/", ls);
+  return open == std::string_view::npos || (close != std::string_view::npos && close > open);
 }
 
 // Walks the edits as the writer applies them and checks that `edited` is
