@@ -216,7 +216,9 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
       decl.inherits_doc || doc.description().find("{@inheritDoc}") != std::string::npos;
   const bool compared = is_routine(decl.kind) || (has_params(decl.kind) && !decl.params.empty());
   if (compared) {
-    check_params(decl.params, doc.param_tags(), settings, &params, findings, inherited);
+    // The entries are made only where a comment is written from them.
+    check_params(decl.params, doc.param_tags(), settings, writes_edits(context) ? &params : nullptr,
+                 findings, inherited);
     if (is_routine(decl.kind)) {
       check_throws(decl.has_throws, decl.throws, doc.throws_tags(), settings, &throws, findings,
                    inherited);

@@ -253,6 +253,11 @@ void javadoc_t::follow_code(uint32_t from, uint32_t to) {
 
 bool javadoc_t::read_text(std::string* out) {
   const char* text = source_.data();
+  // A text that outgrows a large room takes room for the rest of the
+  // comment at once, so that a long text is not copied, and held twice,
+  // each time it grows (the part of that room never written is never
+  // touched).
+  constexpr size_t large_room = 64 * 1024;
   while (pos_ < end_) {
     if (at_line_start_) {
       if (!skip_line_start())
@@ -269,6 +274,8 @@ bool javadoc_t::read_text(std::string* out) {
     follow_pre(start, stop);
     note_content(start, stop);
     follow_code(start, stop);
+    if (out->size() + (stop + 1 - start) > out->capacity() && out->capacity() >= large_room)
+      out->reserve(out->size() + (end_ - start));
     if (stop == end_) {
       out->append(text + start, stop - start);
       pos_ = end_;
@@ -362,6 +369,10 @@ void javadoc_t::sort_tags() {
     }
   }
   other_tags_.erase(other_tags_.begin() + static_cast<ptrdiff_t>(kept), other_tags_.end());
+  // Many tags moved out leave their room behind: it goes, as the rest of
+  // the check does not need it.
+  if (other_tags_.capacity() > 2 * other_tags_.size() + 64)
+    other_tags_.shrink_to_fit();
 }
 
 void javadoc_t::note_content(uint32_t from, uint32_t to) {
