@@ -41,4 +41,24 @@ TEST(ClassicReport, OneBlockPerDeclarationFlushedWhole) {
   EXPECT_EQ(buf.at_sync, (std::vector<std::string>{block1, block1 + block2}));
 }
 
+TEST(ClassicReport, LongBlockComesOutWholeAndFlushedAtItsEnd) {
+  // Far more than the part the report writes at a time, with lines of
+  // several lengths so that no part boundary falls on a line's end only.
+  recording_buf_t buf;
+  std::ostream out(&buf);
+  classic_report_t report(out);
+  std::vector<finding_t> findings(20000);
+  std::string expected = "m:\n";
+  for (size_t i = 0; i < findings.size(); ++i) {
+    findings[i].kind = finding_kind_t::param_not_documented;
+    findings[i].detail = "a" + std::to_string(i * 7919 % 100003);
+    expected += "\t" + findings[i].detail + ": parameter not defined in javadoc\n";
+  }
+  expected += "\n";
+  ASSERT_GT(expected.size(), 4u * 64 * 1024);
+  report.declaration_checked("m", findings, nullptr);
+  EXPECT_EQ(buf.str(), expected);
+  EXPECT_EQ(buf.at_sync, (std::vector<std::string>{expected}));
+}
+
 }  // namespace
