@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,8 +52,10 @@ TEST(ClassicReport, LongBlockComesOutWholeAndFlushedAtItsEnd) {
   std::string expected = "m:\n";
   for (size_t i = 0; i < findings.size(); ++i) {
     findings[i].kind = finding_kind_t::param_not_documented;
-    findings[i].detail = "a" + std::to_string(i * 7919 % 100003);
-    expected += "\t" + findings[i].detail + ": parameter not defined in javadoc\n";
+    char name[16];
+    std::snprintf(name, sizeof name, "a%zu", i * 7919 % 100003);
+    findings[i].detail = name;
+    expected.append("\t").append(name).append(": parameter not defined in javadoc\n");
   }
   expected += "\n";
   ASSERT_GT(expected.size(), 4u * 64 * 1024);
