@@ -257,7 +257,7 @@ bool javadoc_t::read_text(std::string* out) {
   // comment at once, so that a long text is not copied, and held twice,
   // each time it grows (the part of that room never written is never
   // touched).
-  constexpr size_t large_room = 64 * 1024;
+  constexpr size_t large_room = size_t{64} * 1024;
   while (pos_ < end_) {
     if (at_line_start_) {
       if (!skip_line_start())

@@ -18,7 +18,7 @@ void classic_report_t::declaration_checked(std::string_view declaration,
   block_.append(":\n");
   // A block of many findings goes out in parts, so that it is never held
   // whole; nothing else is written in between, so the bytes are the same.
-  constexpr size_t part_size = 64 * 1024;
+  constexpr size_t part_size = size_t{64} * 1024;
   for (const finding_t& finding : findings) {
     append_classic_message(finding, &block_);
     block_.push_back('\n');
