@@ -372,10 +372,11 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
   if (!context.comment.empty()) {
     pending = rewrite_comment(context, decl, &findings);
     comment_or_name = context.comment_position;
-  } else if (decl.inherits_doc) {
-    return;  // documented where it is inherited from: nothing to report or insert
-  } else if (is_disabled(*context.settings, finding_kind_t::missing_javadoc)) {
-    return;  // "-disable missing-javadoc": nothing to report or insert
+  } else if (decl.inherits_doc ||
+             is_disabled(*context.settings, finding_kind_t::missing_javadoc)) {
+    // Documented where it is inherited from, or "-disable missing-javadoc":
+    // nothing to report or insert.
+    return;
   } else {
     finding_t& f = findings.emplace_back();
     f.kind = finding_kind_t::missing_javadoc;
