@@ -217,6 +217,7 @@ class javadoc_t {
   javadoc_tags_t tags_ = javadoc_tags_t::classic;      // which are standard
   bool stopped_early_ = false;             // parse stopped at "@" + blank
   uint32_t content_end_ = 0;               // of the block being read
+  bool rest_reserved_ = false;             // a text took room for the rest
 };
 
 // For tests (defined beside them, in the test binary): the whole model on

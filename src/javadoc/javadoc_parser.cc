@@ -165,6 +165,7 @@ int32_t javadoc_t::parse(std::string_view source, std::vector<javadoc_problem_t>
   code_depth_ = 0;
   error_count_ = 0;
   stopped_early_ = false;
+  rest_reserved_ = false;
 
   blocks_.clear();
   javadoc_block_t& description = blocks_.emplace_back();
@@ -253,10 +254,11 @@ void javadoc_t::follow_code(uint32_t from, uint32_t to) {
 
 bool javadoc_t::read_text(std::string* out) {
   const char* text = source_.data();
-  // A text that outgrows a large room takes room for the rest of the
-  // comment at once, so that a long text is not copied, and held twice,
-  // each time it grows (the part of that room never written is never
-  // touched).
+  // The first text of a parse that outgrows a large room takes room for
+  // the rest of the comment at once, so that a long text is not copied,
+  // and held twice, each time it grows (the part of that room never
+  // written is never touched). Only one: the rooms of many long tags
+  // together would ask for many times the comment.
   constexpr size_t large_room = size_t{64} * 1024;
   while (pos_ < end_) {
     if (at_line_start_) {
@@ -274,8 +276,11 @@ bool javadoc_t::read_text(std::string* out) {
     follow_pre(start, stop);
     note_content(start, stop);
     follow_code(start, stop);
-    if (out->size() + (stop + 1 - start) > out->capacity() && out->capacity() >= large_room)
+    if (!rest_reserved_ && out->size() + (stop + 1 - start) > out->capacity() &&
+        out->capacity() >= large_room) {
       out->reserve(out->size() + (end_ - start));
+      rest_reserved_ = true;
+    }
     if (stop == end_) {
       out->append(text + start, stop - start);
       pos_ = end_;
