@@ -37,6 +37,9 @@ struct lines_t {
   explicit lines_t(std::string_view t) : text(t) {
     const char* data = text.data();
     const uint32_t size = static_cast<uint32_t>(text.size());
+    // Counted first, so that the lines of a long text are not copied as
+    // they grow.
+    starts.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
     uint32_t p = 0;
     while (p < size) {
       starts.push_back(p);
@@ -67,6 +70,7 @@ struct change_t {
 
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> out;
+  out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t p = 0;
   while (p < text.size()) {
     size_t feed = text.find('\n', p);
@@ -112,6 +116,22 @@ bool trim_change(const lines_t& old_lines, change_t* c) {
   return c->old_count > 0 || !added.empty();
 }
 
+// An empty string with room for every byte that write_edited_range can
+// write from `loaded` and `edits`, for a stream to write into without
+// copying a long text as it grows (the part of the room never written is
+// never touched).
+std::string room_for_edited_text(std::string_view loaded, const edit_queue_t& edits,
+                                 line_ends_t line_ends) {
+  size_t room = loaded.size();
+  for (const text_edit_t& e : edits)
+    room += e.text.size();
+  if (line_ends == line_ends_t::crlf)
+    room *= 2;  // a carriage return before every line feed
+  std::string text;
+  text.reserve(room);
+  return text;
+}
+
 // The changes of the edits, on the lines of the loaded text; their new
 // lines view *new_texts.
 std::vector<change_t> edit_changes(const lines_t& old_lines, const edit_queue_t& edits,
@@ -121,7 +141,7 @@ std::vector<change_t> edit_changes(const lines_t& old_lines, const edit_queue_t&
     size_t text_begin, text_end;  // in *new_texts
   };
   std::vector<span_t> spans;
-  std::ostringstream text;
+  std::ostringstream text(room_for_edited_text(old_lines.text, edits, line_ends));
   const uint32_t size = static_cast<uint32_t>(old_lines.text.size());
   auto it = edits.begin();
   while (it != edits.end() && it->from < size) {
@@ -305,7 +325,7 @@ bool write_unified_diff(std::ostream& out, std::string_view name, std::string_vi
     if (changes.empty())
       return false;
   } else {
-    std::ostringstream text;
+    std::ostringstream text(room_for_edited_text(loaded, edits, line_ends));
     write_edited_range(text, loaded, 0, static_cast<uint32_t>(loaded.size()), edits.begin(),
                        edits.end(), line_ends);
     new_text = std::move(text).str();
