@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "check/unchecked_exceptions.h"
+#include "scan/char_class.h"
 
 namespace {
 
@@ -47,6 +48,19 @@ void add(finding_list_t* findings, finding_kind_t kind, std::string_view detail)
   f.detail = detail;
 }
 
+// The tag of `name` among `tags` when one of the two spells it with a
+// Unicode escape and the other does not, or the same with other escapes;
+// tags.end() when none does.
+named_tag_set::const_iterator find_escaped(const named_tag_set& tags, std::string_view name) {
+  const bool escaped = name.find('\\') != std::string_view::npos;
+  for (auto it = tags.begin(); it != tags.end(); ++it) {
+    const std::string_view key = it->key();
+    if ((escaped || key.find('\\') != std::string_view::npos) && spelled_alike(name, key))
+      return it;
+  }
+  return tags.end();
+}
+
 }  // namespace
 
 int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
@@ -55,10 +69,22 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
   // Room for every finding at once: a declaration of many parameters or
   // tags does not copy its findings as they grow.
   findings->reserve(findings->size() + params.size() + tags.size());
+  // The keys the parameters take, for the tags that name nothing.
+  std::vector<std::string_view> keys;
+  keys.reserve(tags.empty() ? 0 : params.size());
   int count = 0;
   for (size_t i = 0; i < params.size(); ++i) {
     const std::string_view name = params[i].name;
+    std::string_view key = name;
     auto found = tags.find(javadoc_named_tag_t("param", std::string(name)));
+    if (found == tags.end()) {
+      // Written with other escapes: the tag keeps its spelling.
+      found = find_escaped(tags, name);
+      if (found != tags.end())
+        key = found->key();
+    }
+    if (!tags.empty())
+      keys.push_back(key);
     if (found == tags.end() &&
         (inherited || is_disabled(settings, finding_kind_t::param_not_documented)))
       continue;
@@ -68,7 +94,7 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
     }
     if (out == nullptr)
       continue;
-    javadoc_named_tag_t entry("param", std::string(name));
+    javadoc_named_tag_t entry("param", std::string(key));
     if (found == tags.end()) {
       entry.set_text(settings.missing_param_text);
     } else {
@@ -79,15 +105,10 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
   }
   if (tags.empty())
     return count;
-  // The parameter names, sorted, for the tags that name nothing.
-  std::vector<std::string_view> names;
-  names.reserve(params.size());
-  for (const parameter_t& p : params)
-    names.push_back(p.name);
-  std::sort(names.begin(), names.end());
+  std::sort(keys.begin(), keys.end());
   int32_t kept = static_cast<int32_t>(params.size());
   for (const javadoc_named_tag_t& tag : tags) {
-    if (std::binary_search(names.begin(), names.end(), std::string_view(tag.key())))
+    if (std::binary_search(keys.begin(), keys.end(), std::string_view(tag.key())))
       continue;
     if (is_disabled(settings, finding_kind_t::param_not_in_code)) {
       if (out != nullptr)
