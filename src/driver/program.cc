@@ -263,6 +263,8 @@ class run_report_t : public report_t {
   explicit run_report_t(report_t* report) : report_(report) {}
 
   size_t findings() const { return findings_; }
+  // Counts findings that a pass's own report showed.
+  void add_findings(size_t count) { findings_ += count; }
 
   bool shows_progress() const override { return report_ != nullptr && report_->shows_progress(); }
   bool reads_edits() const override { return report_ != nullptr && report_->reads_edits(); }
@@ -382,6 +384,10 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
     std::vector<file_outcome_t> outcomes(inputs.size());
     const bool shows_progress = report.shows_progress();
     const bool keeps_text = settings.format == report_format_t::sarif && !settings.pass.diff;
+    // A format whose lines of a file depend on that file alone is written
+    // by the pass's own thread, into its record.
+    const bool formats_here = !settings.pass.diff && (settings.format == report_format_t::text ||
+                                                      settings.format == report_format_t::gnu);
     ordered_jobs_t jobs;
     jobs.run = [&](size_t i, unsigned worker) {
       if (inputs[i].error != 0)
@@ -391,6 +397,8 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         record = std::make_unique<pass_record_t>();
         record->set_shows_progress(shows_progress);
         record->set_keeps_text(keeps_text);
+        if (formats_here)
+          record->format_with(make_report(settings.format, record->out(), report_context_t{}));
       } else {
         record = std::move(spare[worker].back());
         spare[worker].pop_back();
@@ -405,6 +413,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         directory_failed(inputs[i]);
       } else {
         records[i]->play_back(report, out, err);
+        report.add_findings(records[i]->formatted_findings());
         failures += outcomes[i].passed ? 0 : 1;
         changed += outcomes[i].changed ? 1 : 0;
       }

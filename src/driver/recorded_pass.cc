@@ -48,13 +48,27 @@ class pass_record_t::recording_report_t : public report_t {
   bool shows_progress() const override { return record_->shows_progress_; }
   // The text is kept for the report that reads it, which is the one that
   // reads the edits too.
-  bool reads_edits() const override { return record_->keeps_text_; }
-  void begin_file(const std::string& name) override { add(kind_t::begin_file).text = name; }
+  bool reads_edits() const override {
+    return record_->formatter_ != nullptr ? record_->formatter_->reads_edits()
+                                          : record_->keeps_text_;
+  }
+  void begin_file(const std::string& name) override {
+    if (record_->formatter_ != nullptr)
+      record_->formatter_->begin_file(name);
+    else
+      add(kind_t::begin_file).text = name;
+  }
   void file_text(std::string_view text) override {
-    if (record_->keeps_text_)
+    if (record_->formatter_ != nullptr)
+      record_->formatter_->file_text(text);
+    else if (record_->keeps_text_)
       add(kind_t::file_text).text = text;
   }
   void end_file(bool parsed, bool passed, std::string_view errors) override {
+    if (record_->formatter_ != nullptr) {
+      record_->formatter_->end_file(parsed, passed, errors);
+      return;
+    }
     event_t& e = add(kind_t::end_file);
     e.parsed = parsed;
     e.passed = passed;
@@ -62,6 +76,11 @@ class pass_record_t::recording_report_t : public report_t {
   }
   void declaration_checked(std::string_view declaration, std::span<const finding_t> findings,
                            const proposed_edit_t* edit) override {
+    if (record_->formatter_ != nullptr) {
+      record_->formatted_findings_ += findings.size();
+      record_->formatter_->declaration_checked(declaration, findings, edit);
+      return;
+    }
     event_t& e = add(kind_t::declaration);
     e.text = declaration;
     // Assigned over those of an earlier pass, whose strings are reused.
@@ -114,6 +133,11 @@ void pass_record_t::clear() {
   if (bytes > kept_bytes)
     events_ = std::vector<event_t>();
   used_ = 0;
+  formatted_findings_ = 0;
+}
+
+void pass_record_t::format_with(std::unique_ptr<report_t> formatter) {
+  formatter_ = std::move(formatter);
 }
 
 void pass_record_t::play_back(report_t& report, std::ostream& out, std::ostream& err) {

@@ -35,6 +35,16 @@ class pass_record_t {
   // storage stays for that pass, unless it grew large.
   void clear();
 
+  // From now on the pass's report calls go at once to `formatter`, which
+  // writes on this record's out stream, instead of being recorded; only
+  // their findings are counted. For a report whose output for one file
+  // depends on that file's calls alone (the text and gnu formats): the
+  // played back bytes are then what it would have written there and then,
+  // and the pass's thread, not the one playing back, formats them.
+  void format_with(std::unique_ptr<report_t> formatter);
+  // The findings handed to the formatter since the last clear.
+  size_t formatted_findings() const { return formatted_findings_; }
+
   // Called by the recording parts.
   enum class kind_t : uint8_t {
     out_bytes,
@@ -79,6 +89,8 @@ class pass_record_t {
   std::unique_ptr<recording_buf_t> out_buf_, err_buf_;
   std::unique_ptr<std::ostream> out_, err_;
   std::unique_ptr<recording_report_t> report_;
+  std::unique_ptr<report_t> formatter_;  // null: the calls are recorded
+  size_t formatted_findings_ = 0;
 };
 
 #endif  // FERRULE_DRIVER_RECORDED_PASS_H_
