@@ -11,6 +11,7 @@
 #include "driver/program.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,11 +102,14 @@ int java_release(const std::string& name) {
 namespace {
 
 // Whether standard output and standard error are one file, pipe or
-// terminal, where a reader sees the order of the two streams' lines.
+// terminal, where a reader sees the order of the two streams' lines. The
+// null device is read by no one: there they never meet.
 bool streams_meet() {
   struct stat out_stat, err_stat;
   if (fstat(STDOUT_FILENO, &out_stat) != 0 || fstat(STDERR_FILENO, &err_stat) != 0)
     return true;  // not known: keep the order
+  if (S_ISCHR(out_stat.st_mode) && out_stat.st_rdev == makedev(1, 3))
+    return false;
   return out_stat.st_dev == err_stat.st_dev && out_stat.st_ino == err_stat.st_ino;
 }
 
