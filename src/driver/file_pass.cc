@@ -244,37 +244,6 @@ bool process_file(const std::string& name, const check_settings_t& settings, rep
   return process_file(name, settings, pass_settings_t{}, report, out, err).passed;
 }
 
-namespace {
-
-// Tells the pass's steps, when there are any, that the parse begins, and
-// that it ended, once, whichever way the pass goes on.
-class steps_told_t {
- public:
-  explicit steps_told_t(pass_steps_t* steps) : steps_(steps) {
-    if (steps_ != nullptr)
-      steps_->parsing();
-  }
-  steps_told_t(const steps_told_t&) = delete;
-  steps_told_t& operator=(const steps_told_t&) = delete;
-  ~steps_told_t() { rewriting(); }
-
-  // Whether the pass may rewrite its file (always, without steps).
-  bool rewriting() {
-    if (steps_ != nullptr && !told_) {
-      told_ = true;
-      may_rewrite_ = steps_->rewriting();
-    }
-    return may_rewrite_;
-  }
-
- private:
-  pass_steps_t* steps_;
-  bool told_ = false;
-  bool may_rewrite_ = true;
-};
-
-}  // namespace
-
 file_outcome_t process_file(const std::string& name, const check_settings_t& settings,
                             const pass_settings_t& pass_settings, report_t& report,
                             std::ostream& out, std::ostream& err) {
@@ -282,7 +251,6 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
   std::ostream pass_err(&err_copy);
   bool parsed = false;
   file_outcome_t outcome;
-  steps_told_t steps(pass_settings.steps);
   report.begin_file(name);
   try {
     file_pass_t pass(settings, report, out, pass_err);
@@ -307,10 +275,8 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
       parsed = parse_unless_changed(name, pass, err_copy, pass_err,
                                     [&] { return pass.parse_file(name, lock); }) == 0;
       // After a failed write of the report no file is rewritten.
-      const bool may_rewrite = steps.rewriting();
       if (parsed)
-        outcome.passed = settings.check_only ||
-                         (out && may_rewrite && !outside && pass.rewrite(name, pass_settings));
+        outcome.passed = settings.check_only || (out && !outside && pass.rewrite(name, pass_settings));
       if (parsed && outside)
         pass_err << name << ": not rewritten: the link leads outside "
                  << pass_settings.link_outside << std::endl;

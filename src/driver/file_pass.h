@@ -14,18 +14,6 @@
 #include "parse/java_parser.h"
 #include "scan/lex.h"
 
-// The two steps of a pass, for a run that overlaps one file's rewrite
-// with the next file's parse; called on the pass's thread.
-class pass_steps_t {
- public:
-  virtual ~pass_steps_t() = default;
-  // Before the file is loaded; may wait for the parse of another pass.
-  virtual void parsing() = 0;
-  // The parse ended (or failed); before the rewrite, which is done only
-  // when this returns true. May wait for the passes before this one.
-  virtual bool rewriting() = 0;
-};
-
 // What a pass does with a file that parsed, besides the report.
 struct pass_settings_t {
   bool diff = false;            // "-diff": the rewrite's unified diff on `out`, no file written
@@ -39,8 +27,6 @@ struct pass_settings_t {
   // "-layout keep": every byte that no edit replaces is written as loaded,
   // line ends included ("-keeplineends" then changes nothing).
   bool keep_bytes = false;
-  // Told when the parse begins and ends, when it is not null; not owned.
-  pass_steps_t* steps = nullptr;
 };
 
 // How one file's pass ended.

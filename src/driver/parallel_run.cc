@@ -216,36 +216,6 @@ int run_in_order(size_t count, unsigned workers, const std::vector<file_key_t>& 
   return alone ? start_error : 0;
 }
 
-void ordered_steps_t::begin_first(size_t i) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [&] { return stopped_ || first_done_ >= i; });
-}
-
-bool ordered_steps_t::end_first(size_t i) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (first_done_ < i + 1)
-    first_done_ = i + 1;
-  changed_.notify_all();
-  changed_.wait(lock, [&] { return stopped_ || emitted_ >= i; });
-  return !stopped_;
-}
-
-void ordered_steps_t::skip(size_t i) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [&] { return stopped_ || first_done_ >= i; });
-  if (first_done_ < i + 1)
-    first_done_ = i + 1;
-  changed_.notify_all();
-}
-
-void ordered_steps_t::emitted(size_t i, bool go_on) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  emitted_ = i + 1;
-  if (!go_on)
-    stopped_ = true;
-  changed_.notify_all();
-}
-
 unsigned available_cores() {
   cpu_set_t set;
   CPU_ZERO(&set);

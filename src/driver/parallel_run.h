@@ -3,9 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -58,34 +56,6 @@ int run_in_order(size_t count, unsigned workers, const std::vector<file_key_t>& 
 // The number of jobs a run of `workers` lets start ahead of the next one
 // to emit.
 size_t ordered_window(unsigned workers);
-
-// Two steps of each job of an ordered run, for a run that overlaps the
-// second step of one job (a rewrite's writing and renaming) with the first
-// step of the next (its parse): the first steps run one at a time, in the
-// order of the jobs, and a second step goes on only once every earlier job
-// has been emitted. Every job must either begin and end its first step or
-// be skipped. Safe to call from any thread.
-class ordered_steps_t {
- public:
-  // Waits until job i may begin its first step: every earlier job has
-  // ended its first step, or the run stopped.
-  void begin_first(size_t i);
-  // Job i's first step ended; waits until every earlier job has been
-  // emitted. False when the run stopped meanwhile: the second step is not
-  // to be done.
-  bool end_first(size_t i);
-  // Job i has no steps.
-  void skip(size_t i);
-  // Job i was emitted; with go_on false the run stops.
-  void emitted(size_t i, bool go_on);
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  size_t first_done_ = 0;  // jobs that ended (or skipped) their first step, in order
-  size_t emitted_ = 0;     // jobs emitted
-  bool stopped_ = false;
-};
 
 // The number of processors this process may run on (its CPU affinity),
 // at least 1.

@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <iostream>
 #include <ostream>
@@ -305,24 +304,6 @@ class run_report_t : public report_t {
   size_t findings_ = 0;
 };
 
-// The steps of one pass of a run that overlaps a file's rewrite with the
-// next file's parse.
-// Once the passes before it are reported, `reported()` hands on what the
-// pass has recorded so far, as a pass on one thread would have written it
-// before its rewrite, and says whether the report could be written.
-class job_steps_t : public pass_steps_t {
- public:
-  job_steps_t(ordered_steps_t* steps, size_t job, std::function<bool()> reported)
-      : steps_(steps), job_(job), reported_(std::move(reported)) {}
-  void parsing() override { steps_->begin_first(job_); }
-  bool rewriting() override { return steps_->end_first(job_) && reported_(); }
-
- private:
-  ordered_steps_t* steps_;
-  size_t job_;
-  std::function<bool()> reported_;
-};
-
 // The pass settings of one input: the run's, and whether a link took the
 // walk out of its directory.
 pass_settings_t pass_settings_of(const input_t& input, const pass_settings_t& run,
@@ -371,12 +352,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
     report.input_failed(input.name, message);
     ++failures;
   };
-  // A rewriting run on one thread still writes and renames each file while
-  // it parses the next one: two threads, one parse at a time, each rewrite
-  // after the report of the files before it.
-  const bool writes = !settings.checks.check_only && !settings.pass.diff;
-  const bool overlaps = settings.jobs <= 1 && writes;
-  if ((settings.jobs <= 1 && !overlaps) || inputs.size() <= 1) {
+  if (settings.jobs <= 1 || inputs.size() <= 1) {
     for (const input_t& input : inputs) {
       if (input.error != 0) {
         directory_failed(input);
@@ -396,6 +372,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
     // back in file order, so that the run reads as one pass after another.
     // Only a pass that may write its file waits for an earlier one over the
     // same file.
+    const bool writes = !settings.checks.check_only && !settings.pass.diff;
     std::vector<file_key_t> keys(writes ? inputs.size() : 0);
     for (size_t i = 0; i < keys.size(); ++i) {
       struct stat st;
@@ -405,9 +382,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
     }
     // Each worker keeps the records it made, for its later passes: a record
     // is made, filled, cleared and freed on one thread.
-    const unsigned workers =
-        overlaps ? 2 : static_cast<unsigned>(std::min<size_t>(settings.jobs, inputs.size()));
-    ordered_steps_t steps;
+    const unsigned workers = static_cast<unsigned>(std::min<size_t>(settings.jobs, inputs.size()));
     std::vector<std::vector<std::unique_ptr<pass_record_t>>> spare(workers);
     std::vector<std::unique_ptr<pass_record_t>> records(inputs.size());
     std::vector<file_outcome_t> outcomes(inputs.size());
@@ -419,11 +394,8 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
                                                       settings.format == report_format_t::gnu);
     ordered_jobs_t jobs;
     jobs.run = [&](size_t i, unsigned worker) {
-      if (inputs[i].error != 0) {
-        if (overlaps)
-          steps.skip(i);
+      if (inputs[i].error != 0)
         return;
-      }
       std::unique_ptr<pass_record_t> record;
       if (spare[worker].empty()) {
         record = std::make_unique<pass_record_t>();
@@ -435,17 +407,9 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         record = std::move(spare[worker].back());
         spare[worker].pop_back();
       }
-      // Alone with the streams here: the passes before this one are
-      // reported, and the later ones wait for this one's.
-      job_steps_t job_steps(&steps, i, [&] {
-        record->play_back(report, out, err);
-        return static_cast<bool>(out);
-      });
-      pass_settings_t pass = pass_settings_of(inputs[i], settings.pass, guard);
-      if (overlaps)
-        pass.steps = &job_steps;
-      outcomes[i] = process_file(inputs[i].name, settings.checks, pass, record->report(),
-                                 record->out(), record->err());
+      outcomes[i] = process_file(inputs[i].name, settings.checks,
+                                 pass_settings_of(inputs[i], settings.pass, guard),
+                                 record->report(), record->out(), record->err());
       records[i] = std::move(record);
     };
     jobs.emit = [&](size_t i) {
@@ -458,9 +422,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         changed += outcomes[i].changed ? 1 : 0;
       }
       progress.update(i + 1);
-      const bool go_on = static_cast<bool>(out);
-      steps.emitted(i, go_on);
-      return go_on;
+      return static_cast<bool>(out);
     };
     jobs.release = [&](size_t i, unsigned worker) {
       if (records[i] == nullptr)
@@ -468,12 +430,9 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
       records[i]->clear();
       spare[worker].push_back(std::move(records[i]));
     };
-    // One thread is what was asked for when the steps overlap.
-    if (!overlaps) {
-      jobs.alone = [&](int error) {
-        err << "ferrule: running on one thread: " << std::strerror(error) << std::endl;
-      };
-    }
+    jobs.alone = [&](int error) {
+      err << "ferrule: running on one thread: " << std::strerror(error) << std::endl;
+    };
     run_in_order(inputs.size(), workers, keys, jobs);
     if (!out)
       return exit_file_failed;

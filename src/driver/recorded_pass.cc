@@ -31,7 +31,7 @@ class pass_record_t::recording_buf_t : public std::streambuf {
  private:
   void append(const char* s, size_t n) {
     pass_record_t& r = *record_;
-    const bool go_on = r.used_ > r.played_ && r.events_[r.used_ - 1].kind == bytes_;
+    const bool go_on = r.used_ != 0 && r.events_[r.used_ - 1].kind == bytes_;
     event_t& e = go_on ? r.events_[r.used_ - 1] : r.add(bytes_);
     e.text.append(s, n);
   }
@@ -133,7 +133,6 @@ void pass_record_t::clear() {
   if (bytes > kept_bytes)
     events_ = std::vector<event_t>();
   used_ = 0;
-  played_ = 0;
   formatted_findings_ = 0;
 }
 
@@ -143,8 +142,8 @@ void pass_record_t::format_with(std::unique_ptr<report_t> formatter) {
 
 void pass_record_t::play_back(report_t& report, std::ostream& out, std::ostream& err) {
   // The file's text, kept by the record, lives while the events play.
-  for (; played_ < used_; ++played_) {
-    event_t& e = events_[played_];
+  for (size_t n = 0; n < used_; ++n) {
+    event_t& e = events_[n];
     switch (e.kind) {
       case kind_t::out_bytes:
         out.write(e.text.data(), static_cast<std::streamsize>(e.text.size()));

@@ -27,10 +27,8 @@ class pass_record_t {
   std::ostream& out() { return *out_; }
   std::ostream& err() { return *err_; }
 
-  // Hands everything recorded and not yet played back, in order, to
-  // `report`, `out` and `err`; every flush of the pass's streams is a
-  // flush there. The pass may go on recording after a play back, for the
-  // next one.
+  // Hands everything recorded, in order, to `report`, `out` and `err`;
+  // every flush of the pass's streams is a flush there.
   void play_back(report_t& report, std::ostream& out, std::ostream& err);
 
   // Forgets what was recorded, for the record of another pass. The
@@ -86,7 +84,6 @@ class pass_record_t {
   // for their storage.
   std::vector<event_t> events_;
   size_t used_ = 0;
-  size_t played_ = 0;  // the events played back so far
   bool shows_progress_ = false;
   bool keeps_text_ = true;
   std::unique_ptr<recording_buf_t> out_buf_, err_buf_;
