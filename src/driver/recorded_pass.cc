@@ -1,6 +1,6 @@
 // The record of a pass: a stream buffer per stream that keeps each write
 // and each flush as an event, and a report that keeps each call. Tested
-// by driver/parallel_run_test.cc and end to end by the -j cases.
+// by driver/recorded_pass_test.cc and end to end by the -j cases.
 
 #include "driver/recorded_pass.h"
 
