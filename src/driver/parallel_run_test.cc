@@ -35,8 +35,8 @@ struct seen_t {
 
   // The callbacks of a run of `workers`; `work(i)` is each job's own work,
   // `go_on(i)` emit's answer.
-  ordered_jobs_t jobs(unsigned workers, std::function<void(size_t)> work,
-                      std::function<bool(size_t)> go_on) {
+  ordered_jobs_t jobs(unsigned workers, const std::function<void(size_t)>& work,
+                      const std::function<bool(size_t)>& go_on) {
     ordered_jobs_t j;
     j.run = [this, workers, work](size_t i, unsigned w) {
       started.fetch_add(1);
