@@ -39,6 +39,8 @@ constexpr rule_info_t rules[] = {
     {"at-followed-by-space",
      "An \"@\" followed by white space begins a line: the rest of the comment is not read."},
     {"fixme-count", "The search text occurs in the comment."},
+    {"comment-misplaced",
+     "The javadoc comment stands behind annotations or modifiers, where javadoc does not read it."},
     {"comment-layout", "The comment is rewritten in the fixed layout."},
 };
 constexpr int layout_rule = finding_kind_count;
