@@ -165,9 +165,10 @@ int32_t throws_position(const declaration_t& decl, std::string_view key) {
 // plan keeps and adds: as many blocks, of the same names. Lines after a
 // tag are read as the block before it leaves them, so a tag dropped or
 // added after a "<pre>" left open can turn the next tag's line into text;
-// such a comment is laid out as the fixed layout lays it instead. (Keys
+// such a comment is laid out as the fixed layout lays it instead (a
+// Markdown comment, which is never laid out anew, stays as written). Keys
 // are not compared: a declared name that is no Java name, one with a
-// no-break space, reads back as a shorter key in either layout.)
+// no-break space, reads back as a shorter key in either layout.
 bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
                       const std::vector<block_plan_t>& plans, const std::vector<new_tag_t>& added,
                       std::span<const byte_edit_t> parts) {
@@ -187,8 +188,12 @@ bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
   std::erase(written, '\r');
   javadoc_t again;
   std::vector<javadoc_problem_t> problems;
-  again.parse(written, &problems,
-              context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic);
+  const javadoc_tags_t tags =
+      context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
+  if (context.comment_markdown)
+    again.parse_markdown(written, &problems, tags);
+  else
+    again.parse(written, &problems, tags);
   const std::vector<javadoc_block_t>& read = again.blocks();
   if (again.stopped_early() || read.size() != expected.size() + 1)
     return false;
