@@ -162,33 +162,26 @@ int32_t throws_position(const declaration_t& decl, std::string_view key) {
 }
 
 // Whether the comment that the keep edits make reads to the tags that the
-// plan keeps and adds: as many blocks, of the same names and keys. Lines
-// after a tag are read as the block before it leaves them, so a tag dropped
-// or added after a "<pre>" left open can turn the next tag's line into
-// text; such a comment is laid out as the fixed layout lays it instead (a
-// Markdown comment, which is never laid out anew, stays as written).
+// plan keeps and adds: as many blocks, of the same names. Lines after a
+// tag are read as the block before it leaves them, so a tag dropped or
+// added after a "<pre>" left open can turn the next tag's line into text;
+// such a comment is laid out as the fixed layout lays it instead (a
+// Markdown comment, which is never laid out anew, stays as written). Keys
+// are not compared: a declared name that is no Java name, one with a
+// no-break space, reads back as a shorter key in either layout.
 bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
                       const std::vector<block_plan_t>& plans, const std::vector<new_tag_t>& added,
                       std::span<const byte_edit_t> parts) {
-  using tag_name_t = std::pair<std::string_view, std::string_view>;
-  std::vector<tag_name_t> expected;
+  std::vector<std::string_view> expected;
   const std::vector<javadoc_block_t>& blocks = doc.blocks();
   for (size_t i = 1; i < blocks.size(); ++i) {
     if (!plans[i].drop)
-      expected.emplace_back(blocks[i].name, blocks[i].key);
+      expected.emplace_back(blocks[i].name);
   }
   for (const new_tag_t& tag : added) {
-    // "@name key text": the key is the second word of a @param or @throws.
-    std::string_view line = std::string_view(tag.line).substr(1);
-    const size_t blank = line.find(' ');
-    const std::string_view name = line.substr(0, blank);
-    std::string_view key;
-    if (blank != std::string_view::npos &&
-        (tag.group == javadoc_group_t::param || tag.group == javadoc_group_t::throws)) {
-      key = line.substr(blank + 1);
-      key = key.substr(0, key.find(' '));
-    }
-    expected.emplace_back(name, key);
+    // "@name key text"
+    const std::string_view line = std::string_view(tag.line).substr(1);
+    expected.emplace_back(line.substr(0, line.find(' ')));
   }
   std::string written = apply_byte_edits(context.file_text, context.comment_begin,
                                          context.comment_end + 1, parts);
@@ -204,9 +197,9 @@ bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
   const std::vector<javadoc_block_t>& read = again.blocks();
   if (again.stopped_early() || read.size() != expected.size() + 1)
     return false;
-  std::vector<tag_name_t> got;
+  std::vector<std::string_view> got;
   for (size_t i = 1; i < read.size(); ++i)
-    got.emplace_back(read[i].name, read[i].key);
+    got.emplace_back(read[i].name);
   std::sort(expected.begin(), expected.end());
   std::sort(got.begin(), got.end());
   return got == expected;
@@ -309,7 +302,9 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
       decl.inherits_doc || doc.description().find("{@inheritDoc}") != std::string::npos;
   const bool compared = is_routine(decl.kind) || (has_params(decl.kind) && !decl.params.empty());
   if (compared) {
-    check_params(decl.params, doc.param_tags(), settings, &params, findings, inherited);
+    // The entries are made only where a comment is written from them.
+    check_params(decl.params, doc.param_tags(), settings, writes_edits(context) ? &params : nullptr,
+                 findings, inherited);
     if (is_routine(decl.kind)) {
       check_throws(decl.has_throws, decl.throws, doc.throws_tags(), settings, &throws, findings,
                    inherited);

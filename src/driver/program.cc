@@ -11,8 +11,10 @@
 #include "driver/program.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <chrono>
@@ -100,11 +102,14 @@ int java_release(const std::string& name) {
 namespace {
 
 // Whether standard output and standard error are one file, pipe or
-// terminal, where a reader sees the order of the two streams' lines.
+// terminal, where a reader sees the order of the two streams' lines. The
+// null device is read by no one: there they never meet.
 bool streams_meet() {
   struct stat out_stat, err_stat;
   if (fstat(STDOUT_FILENO, &out_stat) != 0 || fstat(STDERR_FILENO, &err_stat) != 0)
     return true;  // not known: keep the order
+  if (S_ISCHR(out_stat.st_mode) && out_stat.st_rdev == makedev(1, 3))
+    return false;
   return out_stat.st_dev == err_stat.st_dev && out_stat.st_ino == err_stat.st_ino;
 }
 
@@ -264,6 +269,8 @@ class run_report_t : public report_t {
   explicit run_report_t(report_t* report) : report_(report) {}
 
   size_t findings() const { return findings_; }
+  // Counts findings that a pass's own report showed.
+  void add_findings(size_t count) { findings_ += count; }
 
   bool shows_progress() const override { return report_ != nullptr && report_->shows_progress(); }
   bool reads_edits() const override { return report_ != nullptr && report_->reads_edits(); }
@@ -365,44 +372,70 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
   } else {
     // Each pass records what it prints and reports; the records are played
     // back in file order, so that the run reads as one pass after another.
-    std::vector<file_key_t> keys(inputs.size());
-    for (size_t i = 0; i < inputs.size(); ++i) {
+    // Only a pass that may write its file waits for an earlier one over the
+    // same file.
+    const bool writes = !settings.checks.check_only && !settings.pass.diff;
+    std::vector<file_key_t> keys(writes ? inputs.size() : 0);
+    for (size_t i = 0; i < keys.size(); ++i) {
       struct stat st;
       if (inputs[i].error == 0 && stat(inputs[i].name.c_str(), &st) == 0)
         keys[i] = file_key_t{true, static_cast<uint64_t>(st.st_dev),
                              static_cast<uint64_t>(st.st_ino)};
     }
+    // Each worker keeps the records it made, for its later passes: a record
+    // is made, filled, cleared and freed on one thread.
+    const unsigned workers = static_cast<unsigned>(std::min<size_t>(settings.jobs, inputs.size()));
+    std::vector<std::vector<std::unique_ptr<pass_record_t>>> spare(workers);
     std::vector<std::unique_ptr<pass_record_t>> records(inputs.size());
     std::vector<file_outcome_t> outcomes(inputs.size());
     const bool shows_progress = report.shows_progress();
-    run_in_order(
-        inputs.size(), settings.jobs, keys,
-        [&](size_t i) {
-          if (inputs[i].error != 0)
-            return;
-          auto record = std::make_unique<pass_record_t>();
-          record->set_shows_progress(shows_progress);
-          record->set_keeps_text(settings.format == report_format_t::sarif && !settings.pass.diff);
-          outcomes[i] = process_file(inputs[i].name, settings.checks,
-                                     pass_settings_of(inputs[i], settings.pass, guard),
-                                     record->report(), record->out(), record->err());
-          records[i] = std::move(record);
-        },
-        [&](size_t i) {
-          if (inputs[i].error != 0) {
-            directory_failed(inputs[i]);
-          } else {
-            records[i]->play_back(report, out, err);
-            records[i].reset();
-            failures += outcomes[i].passed ? 0 : 1;
-            changed += outcomes[i].changed ? 1 : 0;
-          }
-          progress.update(i + 1);
-          return static_cast<bool>(out);
-        },
-        [&](int error) {
-          err << "ferrule: running on one thread: " << std::strerror(error) << std::endl;
-        });
+    const bool keeps_text = settings.format == report_format_t::sarif && !settings.pass.diff;
+    // A format whose lines of a file depend on that file alone is written
+    // by the pass's own thread, into its record.
+    const bool formats_here = !settings.pass.diff && (settings.format == report_format_t::text ||
+                                                      settings.format == report_format_t::gnu);
+    ordered_jobs_t jobs;
+    jobs.run = [&](size_t i, unsigned worker) {
+      if (inputs[i].error != 0)
+        return;
+      std::unique_ptr<pass_record_t> record;
+      if (spare[worker].empty()) {
+        record = std::make_unique<pass_record_t>();
+        record->set_shows_progress(shows_progress);
+        record->set_keeps_text(keeps_text);
+        if (formats_here)
+          record->format_with(make_report(settings.format, record->out(), report_context_t{}));
+      } else {
+        record = std::move(spare[worker].back());
+        spare[worker].pop_back();
+      }
+      outcomes[i] = process_file(inputs[i].name, settings.checks,
+                                 pass_settings_of(inputs[i], settings.pass, guard),
+                                 record->report(), record->out(), record->err());
+      records[i] = std::move(record);
+    };
+    jobs.emit = [&](size_t i) {
+      if (inputs[i].error != 0) {
+        directory_failed(inputs[i]);
+      } else {
+        records[i]->play_back(report, out, err);
+        report.add_findings(records[i]->formatted_findings());
+        failures += outcomes[i].passed ? 0 : 1;
+        changed += outcomes[i].changed ? 1 : 0;
+      }
+      progress.update(i + 1);
+      return static_cast<bool>(out);
+    };
+    jobs.release = [&](size_t i, unsigned worker) {
+      if (records[i] == nullptr)
+        return;
+      records[i]->clear();
+      spare[worker].push_back(std::move(records[i]));
+    };
+    jobs.alone = [&](int error) {
+      err << "ferrule: running on one thread: " << std::strerror(error) << std::endl;
+    };
+    run_in_order(inputs.size(), workers, keys, jobs);
     if (!out)
       return exit_file_failed;
   }
