@@ -292,7 +292,6 @@ class comment_hook_t : public check_hook_t {
  public:
   std::vector<read_range_t> ranges;
   std::vector<std::string> tags;  // "" for a declaration without a comment
-  bool repeats_key = false;       // some comment repeats a @param or @throws key
 
   void on_check(const check_context_t& context, const declaration_t&) override {
     if (context.comment.empty()) {
@@ -313,7 +312,6 @@ class comment_hook_t : public check_hook_t {
     bool repeated = false;
     for (const javadoc_problem_t& p : problems)
       repeated = repeated || p.kind == javadoc_problem_kind_t::tag_repeated;
-    repeats_key = repeats_key || repeated;
     if (repeated || doc.stopped_early() || doc.code_left_open()) {
       tags.emplace_back("?");  // not compared
       return;
@@ -437,11 +435,10 @@ int check_keep_layout(std::string_view bytes, bool modern_java, bool markdown) {
                    result,
                "the layouts parse differently");
   // The search text is counted in the comment as each layout writes it:
-  // where a comment repeats a key, only the fixed layout merges the texts,
-  // which may join or part an occurrence.
+  // only the fixed layout merges the texts of a repeated key or writes a
+  // key's white space anew, which may join or part an occurrence.
   fuzz_require(keep_report == fixed_report ||
-                   (seen.repeats_key &&
-                    without_search_counts(keep_report) == without_search_counts(fixed_report)),
+                   without_search_counts(keep_report) == without_search_counts(fixed_report),
                "the keep layout's report differs from the fixed one's");
   if (result != 0)
     return result;
