@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/finding_key.h"
 #include "check/fixme_search.h"
 #include "check/tag_checks.h"
 #include "javadoc/javadoc.h"
@@ -181,6 +182,32 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
   });
 }
 
+// Gives the findings from `first` on their path, when keys are asked for,
+// and takes out those the context's filter does not report. True when it
+// took one out.
+bool select_findings(const check_context_t& context, const declaration_t& decl,
+                     finding_list_t* findings, size_t first) {
+  if (context.filter == nullptr && !context.settings->finding_paths)
+    return false;
+  std::string local;
+  std::string& path = context.scratch_path != nullptr ? *context.scratch_path : local;
+  path.clear();
+  append_declaration_path(decl, &path);
+  size_t kept = first;
+  for (size_t i = first; i < findings->size(); ++i) {
+    finding_t& f = (*findings)[i];
+    f.path = path;
+    if (context.filter != nullptr && !context.filter->reports(f))
+      continue;
+    if (kept != i)
+      std::swap((*findings)[kept], f);
+    ++kept;
+  }
+  const bool took = kept != findings->size();
+  findings->resize(kept);
+  return took;
+}
+
 // The text of a present comment written anew, or nothing when its parse
 // stopped early. Adds the comment's own problems and the comparisons'
 // findings to *findings.
@@ -231,9 +258,13 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   }
   for (size_t i = declaration_level; i < findings->size(); ++i)
     (*findings)[i].position = decl.name_position;
+  const bool took = select_findings(context, decl, findings, 0);
   pending_edit_t pending;
-  // A comment that the model does not hold whole stays as written.
+  // A comment that the model does not hold whole stays as written; so does,
+  // in the fixed layout, one with a finding the filter took out.
   if (doc.stopped_early() || doc.code_left_open())
+    return pending;
+  if (took && settings.layout == comment_layout_t::fixed)
     return pending;
   pending.made = true;
   pending.from = context.comment_begin;
@@ -370,6 +401,8 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
     finding_t& f = findings.emplace_back();
     f.kind = finding_kind_t::missing_javadoc;
     f.position = decl.name_position;
+    if (select_findings(context, decl, &findings, 0))
+      return;  // taken out: nothing to report or insert
     pending = new_comment(context, decl);
   }
   const check_settings_t& settings = *context.settings;
@@ -393,6 +426,7 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
       f.detail = settings.fixme_text;
       f.count = count;
       f.position = comment_or_name;
+      select_findings(context, decl, &findings, findings.size() - 1);
     }
   }
   for (finding_t& f : findings)

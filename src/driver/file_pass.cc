@@ -178,6 +178,12 @@ bool process_file(const std::string& name, const check_settings_t& settings, rep
 file_outcome_t process_file(const std::string& name, const check_settings_t& settings,
                             const pass_settings_t& pass_settings, report_t& report,
                             std::ostream& out, std::ostream& err) {
+  return process_file(name, settings, pass_settings, report, out, err, nullptr);
+}
+
+file_outcome_t process_file(const std::string& name, const check_settings_t& settings,
+                            const pass_settings_t& pass_settings, report_t& report,
+                            std::ostream& out, std::ostream& err, finding_filter_t* filter) {
   copying_buffer_t err_copy(err.rdbuf());
   std::ostream pass_err(&err_copy);
   bool parsed = false;
@@ -185,6 +191,7 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
   report.begin_file(name);
   try {
     file_pass_t pass(settings, report, out, pass_err);
+    pass.set_filter(filter);
     if (pass_settings.diff) {
       std::string stored;  // the bytes as read, the old side of the diff
       parsed = pass.parse_file(name, &stored) == 0;

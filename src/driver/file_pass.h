@@ -82,6 +82,9 @@ class file_pass_t {
   // with the comments it would write.
   void drop_edits() { parser_.outputs.edits = &no_edits_; }
 
+  // The checks' findings pass through `filter` (not owned) from now on.
+  void set_filter(finding_filter_t* filter) { parser_.filter = filter; }
+
   const lex_t& source() const { return source_; }
   const edit_queue_t& edits() const { return edits_; }
   java_parser_t& parser() { return parser_; }
@@ -138,6 +141,12 @@ bool process_file(const std::string& name, const check_settings_t& settings, rep
 file_outcome_t process_file(const std::string& name, const check_settings_t& settings,
                             const pass_settings_t& pass_settings, report_t& report,
                             std::ostream& out, std::ostream& err);
+
+// The same with the checks' findings passing through `filter`, when not
+// null, before the report and the layouts see them.
+file_outcome_t process_file(const std::string& name, const check_settings_t& settings,
+                            const pass_settings_t& pass_settings, report_t& report,
+                            std::ostream& out, std::ostream& err, finding_filter_t* filter);
 
 // The same with a classic report on `out`.
 bool process_file(const std::string& name, const check_settings_t& settings, std::ostream& out,

@@ -18,12 +18,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <iostream>
 #include <ostream>
 #include <span>
 #include <string_view>
 
+#include "driver/baseline_file.h"
 #include "driver/file_pass.h"
 #include "driver/parallel_run.h"
 #include "driver/progress_line.h"
@@ -234,6 +236,14 @@ int run_files(const program_options_t& options, std::ostream& out) {
               << std::flush;
     return exit_option_error;
   }
+  baseline_t baseline;
+  if (options.baseline.is_defined()) {
+    if (!read_baseline(options.baseline.value(), &baseline, std::cerr))
+      return exit_option_error;
+    settings.baseline = &baseline;
+  }
+  if (options.write_baseline.is_defined())
+    settings.write_baseline = options.write_baseline.value();
   const std::vector<input_t> inputs = expand_inputs(options.inputs);
   if (inputs.empty()) {
     std::cerr << "no input file(s)\n" << std::flush;
@@ -244,6 +254,9 @@ int run_files(const program_options_t& options, std::ostream& out) {
   settings.pass.keep_line_ends = options.keep_line_ends.is_defined();
   settings.pass.keep_bytes = settings.checks.layout == comment_layout_t::keep;
   settings.fail_on_findings = options.fail_on_findings.is_defined();
+  settings.checks.finding_paths = settings.baseline != nullptr ||
+                                  options.write_baseline.is_defined() ||
+                                  settings.format == report_format_t::sarif;
   return process_inputs(inputs, settings, out);
 }
 
@@ -312,6 +325,10 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
   std::ostream& err = progress.err();
   int failures = 0;
   size_t changed = 0;
+  // "-baseline" and "-writebaseline": a filter for each file's pass.
+  const bool keeps_keys = !settings.write_baseline.empty();
+  const bool filters = settings.baseline != nullptr || keeps_keys;
+  std::vector<std::string> found_keys;  // with -writebaseline
   // The message and the report of an input that is a directory that
   // cannot be read.
   auto directory_failed = [&](const input_t& input) {
@@ -326,8 +343,11 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
       if (input.error != 0) {
         directory_failed(input);
       } else {
-        const file_outcome_t outcome =
-            process_file(input.name, settings.checks, settings.pass, report, out, err);
+        baseline_filter_t filter(settings.baseline, input.name, keeps_keys);
+        const file_outcome_t outcome = process_file(input.name, settings.checks, settings.pass,
+                                                    report, out, err,
+                                                    filters ? &filter : nullptr);
+        std::move(filter.keys().begin(), filter.keys().end(), std::back_inserter(found_keys));
         failures += outcome.passed ? 0 : 1;
         changed += outcome.changed ? 1 : 0;
       }
@@ -347,6 +367,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
     }
     std::vector<std::unique_ptr<pass_record_t>> records(inputs.size());
     std::vector<file_outcome_t> outcomes(inputs.size());
+    std::vector<std::vector<std::string>> file_keys(keeps_keys ? inputs.size() : 0);
     const bool shows_progress = report.shows_progress();
     run_in_order(
         inputs.size(), settings.jobs, keys,
@@ -356,8 +377,12 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
           auto record = std::make_unique<pass_record_t>();
           record->set_shows_progress(shows_progress);
           record->set_keeps_text(settings.format == report_format_t::sarif && !settings.pass.diff);
+          baseline_filter_t filter(settings.baseline, inputs[i].name, keeps_keys);
           outcomes[i] = process_file(inputs[i].name, settings.checks, settings.pass,
-                                     record->report(), record->out(), record->err());
+                                     record->report(), record->out(), record->err(),
+                                     filters ? &filter : nullptr);
+          if (keeps_keys)
+            file_keys[i] = std::move(filter.keys());
           records[i] = std::move(record);
         },
         [&](size_t i) {
@@ -366,6 +391,10 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
           } else {
             records[i]->play_back(report, out, err);
             records[i].reset();
+            if (keeps_keys) {
+              std::move(file_keys[i].begin(), file_keys[i].end(), std::back_inserter(found_keys));
+              file_keys[i] = {};
+            }
             failures += outcomes[i].passed ? 0 : 1;
             changed += outcomes[i].changed ? 1 : 0;
           }
@@ -379,6 +408,12 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
   report.end_run();
   if (!out)
     return exit_file_failed;
+  if (keeps_keys && failures != 0) {
+    err << "baseline \"" << settings.write_baseline << "\" not written: an input failed\n"
+        << std::flush;
+  } else if (keeps_keys && !write_baseline(settings.write_baseline, std::move(found_keys), err)) {
+    return exit_file_failed;
+  }
   if (failures != 0)
     return exit_file_failed;
   const size_t found = settings.pass.diff ? changed : report.findings();

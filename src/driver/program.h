@@ -10,6 +10,7 @@
 #include "driver/input_list.h"
 #include "output/report.h"
 
+class baseline_t;
 struct program_options_t;
 
 // Exit codes of the program.
@@ -47,6 +48,8 @@ struct run_settings_t {
   report_format_t format = report_format_t::text;  // "-format"
   bool fail_on_findings = false;                  // "-failonfindings"
   unsigned jobs = 1;                              // "-j": passes at the same time
+  const baseline_t* baseline = nullptr;           // "-baseline"; not owned
+  std::string write_baseline;                     // "-writebaseline" FILE; empty: none
 };
 
 // Refuses an unknown "-format" (2), expands the inputs, refuses an empty

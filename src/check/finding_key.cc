@@ -1,0 +1,148 @@
+// The stable key of a finding: what it is about, by name rather than by
+// line, so that it survives moved lines and edits of other declarations.
+// The path is built once per declaration with findings (into a string the
+// caller reuses), the key from it per finding. Tested by
+// check/finding_key_test.cc and end to end (tests/e2e/cases/baseline.case).
+
+#include "check/finding_key.h"
+
+#include "check/declaration_check.h"
+
+namespace {
+
+bool is_type(declaration_kind_t kind) {
+  switch (kind) {
+    case declaration_kind_t::class_type:
+    case declaration_kind_t::interface_type:
+    case declaration_kind_t::enum_type:
+    case declaration_kind_t::record_type:
+    case declaration_kind_t::annotation_type:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Appends `type` as written, without generics ("<...>", nested), type
+// annotations ("@Name" and its parenthesised arguments) and white space.
+void append_plain_type(std::string_view type, std::string* out) {
+  int angles = 0;
+  for (size_t i = 0; i < type.size(); ++i) {
+    const char c = type[i];
+    if (c == '<') {
+      ++angles;
+    } else if (c == '>') {
+      angles -= angles > 0 ? 1 : 0;
+    } else if (angles > 0 || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+      // inside generics, or white space
+    } else if (c == '@') {
+      // "@" Name ["(" ... ")"]: the name's letters, digits, "_", "$", "."
+      ++i;
+      while (i < type.size() && type[i] != '(' && type[i] != ' ' && type[i] != '\t' &&
+             type[i] != '\n' && type[i] != '\r' && type[i] != '\f')
+        ++i;
+      while (i < type.size() && (type[i] == ' ' || type[i] == '\t' || type[i] == '\n' ||
+                                 type[i] == '\r' || type[i] == '\f'))
+        ++i;
+      if (i < type.size() && type[i] == '(') {
+        int depth = 0;
+        for (; i < type.size(); ++i) {
+          depth += type[i] == '(' ? 1 : type[i] == ')' ? -1 : 0;
+          if (depth == 0)
+            break;
+        }
+      } else {
+        --i;  // the byte after the name is read again
+      }
+    } else {
+      out->push_back(c);
+    }
+  }
+}
+
+void append_escaped(std::string_view text, std::string* out) {
+  for (char c : text) {
+    switch (c) {
+      case '\\': out->append("\\\\"); break;
+      case '\t': out->append("\\t"); break;
+      case '\n': out->append("\\n"); break;
+      case '\r': out->append("\\r"); break;
+      default: out->push_back(c); break;
+    }
+  }
+}
+
+}  // namespace
+
+void append_declaration_path(const declaration_t& decl, std::string* out) {
+  for (size_t i = 0; i < decl.enclosing_types.size(); ++i) {
+    if (i != 0)
+      out->push_back('.');
+    out->append(decl.enclosing_types[i].name);
+  }
+  if (!decl.enclosing_types.empty())
+    out->push_back(is_type(decl.kind) ? '.' : '#');
+  out->append(decl.name);
+  if (decl.kind != declaration_kind_t::method && decl.kind != declaration_kind_t::constructor)
+    return;
+  out->push_back('(');
+  bool first = true;
+  for (const parameter_t& p : decl.params) {
+    if (!p.name.empty() && p.name[0] == '<')
+      continue;  // a type parameter
+    if (!first)
+      out->push_back(',');
+    first = false;
+    append_plain_type(p.type, out);
+  }
+  out->push_back(')');
+}
+
+void append_finding_key(std::string_view file, const finding_t& finding, std::string* out) {
+  append_escaped(file, out);
+  out->push_back('\t');
+  append_escaped(finding.path, out);
+  out->push_back('\t');
+  out->append(finding_id(finding.kind));
+  out->push_back('\t');
+  if (finding.kind == finding_kind_t::tag_repeated) {
+    append_escaped(finding.tag, out);
+    out->push_back(' ');
+  }
+  append_escaped(finding.detail, out);
+}
+
+std::string finding_key(std::string_view file, const finding_t& finding) {
+  std::string out;
+  append_finding_key(file, finding, &out);
+  return out;
+}
+
+bool is_finding_key(std::string_view line) {
+  std::string_view fields[4];
+  size_t count = 0;
+  size_t start = 0;
+  for (size_t i = 0; i <= line.size(); ++i) {
+    if (i < line.size() && line[i] == '\\') {
+      if (i + 1 == line.size())
+        return false;
+      const char e = line[++i];
+      if (e != '\\' && e != 't' && e != 'n' && e != 'r')
+        return false;
+    } else if (i == line.size() || line[i] == '\t') {
+      if (count == 4)
+        return false;
+      fields[count++] = line.substr(start, i - start);
+      start = i + 1;
+    } else if (line[i] == '\n' || line[i] == '\r') {
+      return false;
+    }
+  }
+  if (count != 4 || fields[0].empty() || fields[1].empty())
+    return false;
+  for (int k = 0; k < finding_kind_count; ++k) {
+    if (finding_id(static_cast<finding_kind_t>(k)) == fields[2])
+      return true;
+  }
+  return false;
+}
