@@ -27,6 +27,7 @@
 
 #include "driver/baseline_file.h"
 #include "driver/file_pass.h"
+#include "driver/help_text.h"
 #include "driver/parallel_run.h"
 #include "driver/progress_line.h"
 #include "driver/recorded_pass.h"
@@ -120,7 +121,14 @@ int program_main(int argc, const char* const* argv) {
   int result;
   if (argc <= 1) {
     print_usage(out);
+    out << help_hint;
     result = exit_usage;
+  } else if (argc == 2 && asks_for_help(argv[1])) {
+    out << help_text;
+    result = exit_ok;
+  } else if (argc == 2 && asks_for_version(argv[1])) {
+    out << version_line;
+    result = exit_ok;
   } else {
     result = run_command_line(argc, argv, out);
   }
