@@ -414,6 +414,9 @@ def main():
     parser.add_argument("--large-methods", type=int, default=2000000,
                         help="methods of the one large file whose peak RSS is measured and "
                         "checked (default 2000000, about 140 MB); 0: none")
+    parser.add_argument("--hostile-comment-mb", type=int, default=100,
+                        help="size in MB of the one comment of the hostile inputs whose peak "
+                        "RSS is measured and checked (default 100; 0: none of them)")
     parser.add_argument("--profile", action="store_true",
                         help="also show a perf profile of one run of each ferrule step")
     args = parser.parse_args()
@@ -485,6 +488,8 @@ def main():
             profile(results[0][0], args, work, b.failures)
         if args.large_methods > 0:
             large_file(args, work, b.failures)
+        if args.hostile_comment_mb > 0:
+            hostile_inputs(args, work, b.failures)
     finally:
         if keep:
             print("kept " + work)
@@ -528,6 +533,53 @@ def large_file(args, work, failures):
             failures.append("large file %s: peak RSS %.1f MiB is over the limit of %.1f MiB"
                             % (label, rss, limit))
     os.remove(path)
+
+
+def hostile_inputs(args, work, failures):
+    """Inputs built to make memory grow: one comment of --hostile-comment-mb
+    MB, one method of 100,000 parameters (about 1.2 MB) and one comment of
+    100,000 @param tags (about 2.4 MB), each checked and rewritten once; the
+    peak RSS is checked against 3 x the file plus 16 MiB."""
+    def one_comment(f):
+        f.write("class C {\n\t/**\n")
+        line = "\t * " + "text " * 19 + "\n"
+        for _ in range(args.hostile_comment_mb * 1000000 // len(line)):
+            f.write(line)
+        f.write("\t */\n\tint x;\n}\n")
+
+    def parameters(f):
+        f.write("class P {\n\t/** m. */\n\tvoid m(")
+        f.write(", ".join("int a%d" % i for i in range(100000)))
+        f.write(") {}\n}\n")
+
+    def param_tags(f):
+        f.write("class T {\n\t/**\n\t * m.\n")
+        f.write("".join("\t * @param a%d the a\n" % i for i in range(100000)))
+        f.write("\t */\n\tvoid m(int a0) {}\n}\n")
+
+    for name, label, write in (("Comment.java", "one comment", one_comment),
+                               ("Params.java", "100,000 parameters", parameters),
+                               ("Tags.java", "100,000 @param tags", param_tags)):
+        source = os.path.join(work, name)
+        with open(source, "w") as f:
+            write(f)
+        size = os.path.getsize(source)
+        limit = 3 * size / 1048576 + 16
+        for step, argv in (("check", ["-checkonly"]), ("rewrite", [])):
+            path = os.path.join(work, "hostile-" + name)
+            shutil.copyfile(source, path)
+            r = run_measured(args.measure_tool, [args.ferrule] + argv + ["-f", path], work,
+                             os.devnull, os.path.join(work, "hostile.err"))
+            rss = r.max_rss_kb / 1024
+            print("hostile input, %s, %.1f MB: %s %s ms, peak RSS %.1f MiB of %.1f MiB"
+                  % (label, size / MB, step, fmt_ms(r.seconds), rss, limit))
+            if r.code != 0:
+                failures.append("hostile input %s %s: exit code %d" % (label, step, r.code))
+            elif rss > limit:
+                failures.append("hostile input %s %s: peak RSS %.1f MiB is over the limit of "
+                                "%.1f MiB" % (label, step, rss, limit))
+            os.remove(path)
+        os.remove(source)
 
 
 def memory_limit_mib(c):

@@ -29,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > max_input)
     return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // A check-only pass, which drops its edits, and a rewrite that writes
+  // them out in batches as the parse goes must report the same, the latter
+  // writing the same text; one grammar per input, chosen by its length,
+  // keeps the target's speed.
+  check_dropped_and_streamed(bytes, /*modern_java=*/size % 2 == 1);
   check_rewrite_twice(bytes);
   check_rewrite_twice(bytes, /*modern_java=*/true);
   check_keep_layout(bytes);

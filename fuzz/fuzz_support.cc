@@ -410,3 +410,48 @@ int check_rewrite_twice(std::string_view bytes, bool modern_java) {
     fuzz_require(twice == once, "rewriting the rewritten text changes it");
   return result;
 }
+
+int check_dropped_and_streamed(std::string_view bytes, bool modern_java) {
+  check_settings_t settings;
+  settings.check_fixme = true;
+  settings.modern_java = modern_java;
+  null_buffer_t discard;
+  std::ostream err(&discard);
+  enum way_t { queued, dropped, streamed };
+  int results[3];
+  std::string reports[3];
+  std::string texts[3];
+  for (int way = queued; way <= streamed; ++way) {
+    std::ostringstream out;
+    std::ostringstream streamed_text;
+    {
+      file_pass_t pass(settings, out, err);
+      if (way == dropped)
+        pass.drop_edits();
+      if (way == streamed)
+        pass.stream_rewrite_to(&streamed_text, pass_settings_t{}, 1 + bytes.size() % 4);
+      results[way] = pass.parse_text("Fuzz.java", bytes);
+      if (way == dropped)
+        fuzz_require(pass.edits().empty(), "a check-only pass queued an edit");
+      if (results[way] == 0 && way == queued) {
+        edit_queue_t edits = pass.edits();
+        std::ostringstream text;
+        write_edited_text(text, pass.source().text(), &edits);
+        texts[way] = text.str();
+      }
+      if (results[way] == 0 && way == streamed) {
+        fuzz_require(pass.rewrite("Fuzz.java", pass_settings_t{}), "a streamed rewrite failed");
+        texts[way] = streamed_text.str();
+      }
+      pass.parser().decls.free_all_decls();
+    }
+    reports[way] = out.str();
+  }
+  fuzz_require(results[dropped] == results[queued] && results[streamed] == results[queued],
+               "dropping or streaming the edits changes the parse result");
+  fuzz_require(reports[dropped] == reports[queued] && reports[streamed] == reports[queued],
+               "dropping or streaming the edits changes the report");
+  fuzz_require(texts[streamed] == texts[queued],
+               "the batches written as the parse goes differ from the edited text");
+  return results[queued];
+}

@@ -26,6 +26,15 @@ std::string drop_carriage_returns(std::string_view bytes);
 // run that no line feed follows becomes a line feed.
 std::string as_loaded(std::string_view bytes);
 
+// Runs the pass over `bytes` three ways, as the driver runs it: with its
+// edits queued, with them dropped (a check-only pass) and with them
+// written out in batches as the parse goes (a rewrite; the batches here of
+// 1 to 4 edits, chosen from the input, into memory). All three must return
+// the same parse result and print the same report, the check-only pass
+// must queue no edit, and the batches together must be the text that the
+// queued edits give. Returns the parse result.
+int check_dropped_and_streamed(std::string_view bytes, bool modern_java = false);
+
 // One file pass over `bytes` held in memory, built as the driver builds
 // it, with the default texts and the search enabled and both of its
 // streams discarded: parsed and checked with the edits queued, and, when

@@ -16,7 +16,9 @@
 # clang++), GoogleTest and GoogleMock as CMake finds them (a small probe
 # project runs find_package(GTest) and checks the libraries and headers of
 # the targets), and nlohmann::json as CMake finds it (the SARIF report);
-# the presets build the tests, so the build needs them too.
+# the presets build the tests, so the build needs them too; libattr and
+# libacl (headers and libraries), with which a rewritten file keeps its
+# extended attributes and its access ACL.
 #
 # (no option)    what make test needs besides: a JDK 17 or newer (javac
 #                -version at least 17, and java) for the javac.doclint
@@ -280,6 +282,20 @@ find_package(nlohmann_json 3.2 QUIET)
 if(NOT nlohmann_json_FOUND)
   set(missing "${missing}json\n")
 endif()
+# The libraries that keep a rewritten file's extended attributes and ACL:
+# a header and a library each, found as the project's CMakeLists.txt finds
+# them.
+find_path(attr_header attr/libattr.h)
+find_library(attr_library attr)
+if(NOT attr_header OR NOT attr_library)
+  set(missing "${missing}attr\n")
+endif()
+find_path(acl_header acl/libacl.h)
+find_path(sys_acl_header sys/acl.h)
+find_library(acl_library acl)
+if(NOT acl_header OR NOT sys_acl_header OR NOT acl_library)
+  set(missing "${missing}acl\n")
+endif()
 if(WITH_BENCHMARK)
   find_package(benchmark CONFIG QUIET)
   check_library(benchmark benchmark::benchmark benchmark/benchmark.h)
@@ -310,6 +326,15 @@ TEST(Probe, Runs) { EXPECT_THAT(1, ::testing::Eq(1)); }'
       code='#include <nlohmann/json.hpp>
 int main() { return nlohmann::json::parse("1").get<int>() - 1; }'
       libs="" ;;
+    attr)
+      code='#include <attr/libattr.h>
+int main() { return attr_copy_check_permissions("user.probe", nullptr) ? 0 : 1; }'
+      libs="-lattr" ;;
+    acl)
+      code='#include <sys/acl.h>
+#include <acl/libacl.h>
+int main() { acl_t a = acl_from_mode(0644); int r = acl_equiv_mode(a, nullptr); acl_free(a); return r; }'
+      libs="-lacl" ;;
     benchmark)
       code='#include <benchmark/benchmark.h>
 static void BM_Probe(benchmark::State& state) { for (auto _ : state) {} }
@@ -349,7 +374,7 @@ check_all() {
     libraries=$(sort -u "$tmp/probe/missing.txt")
   else
     libraries=""
-    local wanted="gtest gmock json"
+    local wanted="gtest gmock json attr acl"
     [ "$with_extras" = 1 ] && wanted="$wanted benchmark"
     for l in $wanted; do
       # Without a working compiler a library cannot be looked for at all.
@@ -364,6 +389,8 @@ check_all() {
       gmock) need libgmock-dev "GoogleMock (GTest::gmock)" ;;
       benchmark) need libbenchmark-dev "Google Benchmark (for CMake's find_package(benchmark))" ;;
       json) need nlohmann-json3-dev "nlohmann::json (for CMake's find_package(nlohmann_json))" ;;
+      attr) need libattr1-dev "libattr (attr_copy_fd: a rewritten file keeps its extended attributes)" ;;
+      acl) need libacl1-dev "libacl (a rewritten file keeps its access ACL)" ;;
     esac
   done
   if [ "$with_jdk" = 1 ] && ! jdk_usable; then

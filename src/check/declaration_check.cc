@@ -68,6 +68,14 @@ struct pending_edit_t {
   bool keep = false;               // the parts hold the edit
 };
 
+// Whether anyone needs the text of the edits: a rewrite or a report that
+// reads them, or the count of the search text in them.
+bool writes_edits(const check_context_t& context) {
+  const check_settings_t& settings = *context.settings;
+  return context.edits_read ||
+         (settings.check_fixme && !is_disabled(settings, finding_kind_t::fixme_count));
+}
+
 const comment_style_t& style_of_file(const check_context_t& context) {
   file_style_t* style = context.file_style;
   if (style->text.data() != context.file_text.data() ||
@@ -262,7 +270,7 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   pending_edit_t pending;
   // A comment that the model does not hold whole stays as written; so does,
   // in the fixed layout, one with a finding the filter took out.
-  if (doc.stopped_early() || doc.code_left_open())
+  if (doc.stopped_early() || doc.code_left_open() || !writes_edits(context))
     return pending;
   if (took && settings.layout == comment_layout_t::fixed)
     return pending;
@@ -338,7 +346,7 @@ void keep_comment_for(const check_context_t& context, const declaration_t& decl,
 // start; nothing when the start is not known.
 pending_edit_t new_comment(const check_context_t& context, const declaration_t& decl) {
   pending_edit_t pending;
-  if (!context.has_decl_start)
+  if (!context.has_decl_start || !writes_edits(context))
     return pending;
   const check_settings_t& settings = *context.settings;
   pending.made = true;

@@ -105,6 +105,9 @@ struct check_context_t {
   // which a check finds in it when it first needs it: for the keep layout.
   std::string_view file_text;
   file_style_t* file_style = nullptr;
+  // False when no one reads the edits (neither a rewrite nor the report):
+  // unless the search text is counted, none is written.
+  bool edits_read = true;
   edit_sink_t* edits = nullptr;
   finding_sink_t* findings = nullptr;
   // Kept from one check to the next so that their storage is reused.

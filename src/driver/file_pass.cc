@@ -8,9 +8,11 @@
 #include <ostream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "output/rewrite_file.h"
+#include "scan/file_identity.h"
 #include "output/unified_diff.h"
 
 file_pass_t::file_pass_t(const check_settings_t& settings, std::ostream& out, std::ostream& err)
@@ -28,10 +30,10 @@ file_pass_t::file_pass_t(const check_settings_t& settings, report_t& report, std
               parser_outputs_t{&edits_, &report_, report.shows_progress() ? &out : &discard_,
                                &err}) {}
 
-int file_pass_t::parse_file(const std::string& name) {
-  // Locked until the pass ends: no other pass reads or replaces the file
-  // in between.
-  if (source_.open(name, err_, lex_lock_t::exclusive) != 0)
+int file_pass_t::parse_file(const std::string& name, lex_lock_t lock) {
+  // Locked until the pass ends: no other pass replaces the file in between
+  // (and with an exclusive lock, none reads it either).
+  if (source_.open(name, err_, lock) != 0)
     return -2;
   report_.file_text(source_.text());
   return parser_.parse();
@@ -52,8 +54,8 @@ long read_keeping_copy(void* context, int fd, char* buffer, uint32_t count) {
 
 int file_pass_t::parse_file(const std::string& name, std::string* stored) {
   stored->clear();
-  // Locked as parse_file locks it.
-  if (source_.open(name, lex_read_t{read_keeping_copy, stored}, err_, lex_lock_t::exclusive) != 0)
+  // Only read: shared with other readers.
+  if (source_.open(name, lex_read_t{read_keeping_copy, stored}, err_, lex_lock_t::shared) != 0)
     return -2;
   report_.file_text(source_.text());
   return parser_.parse();
@@ -65,16 +67,7 @@ int file_pass_t::parse_text(const std::string& name, std::string_view bytes) {
   return parser_.parse();
 }
 
-bool file_pass_t::rewrite(const std::string& name) {
-  return rewrite_file(name, source_.text(), &edits_, err_, source_.identity());
-}
-
-namespace {
-
-// Edits queued before a batch goes out into NAME.new.
-constexpr size_t edits_per_batch = 256;
-
-}  // namespace
+bool file_pass_t::rewrite(const std::string& name) { return rewrite(name, pass_settings_t{}); }
 
 void file_pass_t::stream_rewrite(const std::string& name, const pass_settings_t& settings) {
   stream_name_ = name;
@@ -83,9 +76,16 @@ void file_pass_t::stream_rewrite(const std::string& name, const pass_settings_t&
   parser_.outputs.edits = &streaming_edits_;
 }
 
+void file_pass_t::stream_rewrite_to(std::ostream* out, const pass_settings_t& settings,
+                                    size_t per_batch) {
+  stream_rewrite(std::string(), settings);
+  memory_out_ = out;
+  per_batch_ = per_batch < 1 ? 1 : per_batch;
+}
+
 void file_pass_t::streaming_edits_t::add_edit(uint32_t from, uint32_t to, std::string text) {
   pass_->edits_.add_edit(from, to, std::move(text));
-  if (pass_->edits_.size() >= edits_per_batch)
+  if (pass_->edits_.size() >= pass_->per_batch_)
     pass_->write_out_batch();
 }
 
@@ -99,23 +99,42 @@ void file_pass_t::write_out_batch() {
     ++first_kept;
   if (first_kept == edits_.begin())
     return;
-  if (session_ == nullptr) {
-    session_ = std::make_unique<rewrite_session_t>(stream_name_);
-    if (!session_->open_new())
+  std::ostream* target = memory_out_;
+  if (target == nullptr) {
+    if (session_ == nullptr && !start_rewrite(stream_name_, stream_settings_.guard))
       return;  // the rewrite will fail: commit says why
+    target = session_->stream();
   }
-  if (session_->stream() == nullptr)
+  if (target == nullptr)
     return;
-  write_edited_range(*session_->stream(), source_.text(), written_to_, end, edits_.begin(),
-                     first_kept, line_ends(stream_settings_));
+  write_edited_range(*target, source_.text(), written_to_, end, edits_.begin(), first_kept,
+                     line_ends(stream_settings_));
   edits_.drop_front(static_cast<size_t>(first_kept - edits_.begin()));
   written_to_ = end;
 }
 
+bool file_pass_t::start_rewrite(const std::string& name, const name_guard_t* guard) {
+  session_ = std::make_unique<rewrite_session_t>(name);
+  session_->set_guard(guard);
+  // A text whose lone carriage returns became line feeds is not the file's
+  // bytes, and the new text differs from those anyway.
+  if (source_.text_is_stored())
+    session_->set_loaded(source_.text());
+  return session_->open_new();
+}
+
 bool file_pass_t::rewrite(const std::string& name, const pass_settings_t& settings) {
-  if (session_ == nullptr)
-    return rewrite_file(name, source_.text(), &edits_, line_ends(settings), err_,
-                        source_.identity());
+  if (memory_out_ != nullptr) {
+    write_edited_range(*memory_out_, source_.text(), written_to_,
+                       static_cast<uint32_t>(source_.text().size()), edits_.begin(),
+                       edits_.end(), line_ends(settings));
+    return static_cast<bool>(*memory_out_);
+  }
+  if (session_ == nullptr) {
+    if (edits_.empty())
+      return true;  // nothing to write: the file is not touched
+    start_rewrite(name, settings.guard);
+  }
   // The rest of the text with the edits still queued.
   if (session_->stream() != nullptr)
     write_edited_range(*session_->stream(), source_.text(), written_to_,
@@ -144,29 +163,76 @@ std::string file_pass_t::edited_text() {
 
 namespace {
 
-// A stream buffer that passes everything on to another and keeps a copy.
+// A stream buffer that passes everything on to another and keeps a copy;
+// while held, what it is given waits, to be passed on or dropped.
 class copying_buffer_t : public std::streambuf {
  public:
   explicit copying_buffer_t(std::streambuf* target) : target_(target) {}
   const std::string& copy() const { return copy_; }
 
+  void hold() { holding_ = true; }
+  // Passes on what waited, and everything from now on.
+  void release() {
+    holding_ = false;
+    copy_ += held_;
+    target_->sputn(held_.data(), static_cast<std::streamsize>(held_.size()));
+    held_.clear();
+    target_->pubsync();
+  }
+  // Forgets what waited; everything from now on is passed on.
+  void drop_held() {
+    holding_ = false;
+    held_.clear();
+  }
+
  protected:
   int_type overflow(int_type c) override {
     if (traits_type::eq_int_type(c, traits_type::eof()))
       return traits_type::not_eof(c);
+    if (holding_) {
+      held_.push_back(traits_type::to_char_type(c));
+      return c;
+    }
     copy_.push_back(traits_type::to_char_type(c));
     return target_->sputc(traits_type::to_char_type(c));
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (holding_) {
+      held_.append(s, static_cast<size_t>(n));
+      return n;
+    }
     copy_.append(s, static_cast<size_t>(n));
     return target_->sputn(s, n);
   }
-  int sync() override { return target_->pubsync(); }
+  int sync() override { return holding_ ? 0 : target_->pubsync(); }
 
  private:
   std::streambuf* target_;
   std::string copy_;
+  std::string held_;
+  bool holding_ = false;
 };
+
+// Parses the file as `parse` does, holding back what the pass writes on
+// `err_copy` meanwhile: when the parse failed and the file is no longer
+// what was loaded (another program wrote it while it was read), the
+// failure is the change, not the text read. Returns parse's result.
+template <typename parse_t>
+int parse_unless_changed(const std::string& name, file_pass_t& pass, copying_buffer_t& err_copy,
+                         std::ostream& err, const parse_t& parse) {
+  err_copy.hold();
+  const int result = parse();
+  if (result != 0 && pass.source().identity().known) {
+    struct stat now;
+    if (stat(name.c_str(), &now) != 0 || !(file_identity_of(now) == pass.source().identity())) {
+      err_copy.drop_held();
+      err << name << " changed while it was being checked" << std::endl;
+      return result;
+    }
+  }
+  err_copy.release();
+  return result;
+}
 
 }  // namespace
 
@@ -194,24 +260,34 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
     pass.set_filter(filter);
     if (pass_settings.diff) {
       std::string stored;  // the bytes as read, the old side of the diff
-      parsed = pass.parse_file(name, &stored) == 0;
+      parsed = parse_unless_changed(name, pass, err_copy, pass_err,
+                                    [&] { return pass.parse_file(name, &stored); }) == 0;
       if (parsed && out) {
         outcome.changed = pass.write_diff(name, stored, pass_settings, out);
         out.flush();
       }
       outcome.passed = parsed;
     } else {
-      if (settings.check_only)
+      // A file reached through a link out of its "-dir" is only checked.
+      const bool outside = !settings.check_only && !pass_settings.link_outside.empty();
+      const bool read_only = settings.check_only || outside;
+      if (read_only)
         pass.drop_edits();
       else
         pass.stream_rewrite(name, pass_settings);
-      parsed = pass.parse_file(name) == 0;
+      const lex_lock_t lock = read_only ? lex_lock_t::shared : lex_lock_t::exclusive;
+      parsed = parse_unless_changed(name, pass, err_copy, pass_err,
+                                    [&] { return pass.parse_file(name, lock); }) == 0;
       // After a failed write of the report no file is rewritten.
       if (parsed)
-        outcome.passed = settings.check_only || (out && pass.rewrite(name, pass_settings));
+        outcome.passed = settings.check_only || (out && !outside && pass.rewrite(name, pass_settings));
+      if (parsed && outside)
+        pass_err << name << ": not rewritten: the link leads outside "
+                 << pass_settings.link_outside << std::endl;
     }
   } catch (const std::bad_alloc&) {
     // The pass and all it held are gone; the file is not rewritten.
+    err_copy.release();
     parsed = false;
     outcome = file_outcome_t{};
     pass_err << name << ": not enough memory" << std::endl;

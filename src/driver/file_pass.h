@@ -17,6 +17,12 @@
 // What a pass does with a file that parsed, besides the report.
 struct pass_settings_t {
   bool diff = false;            // "-diff": the rewrite's unified diff on `out`, no file written
+  // Not empty: the file was reached by "-dir" with this value through a
+  // symbolic link that leads out of it, and is checked but never rewritten.
+  std::string link_outside;
+  // Told of the names of new files, in case the program dies before their
+  // rename (see name_guard_t); not owned, may be null.
+  const name_guard_t* guard = nullptr;
   bool keep_line_ends = false;  // "-keeplineends": see kept_line_ends
   // "-layout keep": every byte that no edit replaces is written as loaded,
   // line ends included ("-keeplineends" then changes nothing).
@@ -46,11 +52,12 @@ class file_pass_t {
   file_pass_t(const file_pass_t&) = delete;
   file_pass_t& operator=(const file_pass_t&) = delete;
 
-  // Loads the file `name`, hands its text to the report and parses it,
-  // running the checks on the way: 0, -1 after a parse error, -2 when it
-  // cannot be opened or scanned.
-  int parse_file(const std::string& name);
-  // The same, keeping a copy of the file's bytes as read in *stored.
+  // Loads the file `name`, locked as `lock` says until the pass ends, hands
+  // its text to the report and parses it, running the checks on the way: 0,
+  // -1 after a parse error, -2 when it cannot be opened or scanned.
+  int parse_file(const std::string& name, lex_lock_t lock = lex_lock_t::exclusive);
+  // The same with a shared lock, keeping a copy of the file's bytes as read
+  // in *stored.
   int parse_file(const std::string& name, std::string* stored);
   // The same with `bytes` as the loaded text of a file called `name`.
   int parse_text(const std::string& name, std::string_view bytes);
@@ -77,10 +84,19 @@ class file_pass_t {
   // does not rewrite removes what it wrote.
   void stream_rewrite(const std::string& name, const pass_settings_t& settings);
 
+  // For tests and fuzzing: as stream_rewrite, but the batches, of
+  // `per_batch` edits (at least 1), go to `out` in place of a new file;
+  // rewrite then writes the rest there and touches no file. `out` is not
+  // owned and must outlive the pass.
+  void stream_rewrite_to(std::ostream* out, const pass_settings_t& settings, size_t per_batch);
+
   // From now on the checks' edits are dropped, not queued: for a pass that
   // neither rewrites nor shows a diff, so that its memory does not grow
   // with the comments it would write.
-  void drop_edits() { parser_.outputs.edits = &no_edits_; }
+  void drop_edits() {
+    parser_.outputs.edits = &no_edits_;
+    parser_.edits_read = report_.reads_edits();
+  }
 
   // The checks' findings pass through `filter` (not owned) from now on.
   void set_filter(finding_filter_t* filter) { parser_.filter = filter; }
@@ -108,6 +124,9 @@ class file_pass_t {
 
   // Writes out the queued edits before the last one's offset.
   void write_out_batch();
+  // Begins the rewrite of `name` in session_ under `guard`; false when
+  // nothing can be written (its commit says why).
+  bool start_rewrite(const std::string& name, const name_guard_t* guard);
 
   std::ostream& err_;
   std::ostream discard_{nullptr};  // takes the progress lines no report shows
@@ -119,6 +138,10 @@ class file_pass_t {
   std::string stream_name_;
   pass_settings_t stream_settings_;
   bool streaming_ = false;
+  // Edits queued before a batch goes out into the new file.
+  static constexpr size_t edits_per_batch = 256;
+  size_t per_batch_ = edits_per_batch;
+  std::ostream* memory_out_ = nullptr;  // stream_rewrite_to's target, not owned
   uint32_t written_to_ = 0;  // the loaded text before it is in NAME.new
   streaming_edits_t streaming_edits_{this};
   classic_report_t own_report_;
@@ -131,7 +154,8 @@ class file_pass_t {
 // rewrite unless the settings say check-only, and the report's end_file
 // with what the pass wrote on `err`, which it also receives. Running out of
 // memory fails the file ("NAME: not enough memory"), and only the file.
-// True when the file passed.
+// A pass that only reads the file (check-only, diff) locks it shared, one
+// that may rewrite it alone. True when the file passed.
 bool process_file(const std::string& name, const check_settings_t& settings, report_t& report,
                   std::ostream& out, std::ostream& err);
 

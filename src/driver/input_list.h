@@ -12,6 +12,9 @@ struct cmd_tagged_value_t;
 struct input_t {
   std::string name;  // the file or directory, as it is opened and reported
   int error = 0;     // 0 for a file; for a directory the system's error number
+  // For a file reached by "-dir" through a symbolic link whose target lies
+  // outside that directory: the directory as given; else empty.
+  std::string link_outside;
 };
 
 // Appends to *inputs every regular file below the directory `dir`, at any
@@ -21,7 +24,9 @@ struct input_t {
 // file; a link to a directory is not followed; links that lead nowhere and
 // entries that are neither regular files nor directories are passed over.
 // Each name is `dir` and the path below it joined by "/" (none is added
-// after a `dir` that ends with one). A directory that cannot be opened or
+// after a `dir` that ends with one). A file reached through a link whose
+// target (at the end of the chain) lies outside `dir` has `dir` as its
+// link_outside. A directory that cannot be opened or
 // read, `dir` itself included (missing, not a directory, no permission), is
 // appended as an input with its error in place of its files, and the walk
 // goes on.

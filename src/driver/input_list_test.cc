@@ -88,3 +88,45 @@ TEST(ExpandInputs, FilesAndDirectoriesInTheOrderGiven) {
 }
 
 }  // namespace
+
+// A link whose target lies outside the directory walked is marked with
+// that directory as given; links that stay inside, also through a link to
+// the directory itself or through "..", are not.
+TEST(AppendJavaFiles, MarksLinksThatLeadOutsideTheDirectory) {
+  temp_dir_t dir;
+  const std::string& r = dir.path();
+  for (const char* d : {"/tree", "/tree/sub", "/outside", "/tree-next"})
+    ASSERT_EQ(mkdir((r + d).c_str(), 0755), 0) << d;
+  dir.write("tree/A.java", "class A {}\n");
+  dir.write("tree/sub/B.java", "class B {}\n");
+  dir.write("outside/S.java", "class S {}\n");
+  dir.write("tree-next/N.java", "class N {}\n");
+  const struct {
+    const char* link;
+    const char* target;
+  } links[] = {
+      {"/tree/In.java", "sub/B.java"},
+      {"/tree/sub/Up.java", "../A.java"},
+      {"/tree/Out.java", "../outside/S.java"},
+      {"/tree/Next.java", "../tree-next/N.java"},  // shares the prefix "tree"
+      {"/tree/Abs.java", "/nonexistent-dir-of-no-one/X.java"},
+      {"/link-to-tree", "tree"},
+  };
+  for (const auto& l : links)
+    ASSERT_EQ(symlink(l.target, (r + l.link).c_str()), 0) << l.link;
+  for (const std::string& given : {r + "/tree", r + "/link-to-tree/"}) {
+    std::vector<input_t> inputs;
+    append_java_files(given, &inputs);
+    std::string marked;
+    for (const input_t& input : inputs) {
+      if (!input.link_outside.empty()) {
+        EXPECT_EQ(input.link_outside, given);
+        marked += input.name.substr(given.size()) + " ";
+      }
+    }
+    // Abs.java leads nowhere and is passed over, as ever.
+    EXPECT_EQ(marked, given.back() == '/' ? "Next.java Out.java " : "/Next.java /Out.java ")
+        << given;
+    EXPECT_EQ(inputs.size(), 6u) << given << ": " << dump(inputs, given);
+  }
+}

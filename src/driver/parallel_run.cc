@@ -1,6 +1,8 @@
 // The ordered parallel run: one mutex and one condition variable guard
 // which jobs have started and ended; workers take the next job that may
-// start, the calling thread emits in order. Tested by
+// start, the calling thread emits in order. Workers that cannot be started
+// are done without; with none, the calling thread runs each job before it
+// emits it. Tested by
 // driver/parallel_run_test.cc.
 
 #include "driver/parallel_run.h"
@@ -9,6 +11,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -30,9 +33,9 @@ bool same_file(const file_key_t& a, const file_key_t& b) {
 
 }  // namespace
 
-void run_in_order(size_t count, unsigned workers, const std::vector<file_key_t>& keys,
-                  const std::function<void(size_t)>& job,
-                  const std::function<bool(size_t)>& emit) {
+int run_in_order(size_t count, unsigned workers, const std::vector<file_key_t>& keys,
+                 const std::function<void(size_t)>& job, const std::function<bool(size_t)>& emit,
+                 const std::function<void(int)>& alone, const start_worker_t& start) {
   if (workers < 1)
     workers = 1;
   const size_t window = 2 * static_cast<size_t>(workers);
@@ -73,8 +76,26 @@ void run_in_order(size_t count, unsigned workers, const std::vector<file_key_t>&
   };
   std::vector<std::thread> threads;
   threads.reserve(workers);
-  for (unsigned t = 0; t < workers; ++t)
-    threads.emplace_back(work);
+  int start_error = 0;
+  for (unsigned t = 0; t < workers; ++t) {
+    try {
+      threads.push_back(start ? start(work) : std::thread(work));
+    } catch (const std::system_error& e) {
+      start_error = e.code().value();
+      break;  // the run goes on with the workers there are
+    }
+  }
+  if (threads.empty()) {
+    // Not one worker: each job runs here, right before it is emitted.
+    if (alone)
+      alone(start_error);
+    for (size_t i = 0; i < count; ++i) {
+      job(i);
+      if (!emit(i))
+        break;
+    }
+    return start_error;
+  }
   {
     std::unique_lock<std::mutex> lock(state.mutex);
     for (size_t i = 0; i < count; ++i) {
@@ -97,6 +118,7 @@ void run_in_order(size_t count, unsigned workers, const std::vector<file_key_t>&
   }
   for (std::thread& t : threads)
     t.join();
+  return 0;
 }
 
 unsigned available_cores() {

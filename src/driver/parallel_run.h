@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <vector>
 
 // What names a file for the order of its passes: its device and inode,
@@ -22,9 +23,17 @@ struct file_key_t {
 // ended: two passes over one file never run at once, and the later one
 // sees what the earlier one did. When emit returns false no further job
 // starts; those already running end first.
-void run_in_order(size_t count, unsigned workers, const std::vector<file_key_t>& keys,
-                  const std::function<void(size_t)>& job,
-                  const std::function<bool(size_t)>& emit);
+//
+// A worker that cannot be started is done without: the run goes on with
+// those that could. When not one could, alone(error number) is called
+// (when given), and the calling thread runs each job itself right before
+// emitting it. Workers are started with `start` (when given; else as
+// std::thread), which throws std::system_error when it cannot: a seam for
+// tests. Returns 0, or the error number when no worker could be started.
+using start_worker_t = std::function<std::thread(std::function<void()>)>;
+int run_in_order(size_t count, unsigned workers, const std::vector<file_key_t>& keys,
+                 const std::function<void(size_t)>& job, const std::function<bool(size_t)>& emit,
+                 const std::function<void(int)>& alone = {}, const start_worker_t& start = {});
 
 // The number of processors this process may run on (its CPU affinity),
 // at least 1.

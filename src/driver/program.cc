@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,7 @@
 #include "options/program_options.h"
 #include "options/response_file.h"
 #include "output/fd_writer.h"
+#include "output/name_guard.h"
 #include "output/report.h"
 
 const char* const usage_text =    "ferrule by Tarvolin\n%s\n%s\n\n"
@@ -112,6 +114,10 @@ bool streams_meet() {
 }  // namespace
 
 int program_main(int argc, const char* const* argv) {
+  // A closed report pipe and a file size limit are write errors (EPIPE,
+  // EFBIG) of the report or of one file, never the end of the run.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   fd_writer_t writer(STDOUT_FILENO, write_to_fd);
   // Every flush of the report writes it out only where its lines and the
   // messages on standard error reach one reader; elsewhere the report goes
@@ -279,6 +285,7 @@ class run_report_t : public report_t {
   size_t findings() const { return findings_; }
 
   bool shows_progress() const override { return report_ != nullptr && report_->shows_progress(); }
+  bool reads_edits() const override { return report_ != nullptr && report_->reads_edits(); }
   void begin_file(const std::string& name) override {
     if (report_ != nullptr)
       report_->begin_file(name);
@@ -311,6 +318,16 @@ class run_report_t : public report_t {
   size_t findings_ = 0;
 };
 
+// The pass settings of one input: the run's, and whether a link took the
+// walk out of its directory.
+pass_settings_t pass_settings_of(const input_t& input, const pass_settings_t& run,
+                                 const name_guard_t* guard) {
+  pass_settings_t pass = run;
+  pass.link_outside = input.link_outside;
+  pass.guard = guard;
+  return pass;
+}
+
 }  // namespace
 
 int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& settings,
@@ -326,6 +343,13 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         make_report(settings.format, out, report_context_t{version, working_directory});
   }
   run_report_t report(format_report.get());
+  // A run that rewrites files has a helper that removes a new file's name
+  // should the run die between making it and the rename (before any
+  // thread starts: the helper is a fork).
+  name_guard_t name_guard;
+  const name_guard_t* guard = nullptr;
+  if (!settings.checks.check_only && !settings.pass.diff && name_guard.start())
+    guard = &name_guard;
   // A test may ask for the line at once (FERRULE_TEST_PROGRESS_NOW).
   const bool now = std::getenv("FERRULE_TEST_PROGRESS_NOW") != nullptr;
   progress_line_t progress(std::cerr, progress_line_t::wanted(), inputs.size(),
@@ -352,9 +376,9 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         directory_failed(input);
       } else {
         baseline_filter_t filter(settings.baseline, input.name, keeps_keys);
-        const file_outcome_t outcome = process_file(input.name, settings.checks, settings.pass,
-                                                    report, out, err,
-                                                    filters ? &filter : nullptr);
+        const file_outcome_t outcome =
+            process_file(input.name, settings.checks, pass_settings_of(input, settings.pass, guard),
+                         report, out, err, filters ? &filter : nullptr);
         std::move(filter.keys().begin(), filter.keys().end(), std::back_inserter(found_keys));
         failures += outcome.passed ? 0 : 1;
         changed += outcome.changed ? 1 : 0;
@@ -386,7 +410,8 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
           record->set_shows_progress(shows_progress);
           record->set_keeps_text(settings.format == report_format_t::sarif && !settings.pass.diff);
           baseline_filter_t filter(settings.baseline, inputs[i].name, keeps_keys);
-          outcomes[i] = process_file(inputs[i].name, settings.checks, settings.pass,
+          outcomes[i] = process_file(inputs[i].name, settings.checks,
+                                     pass_settings_of(inputs[i], settings.pass, guard),
                                      record->report(), record->out(), record->err(),
                                      filters ? &filter : nullptr);
           if (keeps_keys)
@@ -408,6 +433,9 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
           }
           progress.update(i + 1);
           return static_cast<bool>(out);
+        },
+        [&](int error) {
+          err << "ferrule: running on one thread: " << std::strerror(error) << std::endl;
         });
     if (!out)
       return exit_file_failed;

@@ -28,6 +28,8 @@ extern const char* const usage_text;
 // The program entry: the usage text and 5 without arguments, otherwise the
 // result of run_command_line. The report goes to standard output through
 // a writer that notices a failed write; messages go to standard error.
+// SIGPIPE and SIGXFSZ are ignored from here on, so that a closed pipe and
+// a file size limit come back as failed writes.
 int program_main(int argc, const char* const* argv);
 
 // Creates the options, parses the command line and the response files, and

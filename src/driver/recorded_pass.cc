@@ -46,6 +46,9 @@ class pass_record_t::recording_report_t : public report_t {
   explicit recording_report_t(pass_record_t* record) : record_(record) {}
 
   bool shows_progress() const override { return record_->shows_progress_; }
+  // The text is kept for the report that reads it, which is the one that
+  // reads the edits too.
+  bool reads_edits() const override { return record_->keeps_text_; }
   void begin_file(const std::string& name) override { add(kind_t::begin_file).text = name; }
   void file_text(std::string_view text) override {
     if (record_->keeps_text_)

@@ -339,8 +339,15 @@ void javadoc_t::sort_tags() {
     if (name == "return"sv) {
       // A later @return adds its text to an earlier one's, as a repeated
       // @param does: the rewrite loses neither.
-      if (!return_tag_.name_.empty())
+      if (!return_tag_.name_.empty()) {
+        // The later text goes on a line of its own, where its leading
+        // white space would not be read back.
+        size_t lead = 0;
+        while (lead < tag.text_.size() && is_space(tag.text_[lead]))
+          ++lead;
+        tag.text_.erase(0, lead);
         tag.text_ = merge_texts(return_tag_.text_, tag.text_);
+      }
       return_tag_ = std::move(tag);
     } else if (name == "param"sv) {
       split_named_tag(&tag, &blocks_[i + 1], &param_tags_);

@@ -262,6 +262,12 @@ class comment_writer_t {
       e.to = cs_;
       if (!is_blank(f_[e.from - 1]))
         e.text = " ";
+      // What is left must still be a doc comment: "/**" and "*/" more than
+      // five bytes apart, as the scanner counts them.
+      if (e.from == site_.begin + 3) {
+        while (3 + e.text.size() + (site_.end - cs_) <= 5)
+          e.text.push_back(' ');
+      }
     } else if (on_opening) {
       // The opening line keeps its line end.
       const uint32_t feed = feed_at_or_after(f_, last);

@@ -139,7 +139,9 @@ TEST(KeepLayout, DropsTagsThatNameNothing) {
        "/** @param zz x\n * @param a y\n */", "px p0", "/**\n * @param a y\n */"},
       {"last before the closer on its line",
        "   /**\n    * D.\n    * @return x */", "rx", "   /**\n    * D.\n    */"},
-      {"the only text of a one-line comment", "/** @return x */", "rx", "/** */"},
+      {"the only text of a one-line comment: what is left is still a doc comment",
+       "/** @return x */", "rx", "/**  */"},
+      {"the same before a longer closer", "/** @return x **/", "rx", "/** **/"},
       {"two in a row become one edit",
        "/**\r\n * D.\r\n * @param y a\r\n * @param z b\r\n */", "px px", "/**\r\n * D.\r\n */"},
   };

@@ -27,6 +27,10 @@ class report_t : public finding_sink_t {
   // Whether the report's stream also carries the classic progress lines
   // ("process class NAME..."); only the classic report does.
   virtual bool shows_progress() const = 0;
+  // Whether the report reads the edits the checks propose (their texts
+  // become its fixes); when it does not and nothing else needs them, the
+  // checks need not write them.
+  virtual bool reads_edits() const { return false; }
   // A file's pass begins; `name` as given.
   virtual void begin_file(const std::string& name) = 0;
   // The file's loaded text, as the checks see it; it lives until end_file.

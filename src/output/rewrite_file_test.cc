@@ -1,16 +1,23 @@
 #include "output/rewrite_file.h"
 
+#include <acl/libacl.h>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "output/edit_queue.h"
 #include "support/test_support.h"
@@ -41,6 +48,17 @@ class RewriteFile : public testing::Test {
   static bool exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+  }
+  // The names in the test's directory, sorted, separated by blanks.
+  std::string entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const std::string& n : names)
+      joined += (joined.empty() ? "" : " ") + n;
+    return joined;
   }
   static mode_t mode_of(const std::string& path) {
     struct stat st;
@@ -95,38 +113,253 @@ TEST_F(RewriteFile, EmptyQueueLeavesTheFileUntouched) {
   EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
 }
 
-TEST_F(RewriteFile, LeftoverNewFileIsReplaced) {
-  write_file(name_, kSource, 0644);
-  write_file(new_name_, std::string(1000, 'x'), 0444);
-  load_source();
-  EXPECT_EQ(rewrite(/*expected_result=*/true), "");
-  EXPECT_EQ(read_file(name_), kEdited);
-  EXPECT_EQ(mode_of(name_) & 07777, 0644u);
-  EXPECT_FALSE(exists(new_name_));
-}
-
-TEST_F(RewriteFile, LeftoverSymbolicLinkIsRemovedNotWrittenThrough) {
-  write_file(name_, kSource, 0644);
+TEST_F(RewriteFile, AnExistingNewFileIsNeverTouched) {
+  // Whatever NAME.new is, it is someone else's: it stays as it is, and
+  // the source is rewritten all the same, through no name but its own.
   const std::string other = dir_.path() + "/other.txt";
-  write_file(other, "keep me\n", 0644);
-  ASSERT_EQ(symlink(other.c_str(), new_name_.c_str()), 0);
-  load_source();
-  EXPECT_EQ(rewrite(/*expected_result=*/true), "");
-  EXPECT_EQ(read_file(name_), kEdited);
-  EXPECT_EQ(read_file(other), "keep me\n");
-  EXPECT_TRUE(S_ISREG(mode_of(other)));
-  EXPECT_FALSE(exists(new_name_));
+  const struct {
+    const char* what;
+    void (*make)(const std::string& new_name, const std::string& other);
+  } cases[] = {
+      {"a read-only file",
+       [](const std::string& n, const std::string&) { write_file(n, "my notes\n", 0444); }},
+      {"a link elsewhere",
+       [](const std::string& n, const std::string& o) { ASSERT_EQ(symlink(o.c_str(), n.c_str()), 0); }},
+      {"a link to the source itself",
+       [](const std::string& n, const std::string&) { ASSERT_EQ(symlink("A.java", n.c_str()), 0); }},
+      {"a dangling link",
+       [](const std::string& n, const std::string&) { ASSERT_EQ(symlink("nowhere", n.c_str()), 0); }},
+      {"a directory",
+       [](const std::string& n, const std::string&) { ASSERT_EQ(mkdir(n.c_str(), 0755), 0); }},
+  };
+  for (const auto& c : cases) {
+    write_file(name_, kSource, 0644);
+    write_file(other, "keep me\n", 0644);
+    c.make(new_name_, other);
+    struct stat before;
+    ASSERT_EQ(lstat(new_name_.c_str(), &before), 0) << c.what;
+    edits_.clear();
+    load_source();
+    EXPECT_EQ(rewrite(/*expected_result=*/true), "") << c.what;
+    EXPECT_EQ(read_file(name_), kEdited) << c.what;
+    EXPECT_TRUE(S_ISREG(mode_of(name_))) << c.what;
+    EXPECT_EQ(read_file(other), "keep me\n") << c.what;
+    struct stat after;
+    ASSERT_EQ(lstat(new_name_.c_str(), &after), 0) << c.what;
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << c.what;
+    EXPECT_EQ(entries(), "A.java A.java.new other.txt") << c.what;
+    std::filesystem::remove_all(new_name_);
+  }
+  // The file saved under NAME.new is not the new file's text either.
+  EXPECT_EQ(std::string(kEdited).find("my notes"), std::string::npos);
 }
 
-TEST_F(RewriteFile, LeftoverSymbolicLinkToTheSourceItself) {
-  // Writing through this link would truncate the source before reading it.
-  write_file(name_, kSource, 0644);
-  ASSERT_EQ(symlink("A.java", new_name_.c_str()), 0);
+TEST_F(RewriteFile, ANewTextEqualToTheFileLeavesItAlone) {
+  // Edits that write the text as it is: no new file, no rename, no new
+  // time stamps, and hard links stay joined.
+  write_file(name_, "class A {\n  /** a */\n  void f() {}\n}\n", 0644);
+  const std::string other = dir_.path() + "/B.java";
+  ASSERT_EQ(link(name_.c_str(), other.c_str()), 0);
+  const struct timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, name_.c_str(), old_times, 0), 0);
+  struct stat before;
+  ASSERT_EQ(stat(name_.c_str(), &before), 0);
+  loaded_ = file_identity_of(before);
+  source_ = read_file(name_);
+  edits_.append({12, 19, "/** a */"});
+  edits_.append({20, 20, ""});
+  file_ops_t no_steps = posix_file_ops();
+  no_steps.open = [](const char*, int, mode_t) -> int {
+    ADD_FAILURE() << "a new file was opened";
+    errno = EPERM;
+    return -1;
+  };
+  EXPECT_EQ(rewrite(/*expected_result=*/true, no_steps), "");
+  struct stat after;
+  ASSERT_EQ(stat(name_.c_str(), &after), 0);
+  EXPECT_EQ(file_identity_of(after), loaded_);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(entries(), "A.java B.java");
+  // A new text that stops short of the file's, or runs past it, differs.
+  loaded_ = {};
+  for (const std::string& tail : {std::string(""), std::string("}\n// more\n")}) {
+    edits_.clear();
+    edits_.append({35, 36, tail});
+    EXPECT_EQ(rewrite(/*expected_result=*/true), "") << tail;
+    EXPECT_EQ(read_file(name_), std::string("class A {\n  /** a */\n  void f() {}\n") + tail);
+    write_file(name_, source_, 0644);
+  }
+}
+
+TEST_F(RewriteFile, WithoutUnnamedFilesAUniqueNameIsUsedAndRemoved) {
+  // A file system without O_TMPFILE: the new file gets a unique name made
+  // with O_EXCL, which a failure removes and the rename takes away.
+  file_ops_t no_tmpfile = posix_file_ops();
+  no_tmpfile.open = [](const char* path, int flags, mode_t mode) -> int {
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
+    if ((flags & O_CREAT) != 0) {
+      EXPECT_NE(flags & O_EXCL, 0) << path;
+    }
+    return open(path, flags, mode);
+  };
+  file_ops_t no_tmpfile_no_rename = no_tmpfile;
+  no_tmpfile_no_rename.rename = [](const char*, const char*) -> int {
+    errno = EXDEV;
+    return -1;
+  };
+  write_file(name_, kSource, 0640);
+  write_file(new_name_, "my notes\n", 0644);
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/true, no_tmpfile), "");
+  EXPECT_EQ(read_file(name_), kEdited);
+  EXPECT_EQ(mode_of(name_) & 07777, 0640u);
+  EXPECT_EQ(read_file(new_name_), "my notes\n");
+  EXPECT_EQ(entries(), "A.java A.java.new");
+  write_file(name_, kSource, 0640);
+  edits_.clear();
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/false, no_tmpfile_no_rename),
+            "cannot rename " + new_name_ + " to " + name_ + ": " + std::strerror(EXDEV) + "\n");
+  EXPECT_EQ(read_file(name_), kSource);
+  EXPECT_EQ(entries(), "A.java A.java.new");
+}
+
+// The attributes of a file as a string: its mode in octal, its access
+// ACL when it has more than the mode says, and its extended attributes
+// in the user and trusted name spaces with their values, sorted.
+std::string attributes_of(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0)
+    return "missing";
+  char mode[16];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  std::string text = mode;
+  if (acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS)) {
+    if (acl_equiv_mode(acl, nullptr) != 0) {
+      char* acl_text = acl_to_any_text(acl, nullptr, ',', TEXT_NUMERIC_IDS);
+      text += std::string(" acl ") + acl_text;
+      acl_free(acl_text);
+    }
+    acl_free(acl);
+  }
+  char names[4096];
+  const ssize_t size = listxattr(path.c_str(), names, sizeof names);
+  std::vector<std::string> found;
+  for (ssize_t at = 0; size > 0 && at < size; at += static_cast<ssize_t>(strlen(names + at)) + 1) {
+    const std::string name = names + at;
+    if (name.rfind("user.", 0) != 0 && name.rfind("trusted.", 0) != 0)
+      continue;
+    char value[256];
+    const ssize_t n = getxattr(path.c_str(), name.c_str(), value, sizeof value);
+    found.push_back(name + "=" + std::string(value, n > 0 ? static_cast<size_t>(n) : 0));
+  }
+  std::sort(found.begin(), found.end());
+  for (const std::string& f : found)
+    text += " " + f;
+  return text;
+}
+
+TEST_F(RewriteFile, KeepsTheWholeModeTheAccessAclAndExtendedAttributes) {
+  // Each source as another program left it; the new file must match it.
+  const struct {
+    const char* what;
+    mode_t mode;
+    const char* acl;     // an access ACL to set, or null
+    const char* xattr;   // an extended attribute to set, or null
+    bool needs_root;
+  } cases[] = {
+      {"set-user-ID and set-group-ID", 06755, nullptr, nullptr, false},
+      {"sticky", 01644, nullptr, nullptr, false},
+      {"an access ACL", 0640, "u::rw-,u:65534:rw-,g::r--,m::rw-,o::---", nullptr, false},
+      {"a user attribute", 0644, nullptr, "user.note", false},
+      {"a trusted attribute", 0644, nullptr, "trusted.origin", true},
+  };
+  for (const auto& c : cases) {
+    write_file(name_, kSource, c.mode);
+    if (c.acl != nullptr) {
+      acl_t acl = acl_from_text(c.acl);
+      ASSERT_NE(acl, nullptr) << c.what;
+      const int set = acl_set_file(name_.c_str(), ACL_TYPE_ACCESS, acl);
+      acl_free(acl);
+      if (set != 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) {
+        std::printf("skipped: %s: the file system of %s has no ACLs\n", c.what, name_.c_str());
+        continue;
+      }
+      ASSERT_EQ(set, 0) << c.what << ": " << std::strerror(errno);
+    }
+    if (c.xattr != nullptr) {
+      if (c.needs_root && geteuid() != 0) {
+        std::printf("skipped: %s: needs root\n", c.what);
+        continue;
+      }
+      if (setxattr(name_.c_str(), c.xattr, "kept", 4, 0) != 0) {
+        ASSERT_TRUE(errno == ENOTSUP || errno == EOPNOTSUPP) << c.what << ": " << std::strerror(errno);
+        std::printf("skipped: %s: the file system of %s has no such attributes\n", c.what,
+                    name_.c_str());
+        continue;
+      }
+    }
+    const std::string before = attributes_of(name_);
+    edits_.clear();
+    load_source();
+    EXPECT_EQ(rewrite(/*expected_result=*/true), "") << c.what;
+    EXPECT_EQ(read_file(name_), kEdited) << c.what;
+    EXPECT_EQ(attributes_of(name_), before) << c.what;
+    ASSERT_EQ(unlink(name_.c_str()), 0);
+  }
+}
+
+TEST_F(RewriteFile, TheDirectorysDefaultAclIsNotAttached) {
+  // A new file takes its directory's default ACL; the source has none.
+  write_file(name_, kSource, 0640);
+  acl_t dir_acl = acl_from_text("u::rwx,u:65534:rwx,g::r-x,m::rwx,o::r-x");
+  ASSERT_NE(dir_acl, nullptr);
+  const int set = acl_set_file(dir_.path().c_str(), ACL_TYPE_DEFAULT, dir_acl);
+  acl_free(dir_acl);
+  if (set != 0 && (errno == ENOTSUP || errno == EOPNOTSUPP))
+    GTEST_SKIP() << "the file system of " << dir_.path() << " has no ACLs";
+  ASSERT_EQ(set, 0) << std::strerror(errno);
   load_source();
   EXPECT_EQ(rewrite(/*expected_result=*/true), "");
   EXPECT_EQ(read_file(name_), kEdited);
-  EXPECT_TRUE(S_ISREG(mode_of(name_)));
-  EXPECT_FALSE(exists(new_name_));
+  EXPECT_EQ(attributes_of(name_), "0640");
+}
+
+TEST_F(RewriteFile, AttributesThatCannotBeKeptRefuseTheRewrite) {
+  write_file(name_, kSource, 0644);
+  file_ops_t no_copy = posix_file_ops();
+  no_copy.copy_attributes = [](int, int) -> int {
+    errno = EPERM;
+    return -1;
+  };
+  file_ops_t no_mode = posix_file_ops();
+  no_mode.fchmod = [](int fd, mode_t mode) -> int {
+    if ((mode & 07000) == 0)
+      return fchmod(fd, mode);
+    errno = EPERM;
+    return -1;
+  };
+  const struct {
+    const char* what;
+    const file_ops_t* ops;
+    mode_t mode;
+  } cases[] = {{"attributes", &no_copy, 0644}, {"the set-user-ID bit", &no_mode, 04755}};
+  for (const auto& c : cases) {
+    write_file(name_, kSource, c.mode);
+    edits_.clear();
+    load_source();
+    EXPECT_EQ(rewrite(/*expected_result=*/false, *c.ops),
+              "cannot keep the attributes of " + name_ + ": " + std::strerror(EPERM) + "\n")
+        << c.what;
+    EXPECT_EQ(read_file(name_), kSource) << c.what;
+    EXPECT_EQ(mode_of(name_) & 07777, c.mode) << c.what;
+    EXPECT_EQ(entries(), "A.java") << c.what;
+  }
 }
 
 TEST_F(RewriteFile, SymbolicLinkStaysAndItsTargetIsRewritten) {
@@ -205,15 +438,6 @@ TEST_F(RewriteFile, OwnerThatCannotBeKeptRefusesTheRewrite) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
-TEST_F(RewriteFile, LeftoverDirectoryFailsTheFile) {
-  write_file(name_, kSource, 0644);
-  ASSERT_EQ(mkdir(new_name_.c_str(), 0755), 0);
-  load_source();
-  EXPECT_EQ(rewrite(/*expected_result=*/false), new_name_ + ": " + std::strerror(EISDIR) + "\n");
-  EXPECT_EQ(read_file(name_), kSource);
-  EXPECT_TRUE(S_ISDIR(mode_of(new_name_)));
-}
-
 TEST_F(RewriteFile, ReadOnlySourceKeepsItsTextAndTheNewFileBesideIt) {
   write_file(name_, kSource, 0444);
   load_source();
@@ -222,6 +446,40 @@ TEST_F(RewriteFile, ReadOnlySourceKeepsItsTextAndTheNewFileBesideIt) {
   EXPECT_EQ(read_file(name_), kSource);
   EXPECT_EQ(read_file(new_name_), kEdited);
   EXPECT_EQ(mode_of(new_name_) & 07777, 0444u);
+  EXPECT_EQ(entries(), "A.java A.java.new");
+  // A NAME.new that is there already stays as it is.
+  ASSERT_EQ(unlink(new_name_.c_str()), 0);
+  write_file(new_name_, "my notes\n", 0644);
+  edits_.clear();
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/false),
+            "cannot erase " + name_ + ": Permission denied\n");
+  EXPECT_EQ(read_file(new_name_), "my notes\n");
+  EXPECT_EQ(entries(), "A.java A.java.new");
+}
+
+TEST_F(RewriteFile, SameSizeWriteThatKeepsTheTimeStampIsSeen) {
+  // Another program saves the file in place with the same size and sets
+  // the old modification time back (cp -p, rsync --inplace -t): only the
+  // status change time shows it.
+  write_file(name_, kSource, 0644);
+  const struct timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, name_.c_str(), old_times, 0), 0);
+  struct stat st;
+  ASSERT_EQ(stat(name_.c_str(), &st), 0);
+  loaded_ = file_identity_of(st);
+  std::string saved = kSource;
+  saved[16] = 'X';
+  {
+    std::fstream f(name_, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(0);
+    f << saved;
+  }
+  ASSERT_EQ(utimensat(AT_FDCWD, name_.c_str(), old_times, 0), 0);
+  load_source();
+  EXPECT_EQ(rewrite(/*expected_result=*/false), name_ + " changed while it was being checked\n");
+  EXPECT_EQ(read_file(name_), saved);
+  EXPECT_EQ(entries(), "A.java");
 }
 
 TEST_F(RewriteFile, VanishedSourceKeepsTheNewFile) {
@@ -265,8 +523,8 @@ TEST_F(RewriteFile, FailedCallLeavesTheSourceAndNoNewFile) {
     errno = EACCES;
     return -1;
   };
-  file_ops_t fail_unlink = posix_file_ops();  // the leftover cannot go
-  fail_unlink.unlink = [](const char*) -> int {
+  file_ops_t fail_link = posix_file_ops();  // the new file cannot be named
+  fail_link.link_fd = [](int, const char*) -> int {
     errno = EPERM;
     return -1;
   };
@@ -300,7 +558,7 @@ TEST_F(RewriteFile, FailedCallLeavesTheSourceAndNoNewFile) {
     bool in_rename;
   } cases[] = {
       {"open", &fail_open, EACCES, false},
-      {"unlink", &fail_unlink, EPERM, false},
+      {"link", &fail_link, EPERM, true},
       {"fchmod", &fail_fchmod, EPERM, false},
       {"write", &fail_write, ENOSPC, false},
       {"write without progress", &stuck_write, EIO, false},
@@ -318,7 +576,7 @@ TEST_F(RewriteFile, FailedCallLeavesTheSourceAndNoNewFile) {
     EXPECT_EQ(rewrite(/*expected_result=*/false, *c.ops), expected) << c.what;
     EXPECT_EQ(read_file(name_), kSource) << c.what;
     EXPECT_EQ(mode_of(name_) & 07777, 0644u) << c.what;
-    EXPECT_FALSE(exists(new_name_)) << c.what;
+    EXPECT_EQ(entries(), "A.java") << c.what;
   }
 }
 

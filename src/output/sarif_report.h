@@ -28,6 +28,7 @@ class sarif_report_t : public report_t {
   ~sarif_report_t() override;
 
   bool shows_progress() const override { return false; }
+  bool reads_edits() const override { return true; }
   void begin_file(const std::string& name) override;
   void file_text(std::string_view text) override;
   void end_file(bool parsed, bool passed, std::string_view errors) override;

@@ -11,6 +11,8 @@
 // Declaration records: the values on the parser's stack and what the checks
 // receive. No record owns another; every record belongs to the arena of
 // the file's pass that made it, which deletes them all at the end.
+class decl_arena_t;
+
 class decl_t {
  public:
   decl_t() = default;
@@ -21,6 +23,12 @@ class decl_t {
   // Hands each record this one refers to to `visit`.
   using visitor_t = void (*)(const decl_t* child, void* context);
   virtual void each_child(visitor_t visit, void* context) const = 0;
+
+ private:
+  friend class decl_arena_t;
+
+  const decl_arena_t* arena_ = nullptr;  // the arena that made it
+  mutable uint32_t mark_ = 0;            // the arena's sweep that last reached it
 };
 
 // The records of one file's pass, in order of making.
@@ -36,6 +44,7 @@ class decl_arena_t {
   T* make(Args&&... args) {
     auto record = std::make_unique<T>(std::forward<Args>(args)...);
     T* made = record.get();
+    made->arena_ = this;
     records_.push_back(std::move(record));
     return made;
   }
@@ -54,7 +63,12 @@ class decl_arena_t {
   bool empty() const { return records_.empty(); }
 
  private:
+  // Marks `record` and what it refers to with the current sweep, if it
+  // is one of the arena's records.
+  static void reach(const decl_t* record, void* arena);
+
   std::vector<std::unique_ptr<decl_t>> records_;
+  uint32_t sweep_ = 0;  // the number of the last keep_reachable
 };
 
 // An identifier or a dotted name, with the place of its first identifier.

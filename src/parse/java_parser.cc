@@ -259,6 +259,7 @@ void java_parser_t::run_check(declaration_t declaration) {
   context.decl_start = scanner.decl_start();
   context.nesting_depth = nesting_depth;
   context.file_text = scanner.text();
+  context.edits_read = edits_read;
   context.file_style = &file_style_;
   context.edits = outputs.edits;
   context.findings = outputs.findings;

@@ -84,6 +84,9 @@ class java_parser_t : public rule_parser_t {
   const name_list_t* pending_type_params = nullptr;
   check_hook_t* check_hook = nullptr;        // tests only
   finding_filter_t* filter = nullptr;        // not owned; see check_context_t
+  // False when no one reads the checks' edits (a check-only pass whose
+  // report makes no fixes): the checks then write none.
+  bool edits_read = true;
 
  private:
   declaration_t type_decl(const name_t* name, declaration_kind_t kind,

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-// What a file was at one moment: its device and inode, its size and its
-// modification time. Two identities are equal when the file was neither
-// replaced nor, as far as its size and time tell, written in between.
+// What a file was at one moment: its device and inode, its size, its
+// modification time and the time its status last changed (which every
+// write moves, and which, unlike the modification time, cannot be set
+// back). Two identities are equal when the file was neither replaced nor
+// written in between.
 struct file_identity_t {
   bool known = false;
   uint64_t device = 0;
@@ -15,6 +17,8 @@ struct file_identity_t {
   int64_t size = 0;
   int64_t mtime_sec = 0;
   int64_t mtime_nsec = 0;
+  int64_t ctime_sec = 0;
+  int64_t ctime_nsec = 0;
 
   friend bool operator==(const file_identity_t&, const file_identity_t&) = default;
 };
@@ -25,7 +29,9 @@ inline file_identity_t file_identity_of(const struct stat& st) {
           static_cast<uint64_t>(st.st_ino),
           static_cast<int64_t>(st.st_size),
           static_cast<int64_t>(st.st_mtim.tv_sec),
-          static_cast<int64_t>(st.st_mtim.tv_nsec)};
+          static_cast<int64_t>(st.st_mtim.tv_nsec),
+          static_cast<int64_t>(st.st_ctim.tv_sec),
+          static_cast<int64_t>(st.st_ctim.tv_nsec)};
 }
 
 #endif  // FERRULE_SCAN_FILE_IDENTITY_H_

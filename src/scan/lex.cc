@@ -19,7 +19,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <ostream>
 #include <new>
 #include <type_traits>
@@ -27,6 +29,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "scan/test_step.h"
 
 namespace {
 
@@ -51,19 +55,68 @@ namespace {
 // otherwise join such lines, run a line comment over the code after it
 // and write the file back as one line. A run of carriage returns before a
 // line feed is an ordinary line end and stays as it is.
-void mark_lone_carriage_returns(char* text, uint32_t size) {
+// Returns whether it marked any.
+bool mark_lone_carriage_returns(char* text, uint32_t size) {
   char* p = text;
   char* end = text + size;
+  bool marked = false;
   while (p < end) {
     char* cr = static_cast<char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
     if (cr == nullptr)
-      return;
+      return marked;
     char* run_end = cr;
     while (run_end < end && *run_end == '\r')
       ++run_end;
-    if (run_end == end || *run_end != '\n')
+    if (run_end == end || *run_end != '\n') {
       std::memset(cr, '\n', static_cast<size_t>(run_end - cr));
+      marked = true;
+    }
     p = run_end;
+  }
+  return marked;
+}
+
+// How long a lock is waited for, in milliseconds: 30 seconds, or what
+// FERRULE_TEST_LOCK_WAIT_MS says.
+long lock_wait_ms() {
+  const char* text = std::getenv("FERRULE_TEST_LOCK_WAIT_MS");
+  if (text != nullptr && *text != '\0') {
+    char* end = nullptr;
+    const long ms = std::strtol(text, &end, 10);
+    if (*end == '\0' && ms >= 0)
+      return ms;
+  }
+  return 30000;
+}
+
+long elapsed_ms(const struct timespec& since) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1000000;
+}
+
+// Locks `fd` with `how` (LOCK_EX or LOCK_SH), waiting at most `wait_ms` for
+// a holder of a lock that excludes it: 0 when locked, 1 when the wait ran
+// out, -1 when the file cannot be locked at all.
+int lock_within(int fd, int how, long wait_ms) {
+  struct timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  long pause_us = 1000;
+  for (;;) {
+    if (flock(fd, how | LOCK_NB) == 0)
+      return 0;
+    if (errno == EINTR)
+      continue;
+    if (errno != EWOULDBLOCK)
+      return -1;
+    const long left_ms = wait_ms - elapsed_ms(start);
+    if (left_ms <= 0)
+      return 1;
+    if (pause_us > left_ms * 1000)
+      pause_us = left_ms * 1000;
+    struct timespec pause = {pause_us / 1000000, (pause_us % 1000000) * 1000};
+    nanosleep(&pause, nullptr);
+    pause_us = pause_us < 50000 ? pause_us * 2 : 50000;
   }
 }
 
@@ -100,8 +153,12 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
     }
     if (lock == lex_lock_t::none)
       break;
-    int locked;
-    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    const int locked =
+        lock_within(fd, lock == lex_lock_t::shared ? LOCK_SH : LOCK_EX, lock_wait_ms());
+    if (locked == 1) {
+      ::close(fd);
+      err << name << " is locked by another process" << std::endl;
+      return -2;
     }
     struct stat now;
     if (locked == 0 && round < 16 && stat(name.c_str(), &now) == 0 &&
@@ -116,6 +173,8 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
     }
     break;
   }
+  // Tests may change the file here, between the look at it and the read.
+  wait_at_test_step("FERRULE_TEST_LOAD_STEP_DIR", "load");
   if (static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
     ::close(fd);
     err << "lex_t: file \"" << name << "\" is too large (4 GiB or more)" << std::endl;
@@ -149,7 +208,7 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
   else
     held_fd_ = fd;
   identity_ = file_identity_of(st);
-  mark_lone_carriage_returns(text.get(), got);
+  stored_ = !mark_lone_carriage_returns(text.get(), got);
   text_ = std::move(text);
   file_name_ = name;
   size_ = got;
@@ -168,7 +227,7 @@ void lex_t::assign(const std::string& name, std::string_view bytes) {
   text_.reset(new char[bytes.empty() ? 1 : bytes.size()]);
   if (!bytes.empty())
     std::memcpy(text_.get(), bytes.data(), bytes.size());
-  mark_lone_carriage_returns(text_.get(), static_cast<uint32_t>(bytes.size()));
+  stored_ = !mark_lone_carriage_returns(text_.get(), static_cast<uint32_t>(bytes.size()));
   file_name_ = name;
   size_ = static_cast<uint32_t>(bytes.size());
   pos_ = 0;

@@ -112,8 +112,10 @@ constexpr lex_byte_set_t lex_byte_set_if(predicate_t is_member) {
 // character at a time, get_next_of, get_next_of_nested and take_run pass
 // over whole runs of characters in one loop over the buffer and leave the
 // reader exactly as the same characters taken one at a time would.
-// Whether lex_t::open holds the file locked while the reader lives.
-enum class lex_lock_t : uint8_t { none, exclusive };
+// Whether lex_t::open holds the file locked while the reader lives: not
+// at all, alone (for a pass that may replace it) or shared with other
+// readers (for a pass that only reads it).
+enum class lex_lock_t : uint8_t { none, exclusive, shared };
 
 class lex_t {
  public:
@@ -126,12 +128,15 @@ class lex_t {
   // `err`; the reader then stays empty. Only regular files below 4 GiB are
   // loaded. When the file ends before its reported length, the bytes read
   // are the text; a failing read refuses the file. With lex_lock_t::exclusive
-  // the file is locked (flock, waiting for another holder) before it is
-  // read, and stays locked until the reader is destroyed or opens another
-  // file; when the name no longer refers to the locked file once the lock
-  // is taken (the file was replaced meanwhile), the file the name now
-  // refers to is opened and locked instead. Where the file system cannot
-  // lock, the file is read unlocked.
+  // or shared the file is locked so (flock, waiting for a holder of a lock
+  // that excludes it for at most 30 seconds, else "NAME is locked by
+  // another process" and -2) before it is read, and stays locked until the
+  // reader is destroyed or opens another file; when the name no longer
+  // refers to the locked file once the lock is taken (the file was
+  // replaced meanwhile), the file the name now refers to is opened and
+  // locked instead. Where the file system cannot lock, the file is read
+  // unlocked. FERRULE_TEST_LOCK_WAIT_MS in the environment sets another
+  // limit, for tests.
   int open(const std::string& name, std::ostream& err, lex_lock_t lock = lex_lock_t::none);
   int open(const std::string& name, const lex_read_t& how, std::ostream& err,
            lex_lock_t lock = lex_lock_t::none);
@@ -210,6 +215,9 @@ class lex_t {
   uint32_t size() const { return size_; }
   const char* data() const { return text_.get(); }
   std::string_view text() const { return {text_.get(), size_}; }
+  // Whether text() is the file's bytes as stored: false when a carriage
+  // return that ends a line on its own became a line feed.
+  bool text_is_stored() const { return stored_; }
 
   // Writes "NAME, LINE : " and flushes.
   void print_position(std::ostream& out) const;
@@ -238,6 +246,7 @@ class lex_t {
   int held_fd_ = -1;              // the locked file, or -1
   file_identity_t identity_;
   uint32_t size_ = 0;             // bytes in text_
+  bool stored_ = true;            // text_ holds the bytes as stored
   uint32_t pos_ = 0;              // offset of the next byte to read
   // 1 + line feeds consumed. Unsigned, so that a file of more than 2^31
   // line feeds wraps instead of overflowing.

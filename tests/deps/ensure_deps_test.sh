@@ -163,7 +163,7 @@ check "no ninja, no make" "$d" 1 --has "(Debian package ninja-build)" \
 d=$(tools no-compiler c++ g++ clang++)
 check "no C++ compiler: the libraries cannot be looked for either" "$d" 1 \
   --has "a C++ compiler that compiles C++20 (none found)" \
-  --has "^install them with:  apt-get update && apt-get install -y g++ libgtest-dev libgmock-dev nlohmann-json3-dev" \
+  --has "^install them with:  apt-get update && apt-get install -y g++ libgtest-dev libgmock-dev nlohmann-json3-dev libattr1-dev libacl1-dev" \
   -- --build-only
 d=$(tools cxx17)
 fake "$d" cpp17 'exec g++ "$@" -std=c++17'

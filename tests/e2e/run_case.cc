@@ -19,14 +19,18 @@
 //
 // usage: run_case PROGRAM CASE_FILE [CASE_NAME]
 
+#include <acl/libacl.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/acl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +46,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -459,18 +464,124 @@ struct run_result_t {
 struct stdout_t {
   bool to_full = false;  // /dev/full: every write fails with ENOSPC
   long limit = -1;       // else a file; with a limit, RLIMIT_FSIZE in bytes
+  long pipe_after = -1;  // else, 0 or more: a pipe closed after that many bytes
+};
+
+// The limits and the step of a run besides its standard output.
+struct run_setup_t {
+  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ at its default
+  bool no_threads = false;    // no thread's stack can be allocated
+  std::string step;           // "load", "write" or "rename": act there
+  std::string step_file;      // the file written in place at the step
+  std::string step_bytes;     // its new bytes
+  std::vector<std::pair<std::string, std::string>> env;  // variables set for the program
+  std::vector<std::pair<std::string, bool>> locks;       // files flocked meanwhile, shared?
 };
 
 // Runs the program in DIR, standard output and error into files beside
 // DIR (or standard output to /dev/full). A failure to set the child up
 // (files, directory, user, limit, exec) comes back through a pipe that
 // exec closes, so it is never taken for the program's own exit code.
+// Writes `bytes` into DIR/NAME in place (the same inode) and gives it the
+// old modification time back. Returns "" or what failed.
+std::string write_in_place(const std::string& dir, const std::string& name,
+                           const std::string& bytes) {
+  const std::string path = in_dir(dir, name);
+  int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+  if (fd < 0)
+    return with_errno("cannot write " + name + " at the step");
+  bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  if (close(fd) != 0 || !written)
+    return with_errno("cannot write " + name + " at the step");
+  return set_old_mtime(path, name);
+}
+
+// Creates an empty file PATH; false when it cannot.
+bool touch(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  return fd >= 0 && close(fd) == 0;
+}
+
+// Waits (at most a minute) until the program `pid` reaches the step of
+// `setup` in STEPS, then writes the step's file and lets the program go
+// on. Returns "" or what went wrong; the program is not waited for.
+std::string act_at_step(pid_t pid, const std::string& steps, const std::string& dir,
+                        const run_setup_t& setup) {
+  const std::string reached = in_dir(steps, setup.step + ".reached");
+  struct timespec tick = {0, 1000000L};
+  for (int waited = 0; waited < 60000; ++waited) {
+    if (access(reached.c_str(), F_OK) == 0) {
+      std::string error = write_in_place(dir, setup.step_file, setup.step_bytes);
+      if (!touch(in_dir(steps, setup.step + ".go")) && error.empty())
+        error = with_errno("cannot release the step " + setup.step);
+      return error;
+    }
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid) {
+      // Ended: the step was reached or not, once and for all.
+      if (access(reached.c_str(), F_OK) == 0)
+        continue;
+      return "the step " + setup.step + " was never reached";
+    }
+    nanosleep(&tick, nullptr);
+  }
+  return "the step " + setup.step + " was not reached within a minute";
+}
+
 run_result_t run_program(const std::string& binary, const std::string& dir,
                          const std::vector<std::string>& args, bool as_nobody,
-                         const stdout_t& stdout_to) {
+                         const stdout_t& stdout_to, const run_setup_t& setup = {}) {
   run_result_t r;
   std::string out_path = stdout_to.to_full ? "/dev/full" : dir + "/../stdout";
   std::string err_path = dir + "/../stderr";
+  const std::string steps = dir + "/../steps";
+  if (!setup.step.empty()) {
+    // The steps of a rewrite wait for their go files: only the one acted
+    // at is held.
+    mkdir(steps.c_str(), 0755);
+    for (const char* other : {"write", "rename"}) {
+      if (setup.step != other && !touch(in_dir(steps, std::string(other) + ".go"))) {
+        r.failure = with_errno("could not be started: steps");
+        return r;
+      }
+    }
+  }
+  // The locks of another program, held from before the start to the end.
+  std::vector<int> lock_fds;
+  for (const auto& [name, shared] : setup.locks) {
+    const int fd = open(in_dir(dir, name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || flock(fd, shared ? LOCK_SH : LOCK_EX) != 0) {
+      r.failure = with_errno("could not be started: cannot lock " + name);
+      for (int held : lock_fds)
+        close(held);
+      if (fd >= 0)
+        close(fd);
+      return r;
+    }
+    lock_fds.push_back(fd);
+  }
+  struct lock_release_t {
+    std::vector<int>* fds;
+    ~lock_release_t() {
+      for (int fd : *fds)
+        close(fd);
+    }
+  } release{&lock_fds};
+  int out_pipe[2] = {-1, -1};
+  if (stdout_to.pipe_after >= 0) {
+    if (pipe2(out_pipe, O_CLOEXEC) != 0) {
+      r.failure = with_errno("could not be started: pipe");
+      return r;
+    }
+    // The smallest pipe, so that a write of more than a page waits for the
+    // reader and meets its close.
+    fcntl(out_pipe[1], F_SETPIPE_SZ, 4096);
+    if (stdout_to.pipe_after == 0) {
+      close(out_pipe[0]);  // closed before the program starts
+      out_pipe[0] = -1;
+    }
+  }
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
     r.failure = with_errno("could not be started: pipe");
@@ -485,10 +596,14 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
   }
   if (pid == 0) {
     close(report[0]);
+    // The signals at their defaults, whatever the runner inherited.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     int in = open("/dev/null", O_RDONLY);
     if (in < 0)
       child_failed(report[1], "cannot open /dev/null");
-    int o = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int o = stdout_to.pipe_after >= 0 ? out_pipe[1]
+                                      : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (o < 0)
       child_failed(report[1], "cannot open " +
                                   (stdout_to.to_full ? out_path : "the standard output file"));
@@ -514,6 +629,30 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
       if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &lim) != 0)
         child_failed(report[1], "cannot limit the size of the files written");
     }
+    if (setup.file_size_limit >= 0) {
+      struct rlimit lim = {static_cast<rlim_t>(setup.file_size_limit),
+                           static_cast<rlim_t>(setup.file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
+        child_failed(report[1], "cannot limit the size of the files written");
+    }
+    if (setup.no_threads) {
+      // A thread's stack is as large as the stack limit: with 64 TiB no
+      // thread's stack can be allocated; the main stack is not affected.
+      struct rlimit lim;
+      if (getrlimit(RLIMIT_STACK, &lim) != 0)
+        child_failed(report[1], "cannot read the stack limit");
+      lim.rlim_cur = static_cast<rlim_t>(1) << 46;
+      if (setrlimit(RLIMIT_STACK, &lim) != 0)
+        child_failed(report[1], "cannot raise the stack limit");
+    }
+    for (const auto& [variable, value] : setup.env) {
+      if (setenv(variable.c_str(), value.c_str(), 1) != 0)
+        child_failed(report[1], "cannot set " + variable);
+    }
+    if (!setup.step.empty() &&
+        setenv(setup.step == "load" ? "FERRULE_TEST_LOAD_STEP_DIR" : "FERRULE_TEST_STEP_DIR",
+               steps.c_str(), 1) != 0)
+      child_failed(report[1], "cannot set the step directory");
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
     for (const std::string& a : args)
@@ -533,6 +672,22 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
       break;
   }
   close(report[0]);
+  if (out_pipe[1] >= 0)
+    close(out_pipe[1]);
+  if (out_pipe[0] >= 0) {
+    // The first bytes, then the pipe is closed: later writes fail.
+    while (r.out.size() < static_cast<size_t>(stdout_to.pipe_after)) {
+      n = read(out_pipe[0], buf, std::min(sizeof buf, stdout_to.pipe_after - r.out.size()));
+      if (n > 0)
+        r.out.append(buf, static_cast<size_t>(n));
+      else if (n == 0 || errno != EINTR)
+        break;
+    }
+    close(out_pipe[0]);
+  }
+  std::string step_error;
+  if (child_error.empty() && !setup.step.empty())
+    step_error = act_at_step(pid, steps, dir, setup);
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) {
     r.failure = with_errno("could not be waited for");
@@ -542,11 +697,17 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
     r.failure = "could not be started: " + child_error;
     return r;
   }
+  if (!step_error.empty()) {
+    r.failure = step_error;
+    return r;
+  }
   if (WIFEXITED(status))
     r.exit_code = WEXITSTATUS(status);
   else
     r.failure = "was killed by signal " + std::to_string(WTERMSIG(status));
-  if (!stdout_to.to_full && !read_file(out_path, &r.out))
+  // What a pipe carried is kept already.
+  const bool out_in_file = !stdout_to.to_full && stdout_to.pipe_after < 0;
+  if (out_in_file && !read_file(out_path, &r.out))
     r.failure = "left no standard output file";
   else if (!read_file(err_path, &r.err))
     r.failure = "left no standard error file";
@@ -592,10 +753,54 @@ struct plan_t {
   int expected_exit = 0;
   bool as_nobody = false;
   stdout_t stdout_to;
+  run_setup_t setup;
   bool stdout_given = false;  // a stdout section
   bool rerun = false;
   bool any_other_files = false;
+  std::map<std::string, std::string> expected_attributes;  // attributes name -> dump
+  std::string skip_reason;  // the file system or the user cannot do what the case needs
 };
+
+// The attributes of PATH as one line: its mode in octal, "acl" and its
+// access ACL (numeric ids) when that says more than the mode, and its
+// user and trusted extended attributes as NAME=VALUE, sorted.
+std::string attributes_of(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0)
+    return with_errno("missing") + "\n";
+  char mode[16];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  std::string text = mode;
+  if (acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS)) {
+    if (acl_equiv_mode(acl, nullptr) != 0) {
+      char* acl_text = acl_to_any_text(acl, nullptr, ',', TEXT_NUMERIC_IDS);
+      if (acl_text != nullptr) {
+        text += std::string(" acl ") + acl_text;
+        acl_free(acl_text);
+      }
+    }
+    acl_free(acl);
+  }
+  std::vector<char> names(65536);
+  const ssize_t size = listxattr(path.c_str(), names.data(), names.size());
+  std::vector<std::string> found;
+  for (ssize_t at = 0; size > 0 && at < size;
+       at += static_cast<ssize_t>(std::strlen(names.data() + at)) + 1) {
+    const std::string name = names.data() + at;
+    if (name.rfind("user.", 0) != 0 && name.rfind("trusted.", 0) != 0)
+      continue;
+    std::vector<char> value(65536);
+    const ssize_t n = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    found.push_back(name + "=" + std::string(value.data(), n > 0 ? static_cast<size_t>(n) : 0));
+  }
+  std::sort(found.begin(), found.end());
+  for (const std::string& f : found)
+    text += " " + f;
+  return text + "\n";
+}
+
+// Whether `error` says that the file system, or the user, cannot do it.
+bool unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP || error == EPERM; }
 
 // Reads the sections of `c` into *plan and creates its entries in DIR, in
 // the order of the sections. Every problem, in the case file or in
@@ -658,6 +863,37 @@ void set_up(const test_case_t& c, const std::string& dir, plan_t* plan,
         failed("chmod: " + s.words[0] + " is not an octal mode");
       else if (chmod(in_dir(dir, s.words[1]).c_str(), static_cast<mode_t>(mode)) != 0)
         failed(with_errno("cannot chmod " + s.words[1]));
+    } else if (k == "set-acl" || k == "set-default-acl") {
+      if (!need(2))
+        continue;
+      acl_t acl = acl_from_text(s.words[1].c_str());
+      if (acl == nullptr) {
+        failed(k + ": " + s.words[1] + " is no ACL");
+        continue;
+      }
+      const int set = acl_set_file(in_dir(dir, s.words[0]).c_str(),
+                                   k == "set-acl" ? ACL_TYPE_ACCESS : ACL_TYPE_DEFAULT, acl);
+      const int error = errno;
+      acl_free(acl);
+      if (set != 0 && unsupported(error))
+        plan->skip_reason = "the file system has no ACLs here";
+      else if (set != 0)
+        failed(with_errno("cannot set the ACL of " + s.words[0]));
+    } else if (k == "set-xattr") {
+      if (!need(3))
+        continue;
+      if (setxattr(in_dir(dir, s.words[0]).c_str(), s.words[1].c_str(), s.words[2].data(),
+                   s.words[2].size(), 0) != 0) {
+        if (unsupported(errno))
+          plan->skip_reason = "the file system or the user cannot set " + s.words[1] + " here";
+        else
+          failed(with_errno("cannot set " + s.words[1] + " on " + s.words[0]));
+      }
+    } else if (k == "attributes") {
+      if (!need(1))
+        continue;
+      plan->expected_attributes[s.words[0]] = s.body;
+      add_named(s.words[0], &plan->named);
     } else if (k == "as-nobody") {
       plan->as_nobody = true;
     } else if (k == "stdout-to-full") {
@@ -667,6 +903,35 @@ void set_up(const test_case_t& c, const std::string& dir, plan_t* plan,
       if (need(1) && !parse_number(s.words[0], 10, &limit))
         failed("stdout-limit: " + s.words[0] + " is not a number of bytes");
       plan->stdout_to.limit = limit;
+    } else if (k == "stdout-pipe-closed-after") {
+      long bytes = 0;
+      if (need(1) && !parse_number(s.words[0], 10, &bytes))
+        failed("stdout-pipe-closed-after: " + s.words[0] + " is not a number of bytes");
+      plan->stdout_to.pipe_after = bytes;
+    } else if (k == "file-size-limit") {
+      long limit = 0;
+      if (need(1) && !parse_number(s.words[0], 10, &limit))
+        failed("file-size-limit: " + s.words[0] + " is not a number of bytes");
+      plan->setup.file_size_limit = limit;
+    } else if (k == "env") {
+      if (need(2))
+        plan->setup.env.emplace_back(s.words[0], s.words[1]);
+    } else if (k == "flock") {
+      if (!need(2))
+        continue;
+      if (s.words[1] != "shared" && s.words[1] != "exclusive")
+        failed("flock: " + s.words[1] + " is neither shared nor exclusive");
+      plan->setup.locks.emplace_back(s.words[0], s.words[1] == "shared");
+    } else if (k == "no-threads") {
+      plan->setup.no_threads = true;
+    } else if (k == "at-step") {
+      if (!need(2))
+        continue;
+      if (s.words[0] != "load" && s.words[0] != "write" && s.words[0] != "rename")
+        failed("at-step: " + s.words[0] + " is no step (load, write or rename)");
+      plan->setup.step = s.words[0];
+      plan->setup.step_file = s.words[1];
+      plan->setup.step_bytes = s.body;
     } else if (k == "stdout") {
       plan->expected_out = s.body;
       plan->stdout_given = true;
@@ -712,8 +977,9 @@ void set_up(const test_case_t& c, const std::string& dir, plan_t* plan,
   }
   if (plan->stdout_to.to_full && plan->stdout_given)
     *problems << "  stdout-to-full leaves no standard output to compare with a stdout section\n";
-  if (plan->stdout_to.to_full && plan->stdout_to.limit >= 0)
-    *problems << "  stdout-to-full and stdout-limit exclude each other\n";
+  if ((plan->stdout_to.to_full ? 1 : 0) + (plan->stdout_to.limit >= 0 ? 1 : 0) +
+          (plan->stdout_to.pipe_after >= 0 ? 1 : 0) > 1)
+    *problems << "  stdout-to-full, stdout-limit and stdout-pipe-closed-after exclude each other\n";
   // Old modification times on every input file, so that a rewrite shows;
   // not when an entry is missing already.
   if (!problems->str().empty())
@@ -803,6 +1069,11 @@ void check_run(const run_result_t& r, const std::string& dir, const plan_t& plan
     if (lstat(in_dir(dir, name).c_str(), &st) == 0)
       *problems << "  " << name << " exists but must not\n";
   }
+  for (const auto& [name, dump] : plan.expected_attributes) {
+    const std::string actual = attributes_of(in_dir(dir, name));
+    if (actual != dump)
+      *problems << show_diff("the attributes of " + name, dump, actual);
+  }
   check_other_inputs(dir, plan, "", problems);
   if (!plan.any_other_files)
     check_no_other_entries(dir, plan.named, "", problems);
@@ -830,7 +1101,8 @@ void check_rerun(const run_result_t& again, const std::string& dir, const plan_t
 
 // Runs one case; false with *report holding what went wrong when it
 // failed.
-bool run_one(const std::string& binary, const test_case_t& c, std::string* report) {
+bool run_one(const std::string& binary, const test_case_t& c, std::string* report,
+             std::string* skip_reason) {
   char templ[] = "/tmp/ferrule-e2e-XXXXXX";
   if (mkdtemp(templ) == nullptr) {
     *report = "  " + with_errno("cannot make a temporary directory") + "\n";
@@ -844,16 +1116,22 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
     problems << "  " << with_errno("cannot make the case's directory") << "\n";
   else
     set_up(c, dir, &plan, &problems);
+  *skip_reason = problems.str().empty() ? plan.skip_reason : "";
+  if (!skip_reason->empty()) {
+    remove_tree(root);
+    return true;
+  }
   if (problems.str().empty() && plan.as_nobody) {
     std::string error = give_to_nobody(root, dir, plan);
     if (!error.empty())
       problems << "  " << error << "\n";
   }
   if (problems.str().empty()) {
-    run_result_t r = run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to);
+    run_result_t r =
+        run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to, plan.setup);
     check_run(r, dir, plan, &problems);
     if (plan.rerun && problems.str().empty())
-      check_rerun(run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to), dir,
+      check_rerun(run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to, {}), dir,
                   plan, &problems);
   }
   std::string error = remove_tree(root);
@@ -895,7 +1173,11 @@ int main(int argc, char** argv) {
       continue;
     }
     std::string report;
-    if (run_one(binary, c, &report)) {
+    std::string skip_reason;
+    if (run_one(binary, c, &report, &skip_reason) && !skip_reason.empty()) {
+      ++skipped;
+      std::cout << "SKIPPED: " << argv[2] << ": " << name << " (" << skip_reason << ")\n";
+    } else if (report.empty()) {
       ++passed;
     } else {
       ++failed;
