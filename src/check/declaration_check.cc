@@ -393,6 +393,8 @@ source_position_t comment_position_of(const check_context_t& context, uint32_t i
 }
 
 void check_declaration(const check_context_t& context, const declaration_t& decl) {
+  if (context.filter != nullptr && !context.filter->checks(context, decl))
+    return;  // "-changes": a declaration the change does not touch
   finding_list_t local;
   finding_list_t& findings = context.scratch_findings != nullptr ? *context.scratch_findings : local;
   findings.clear();

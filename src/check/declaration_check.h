@@ -22,13 +22,18 @@ class edit_sink_t {
   virtual void add_edit(uint32_t from, uint32_t to, std::string text) = 0;
 };
 
-// Decides which findings a run reports ("-baseline"). Every finding of a
-// checked declaration, its path set, passes through `reports` before the
-// layouts act on it; one that does not pass is neither reported nor acted
-// on.
+struct check_context_t;
+struct declaration_t;
+
+// Decides which declarations a run checks ("-changes") and which findings
+// it reports ("-baseline"). A declaration for which `checks` is false gets
+// no finding and no edit. Every finding of a checked declaration, its path
+// set, passes through `reports` before the layouts act on it; one that
+// does not pass is neither reported nor acted on.
 class finding_filter_t {
  public:
   virtual ~finding_filter_t() = default;
+  virtual bool checks(const check_context_t&, const declaration_t&) { return true; }
   virtual bool reports(const finding_t& finding) = 0;
 };
 

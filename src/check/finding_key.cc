@@ -45,9 +45,16 @@ void append_plain_type(std::string_view type, std::string* out) {
                                  type[i] == '\r' || type[i] == '\f'))
         ++i;
       if (i < type.size() && type[i] == '(') {
+        // To the matching ")", past string and character literals.
         int depth = 0;
         for (; i < type.size(); ++i) {
-          depth += type[i] == '(' ? 1 : type[i] == ')' ? -1 : 0;
+          const char d = type[i];
+          if (d == '"' || d == '\'') {
+            while (++i < type.size() && type[i] != d)
+              i += type[i] == '\\' ? 1 : 0;
+            continue;
+          }
+          depth += d == '(' ? 1 : d == ')' ? -1 : 0;
           if (depth == 0)
             break;
         }

@@ -33,6 +33,8 @@ const char* const help_text =
     "  -disable KIND[,KIND]  findings of these kinds are not reported or acted on\n"
     "  -baseline FILE        the findings FILE lists are not reported or acted on\n"
     "  -writebaseline FILE   write the keys of the run's findings to FILE, sorted\n"
+    "  -changes FILE         check only the declarations a unified diff changes;\n"
+    "                        - reads standard input\n"
     "  @FILE                 read further options from a response file\n"
     "  --help, -help         print this text\n"
     "  --version, -version   print the version\n"
@@ -40,7 +42,8 @@ const char* const help_text =
     "exit codes:\n"
     "  0  no file failed (findings do not count, unless -failonfindings)\n"
     "  1  -failonfindings: no file failed, and there were findings\n"
-    "  2  an error in the options, a response file or a baseline, or no input file\n"
+    "  2  an error in the options, a response file, a baseline or the changes, or\n"
+    "     no input file\n"
     "  4  a file failed (not read, not parsed or not rewritten), or the report\n"
     "     could not be written\n"
     "  5  no arguments: the usage text was printed\n";

@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "driver/baseline_file.h"
+#include "driver/changes_file.h"
 #include "driver/file_pass.h"
 #include "driver/help_text.h"
 #include "driver/parallel_run.h"
@@ -258,6 +259,12 @@ int run_files(const program_options_t& options, std::ostream& out) {
   }
   if (options.write_baseline.is_defined())
     settings.write_baseline = options.write_baseline.value();
+  changed_lines_t changes;
+  if (options.changes.is_defined()) {
+    if (!read_changes(options.changes.value(), &changes, std::cerr))
+      return exit_option_error;
+    settings.changes = &changes;
+  }
   const std::vector<input_t> inputs = expand_inputs(options.inputs);
   if (inputs.empty()) {
     std::cerr << "no input file(s)\n" << std::flush;
@@ -360,6 +367,17 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
   // "-baseline" and "-writebaseline": a filter for each file's pass.
   const bool keeps_keys = !settings.write_baseline.empty();
   const bool filters = settings.baseline != nullptr || keeps_keys;
+  // "-changes": the changed lines of an input, and the filter of its pass.
+  auto lines_of = [&](const input_t& input) {
+    return settings.changes != nullptr ? settings.changes->lines_of(input.name)
+                                       : std::span<const line_range_t>();
+  };
+  auto chosen = [&](baseline_filter_t* filter,
+                    changed_declarations_t* changed) -> finding_filter_t* {
+    if (settings.changes != nullptr)
+      return changed;
+    return filters ? filter : nullptr;
+  };
   std::vector<std::string> found_keys;  // with -writebaseline
   // The message and the report of an input that is a directory that
   // cannot be read.
@@ -376,9 +394,10 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         directory_failed(input);
       } else {
         baseline_filter_t filter(settings.baseline, input.name, keeps_keys);
+        changed_declarations_t selection(lines_of(input), filters ? &filter : nullptr);
         const file_outcome_t outcome =
             process_file(input.name, settings.checks, pass_settings_of(input, settings.pass, guard),
-                         report, out, err, filters ? &filter : nullptr);
+                         report, out, err, chosen(&filter, &selection));
         std::move(filter.keys().begin(), filter.keys().end(), std::back_inserter(found_keys));
         failures += outcome.passed ? 0 : 1;
         changed += outcome.changed ? 1 : 0;
@@ -410,10 +429,11 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
           record->set_shows_progress(shows_progress);
           record->set_keeps_text(settings.format == report_format_t::sarif && !settings.pass.diff);
           baseline_filter_t filter(settings.baseline, inputs[i].name, keeps_keys);
+          changed_declarations_t selection(lines_of(inputs[i]), filters ? &filter : nullptr);
           outcomes[i] = process_file(inputs[i].name, settings.checks,
                                      pass_settings_of(inputs[i], settings.pass, guard),
                                      record->report(), record->out(), record->err(),
-                                     filters ? &filter : nullptr);
+                                     chosen(&filter, &selection));
           if (keeps_keys)
             file_keys[i] = std::move(filter.keys());
           records[i] = std::move(record);

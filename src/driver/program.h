@@ -11,6 +11,7 @@
 #include "output/report.h"
 
 class baseline_t;
+class changed_lines_t;
 struct program_options_t;
 
 // Exit codes of the program.
@@ -52,6 +53,7 @@ struct run_settings_t {
   unsigned jobs = 1;                              // "-j": passes at the same time
   const baseline_t* baseline = nullptr;           // "-baseline"; not owned
   std::string write_baseline;                     // "-writebaseline" FILE; empty: none
+  const changed_lines_t* changes = nullptr;       // "-changes"; not owned
 };
 
 // Refuses an unknown "-format" (2), expands the inputs, refuses an empty
