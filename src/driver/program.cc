@@ -347,7 +347,8 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
       working_directory = std::filesystem::current_path(ignored).string();
     }
     format_report =
-        make_report(settings.format, out, report_context_t{version, working_directory});
+        make_report(settings.format, out,
+                    report_context_t{version, working_directory, FERRULE_HOMEPAGE});
   }
   run_report_t report(format_report.get());
   // A run that rewrites files has a helper that removes a new file's name
