@@ -15,16 +15,18 @@
 class baseline_t {
  public:
   struct entry_t {
-    std::string key;     // one key, escaped as a baseline line holds it
-    uint32_t count = 0;  // how often the file lists it
+    std::string_view key;  // one key, escaped as a baseline line holds it
+    uint32_t count = 0;    // how often the file lists it
   };
 
-  // Reads `text`, one key a line; a line may end in CR LF, and the last
-  // line feed may be missing. 0 on success; else the number of the first
-  // line that is no key (empty lines included), *this left empty.
+  // Reads `text`, one key a line, which must outlive *this; a line may end
+  // in CR LF, and the last line feed may be missing. 0 on success; else the
+  // number of the first line that is no key (empty lines included), *this
+  // left empty.
   size_t parse(std::string_view text);
 
-  // The entries of the file `file` (its name as given, escaped), sorted.
+  // The entries of one file, sorted: `file` is its name as a key writes
+  // it (escaped) and the tab after it.
   std::span<const entry_t> entries_of(std::string_view file) const;
 
   size_t size() const { return entries_.size(); }
@@ -49,7 +51,7 @@ class baseline_filter_t : public finding_filter_t {
   std::vector<std::string>& keys() { return keys_; }
 
  private:
-  std::string file_;
+  std::string prefix_;                            // the file's name, escaped, and a tab
   std::span<const baseline_t::entry_t> entries_;  // those of the file
   std::vector<uint32_t> used_;                    // per entry: findings taken out
   bool keeps_keys_ = false;

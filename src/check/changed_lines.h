@@ -61,6 +61,7 @@ class changed_declarations_t : public finding_filter_t {
       : lines_(lines), next_(next) {}
 
   bool checks(const check_context_t& context, const declaration_t& declaration) override;
+  bool reads_findings() const override { return next_ != nullptr && next_->reads_findings(); }
   bool reports(const finding_t& finding) override;
 
  private:

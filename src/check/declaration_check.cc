@@ -195,7 +195,10 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
 // took one out.
 bool select_findings(const check_context_t& context, const declaration_t& decl,
                      finding_list_t* findings, size_t first) {
-  if (context.filter == nullptr && !context.settings->finding_paths)
+  if (findings->size() == first)
+    return false;
+  if ((context.filter == nullptr || !context.filter->reads_findings()) &&
+      !context.settings->finding_paths)
     return false;
   std::string local;
   std::string& path = context.scratch_path != nullptr ? *context.scratch_path : local;
@@ -205,7 +208,7 @@ bool select_findings(const check_context_t& context, const declaration_t& decl,
   for (size_t i = first; i < findings->size(); ++i) {
     finding_t& f = (*findings)[i];
     f.path = path;
-    if (context.filter != nullptr && !context.filter->reports(f))
+    if (context.filter != nullptr && context.filter->reads_findings() && !context.filter->reports(f))
       continue;
     if (kept != i)
       std::swap((*findings)[kept], f);

@@ -34,6 +34,8 @@ class finding_filter_t {
  public:
   virtual ~finding_filter_t() = default;
   virtual bool checks(const check_context_t&, const declaration_t&) { return true; }
+  // False when `reports` passes every finding and needs no path.
+  virtual bool reads_findings() const { return true; }
   virtual bool reports(const finding_t& finding) = 0;
 };
 

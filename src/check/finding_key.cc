@@ -68,6 +68,14 @@ void append_plain_type(std::string_view type, std::string* out) {
 }
 
 void append_escaped(std::string_view text, std::string* out) {
+  // Most texts hold nothing to escape: one pass to see, one append.
+  bool plain = true;
+  for (char c : text)
+    plain = plain && c != '\\' && c != '\t' && c != '\n' && c != '\r';
+  if (plain) {
+    out->append(text);
+    return;
+  }
   for (char c : text) {
     switch (c) {
       case '\\': out->append("\\\\"); break;
@@ -108,6 +116,10 @@ void append_declaration_path(const declaration_t& decl, std::string* out) {
 void append_finding_key(std::string_view file, const finding_t& finding, std::string* out) {
   append_escaped(file, out);
   out->push_back('\t');
+  append_key_rest(finding, out);
+}
+
+void append_key_rest(const finding_t& finding, std::string* out) {
   append_escaped(finding.path, out);
   out->push_back('\t');
   out->append(finding_id(finding.kind));
@@ -126,29 +138,30 @@ std::string finding_key(std::string_view file, const finding_t& finding) {
 }
 
 bool is_finding_key(std::string_view line) {
-  std::string_view fields[4];
-  size_t count = 0;
-  size_t start = 0;
-  for (size_t i = 0; i <= line.size(); ++i) {
-    if (i < line.size() && line[i] == '\\') {
-      if (i + 1 == line.size())
-        return false;
-      const char e = line[++i];
-      if (e != '\\' && e != 't' && e != 'n' && e != 'r')
-        return false;
-    } else if (i == line.size() || line[i] == '\t') {
-      if (count == 4)
-        return false;
-      fields[count++] = line.substr(start, i - start);
-      start = i + 1;
-    } else if (line[i] == '\n' || line[i] == '\r') {
+  // Three tabs cut the four fields; a backslash must begin an escape, and
+  // a line feed or carriage return is no part of a key.
+  size_t tabs[3];
+  size_t from = 0;
+  for (size_t& tab : tabs) {
+    tab = line.find('\t', from);
+    if (tab == std::string_view::npos)
       return false;
-    }
+    from = tab + 1;
   }
-  if (count != 4 || fields[0].empty() || fields[1].empty())
+  if (line.find('\t', from) != std::string_view::npos || tabs[0] == 0 || tabs[1] == tabs[0] + 1)
     return false;
+  if (line.find('\n') != std::string_view::npos || line.find('\r') != std::string_view::npos)
+    return false;
+  for (size_t i = line.find('\\'); i != std::string_view::npos; i = line.find('\\', i + 2)) {
+    if (i + 1 == line.size())
+      return false;
+    const char e = line[i + 1];
+    if (e != '\\' && e != 't' && e != 'n' && e != 'r')
+      return false;
+  }
+  const std::string_view kind = line.substr(tabs[1] + 1, tabs[2] - tabs[1] - 1);
   for (int k = 0; k < finding_kind_count; ++k) {
-    if (finding_id(static_cast<finding_kind_t>(k)) == fields[2])
+    if (finding_id(static_cast<finding_kind_t>(k)) == kind)
       return true;
   }
   return false;

@@ -23,6 +23,10 @@ void append_declaration_path(const declaration_t& declaration, std::string* out)
 // "\\\\", "\\t", "\\n" and "\\r", so that a key is one line of text.
 void append_finding_key(std::string_view file, const finding_t& finding, std::string* out);
 
+// Appends what follows the file's name and its tab in the key: the path,
+// the kind and the detail.
+void append_key_rest(const finding_t& finding, std::string* out);
+
 // The same as a string.
 std::string finding_key(std::string_view file, const finding_t& finding);
 

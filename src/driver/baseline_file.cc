@@ -13,7 +13,9 @@
 #include <cstring>
 #include <ostream>
 
-bool read_baseline(const std::string& name, baseline_t* baseline, std::ostream& err) {
+
+bool read_baseline(const std::string& name, whole_file_t* file, baseline_t* baseline,
+                   std::ostream& err) {
   auto fail = [&](int error) {
     err << "cannot read baseline \"" << name << "\": " << std::strerror(error) << '\n'
         << std::flush;
@@ -22,23 +24,11 @@ bool read_baseline(const std::string& name, baseline_t* baseline, std::ostream& 
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return fail(errno);
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return fail(error);
-    }
-    if (n == 0)
-      break;
-    text.append(buffer, static_cast<size_t>(n));
-  }
+  const int error = file->read(fd);
   ::close(fd);
-  const size_t bad = baseline->parse(text);
+  if (error != 0)
+    return fail(error);
+  const size_t bad = baseline->parse(file->text());
   if (bad != 0) {
     err << "bad baseline line " << bad << " in \"" << name << "\"\n" << std::flush;
     return false;

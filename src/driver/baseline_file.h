@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "check/baseline.h"
+#include "driver/whole_file.h"
 #include "output/rewrite_file.h"
 
-// Reads the baseline FILE ("-baseline") into *baseline. True on success;
-// else false after printing `cannot read baseline "FILE": reason` or
-// `bad baseline line N in "FILE"` on `err`.
-bool read_baseline(const std::string& name, baseline_t* baseline, std::ostream& err);
+// Reads the baseline FILE ("-baseline") into *file and *baseline, whose
+// keys view the file's text: *file must outlive *baseline. True on
+// success; else false after printing `cannot read baseline "FILE": reason`
+// or `bad baseline line N in "FILE"` on `err`.
+bool read_baseline(const std::string& name, whole_file_t* file, baseline_t* baseline,
+                   std::ostream& err);
 
 // Writes `keys`, sorted, one a line, to NAME.new and renames it to NAME
 // ("-writebaseline"), through `ops`. True on success; else false after

@@ -251,9 +251,10 @@ int run_files(const program_options_t& options, std::ostream& out) {
               << std::flush;
     return exit_option_error;
   }
+  whole_file_t baseline_file;
   baseline_t baseline;
   if (options.baseline.is_defined()) {
-    if (!read_baseline(options.baseline.value(), &baseline, std::cerr))
+    if (!read_baseline(options.baseline.value(), &baseline_file, &baseline, std::cerr))
       return exit_option_error;
     settings.baseline = &baseline;
   }
