@@ -281,6 +281,7 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
       // After a failed write of the report no file is rewritten.
       if (parsed)
         outcome.passed = settings.check_only || (out && !outside && pass.rewrite(name, pass_settings));
+      outcome.rewritten = parsed && outcome.passed && !read_only && pass.rewrite_begun();
       if (parsed && outside)
         pass_err << name << ": not rewritten: the link leads outside "
                  << pass_settings.link_outside << std::endl;

@@ -33,6 +33,7 @@ struct pass_settings_t {
 struct file_outcome_t {
   bool passed = false;   // the file did not fail
   bool changed = false;  // with diff: the rewrite would change it, and its diff was written
+  bool rewritten = false;  // without diff: the file was written anew
 };
 
 // Everything one file's pass needs, wired together: the reader, the queue
@@ -100,6 +101,9 @@ class file_pass_t {
 
   // The checks' findings pass through `filter` (not owned) from now on.
   void set_filter(finding_filter_t* filter) { parser_.filter = filter; }
+
+  // Whether a rewrite of the file has begun (there were edits to write).
+  bool rewrite_begun() const { return session_ != nullptr; }
 
   const lex_t& source() const { return source_; }
   const edit_queue_t& edits() const { return edits_; }

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -276,6 +277,7 @@ int run_files(const program_options_t& options, std::ostream& out) {
   settings.pass.keep_line_ends = options.keep_line_ends.is_defined();
   settings.pass.keep_bytes = settings.checks.layout == comment_layout_t::keep;
   settings.fail_on_findings = options.fail_on_findings.is_defined();
+  settings.source_given = options.source.is_defined();
   settings.checks.finding_paths = settings.baseline != nullptr ||
                                   options.write_baseline.is_defined() ||
                                   settings.format == report_format_t::sarif;
@@ -291,6 +293,9 @@ class run_report_t : public report_t {
   explicit run_report_t(report_t* report) : report_(report) {}
 
   size_t findings() const { return findings_; }
+  // The files that failed with a syntax error (their errors end in the
+  // parse error line).
+  size_t unparsed() const { return unparsed_; }
 
   bool shows_progress() const override { return report_ != nullptr && report_->shows_progress(); }
   bool reads_edits() const override { return report_ != nullptr && report_->reads_edits(); }
@@ -303,6 +308,8 @@ class run_report_t : public report_t {
       report_->file_text(text);
   }
   void end_file(bool parsed, bool passed, std::string_view errors) override {
+    if (!parsed && errors.find(": Parse error") != std::string_view::npos)
+      ++unparsed_;
     if (report_ != nullptr)
       report_->end_file(parsed, passed, errors);
   }
@@ -324,7 +331,16 @@ class run_report_t : public report_t {
  private:
   report_t* report_;  // not owned; null: nothing is reported
   size_t findings_ = 0;
+  size_t unparsed_ = 0;
 };
+
+// `n` with a comma between each group of three digits: "1,704".
+std::string with_commas(size_t n) {
+  std::string digits = std::to_string(n);
+  for (size_t at = digits.size(); at > 3; at -= 3)
+    digits.insert(at - 3, 1, ',');
+  return digits;
+}
 
 // The pass settings of one input: the run's, and whether a link took the
 // walk out of its directory.
@@ -364,8 +380,10 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
   progress_line_t progress(std::cerr, progress_line_t::wanted(), inputs.size(),
                            std::chrono::milliseconds(now ? 0 : 1000));
   std::ostream& err = progress.err();
+  const auto started = std::chrono::steady_clock::now();
   int failures = 0;
   size_t changed = 0;
+  size_t rewritten = 0;
   // "-baseline" and "-writebaseline": a filter for each file's pass.
   const bool keeps_keys = !settings.write_baseline.empty();
   const bool filters = settings.baseline != nullptr || keeps_keys;
@@ -403,6 +421,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         std::move(filter.keys().begin(), filter.keys().end(), std::back_inserter(found_keys));
         failures += outcome.passed ? 0 : 1;
         changed += outcome.changed ? 1 : 0;
+        rewritten += outcome.rewritten ? 1 : 0;
       }
       if (!out)
         return exit_file_failed;  // the report is lost: no further file is touched
@@ -452,6 +471,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
             }
             failures += outcomes[i].passed ? 0 : 1;
             changed += outcomes[i].changed ? 1 : 0;
+            rewritten += outcomes[i].rewritten ? 1 : 0;
           }
           progress.update(i + 1);
           return static_cast<bool>(out);
@@ -471,6 +491,23 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         << std::flush;
   } else if (keeps_keys && !write_baseline(settings.write_baseline, std::move(found_keys), err)) {
     return exit_file_failed;
+  }
+  // On a terminal only, the run in one line, and what to do when files of
+  // a later Java could not be read.
+  if (isatty(STDERR_FILENO)) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%.2f", seconds);
+    err << "ferrule: " << with_commas(inputs.size()) << " files, "
+        << with_commas(report.findings()) << " findings, " << with_commas(rewritten)
+        << " rewritten, " << with_commas(static_cast<size_t>(failures)) << " failed in "
+        << elapsed << " s\n";
+    if (!settings.source_given && report.unparsed() != 0)
+      err << "ferrule: " << with_commas(report.unparsed())
+          << " files could not be read as Java 1.4; for Java 5 or later use -source (for "
+             "example -source 17)\n";
+    err << std::flush;
   }
   if (failures != 0)
     return exit_file_failed;

@@ -54,6 +54,7 @@ struct run_settings_t {
   const baseline_t* baseline = nullptr;           // "-baseline"; not owned
   std::string write_baseline;                     // "-writebaseline" FILE; empty: none
   const changed_lines_t* changes = nullptr;       // "-changes"; not owned
+  bool source_given = false;                      // "-source" was given
 };
 
 // Refuses an unknown "-format" (2), expands the inputs, refuses an empty
