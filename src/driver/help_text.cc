@@ -45,7 +45,7 @@ const char* const help_text =
     "  2  an error in the options, a response file, a baseline or the changes, or\n"
     "     no input file\n"
     "  4  a file failed (not read, not parsed or not rewritten), or the report\n"
-    "     could not be written\n"
+    "     or the baseline could not be written\n"
     "  5  no arguments: the usage text was printed\n";
 
 const char* const version_line = "ferrule " FERRULE_VERSION "\n";
