@@ -339,6 +339,13 @@ code=$?
 check
 [ "$code" -eq 1 ] && grep -q '^P:$' "$work/out" && ! grep -q '^B:$' "$work/out" ||
   fail "changes recipe with a new class: exit $code, $(cat "$work/out")"
+# The same diff on standard input ("-changes -").
+(cd "$work/pr" && git diff -U0 origin/main... |
+  ferrule -scope protected -checkonly -failonfindings -changes - -dir src >"$work/out" 2>&1)
+code=$?
+check
+[ "$code" -eq 1 ] && grep -q '^P:$' "$work/out" && ! grep -q '^B:$' "$work/out" ||
+  fail "-changes - with the diff on standard input: exit $code, $(cat "$work/out")"
 
 echo "recipes: $checks runs checked, $failures failures"
 exit "$status"
