@@ -308,11 +308,14 @@ int check_keep_layout(std::string_view bytes, bool modern_java) {
   fuzz_require(text2 == keep_text || !precondition.holds_for_keep,
                "a second keep rewrite changes the text");
 
-  // Both layouts' comments read back to the same tags.
+  // Both layouts' comments read back to the same tags (unless a name holds
+  // a no-break space: the fixed layout writes a declared name as the key,
+  // which then ends at that space).
   comment_hook_t fixed_again;
   std::string report3, text3;
   edit_queue_t edits3;
-  if (run_reported_pass(fixed_text, fixed, &fixed_again, &report3, &text3, &edits3) == 0 &&
+  if (precondition.holds_for_keep &&
+      run_reported_pass(fixed_text, fixed, &fixed_again, &report3, &text3, &edits3) == 0 &&
       fixed_again.tags.size() == keep_again.tags.size()) {
     for (size_t i = 0; i < keep_again.tags.size(); ++i) {
       if (keep_again.tags[i] == "?" || fixed_again.tags[i] == "?")

@@ -22,6 +22,7 @@
 #include "check/declaration_check.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +123,52 @@ int32_t throws_position(const declaration_t& decl, std::string_view key) {
       return static_cast<int32_t>(i);
   }
   return -1;
+}
+
+// Whether the comment that the keep edits make reads to the tags that the
+// plan keeps and adds: as many blocks, of the same names and keys. Lines
+// after a tag are read as the block before it leaves them, so a tag dropped
+// or added after a "<pre>" left open can turn the next tag's line into
+// text; such a comment is laid out as the fixed layout lays it instead.
+bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
+                      const std::vector<block_plan_t>& plans, const std::vector<new_tag_t>& added,
+                      std::span<const byte_edit_t> parts) {
+  using tag_name_t = std::pair<std::string_view, std::string_view>;
+  std::vector<tag_name_t> expected;
+  const std::vector<javadoc_block_t>& blocks = doc.blocks();
+  for (size_t i = 1; i < blocks.size(); ++i) {
+    if (!plans[i].drop)
+      expected.emplace_back(blocks[i].name, blocks[i].key);
+  }
+  for (const new_tag_t& tag : added) {
+    // "@name key text": the key is the second word of a @param or @throws.
+    std::string_view line = std::string_view(tag.line).substr(1);
+    const size_t blank = line.find(' ');
+    const std::string_view name = line.substr(0, blank);
+    std::string_view key;
+    if (blank != std::string_view::npos &&
+        (tag.group == javadoc_group_t::param || tag.group == javadoc_group_t::throws)) {
+      key = line.substr(blank + 1);
+      key = key.substr(0, key.find(' '));
+    }
+    expected.emplace_back(name, key);
+  }
+  std::string written = apply_byte_edits(context.file_text, context.comment_begin,
+                                         context.comment_end + 1, parts);
+  std::erase(written, '\r');
+  javadoc_t again;
+  std::vector<javadoc_problem_t> problems;
+  again.parse(written, &problems,
+              context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic);
+  const std::vector<javadoc_block_t>& read = again.blocks();
+  if (again.stopped_early() || read.size() != expected.size() + 1)
+    return false;
+  std::vector<tag_name_t> got;
+  for (size_t i = 1; i < read.size(); ++i)
+    got.emplace_back(read[i].name, read[i].key);
+  std::sort(expected.begin(), expected.end());
+  std::sort(got.begin(), got.end());
+  return got == expected;
 }
 
 // The keep layout's plan for a present comment, from the findings alone:
@@ -290,9 +337,13 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
     bool acts = !added.empty();
     for (const block_plan_t& plan : plans)
       acts = acts || plan.drop;
-    if (acts)
-      keep_comment_edits(site, doc.blocks(), plans, added, style_of_file(context), &pending.parts);
-    return pending;
+    if (!acts)
+      return pending;
+    keep_comment_edits(site, doc.blocks(), plans, added, style_of_file(context), &pending.parts);
+    if (reads_as_planned(context, doc, plans, added, pending.parts))
+      return pending;
+    pending.keep = false;
+    pending.parts.clear();
   }
   doc.generate(context.nesting_depth, &pending.text, params, return_entry, throws,
                /*is_new=*/false);
@@ -406,10 +457,11 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
   if (!context.comment.empty()) {
     pending = rewrite_comment(context, decl, &findings);
     comment_or_name = context.comment_position;
-  } else if (decl.inherits_doc) {
-    return;  // documented where it is inherited from: nothing to report or insert
-  } else if (is_disabled(*context.settings, finding_kind_t::missing_javadoc)) {
-    return;  // "-disable missing-javadoc": nothing to report or insert
+  } else if (decl.inherits_doc ||
+             is_disabled(*context.settings, finding_kind_t::missing_javadoc)) {
+    // Documented where it is inherited from, or "-disable missing-javadoc":
+    // nothing to report or insert.
+    return;
   } else {
     finding_t& f = findings.emplace_back();
     f.kind = finding_kind_t::missing_javadoc;

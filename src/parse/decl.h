@@ -54,9 +54,10 @@ class decl_arena_t {
   void free_all_decls();
 
   // Deletes every record that cannot be reached from `roots` (through the
-  // records they refer to); a root that is no record of the arena is
-  // passed over. The parser calls it with its stack after each check, so
-  // that the records of the declarations already checked do not pile up.
+  // records they refer to). Each root is null or a live record, of this
+  // arena or another one (a record of another arena is passed over). The
+  // parser calls it with its stack after each check, so that the records
+  // of the declarations already checked do not pile up.
   void keep_reachable(std::span<decl_t* const> roots);
 
   size_t size() const { return records_.size(); }

@@ -55,7 +55,7 @@ TEST(DeclArena, RecordsReferToEachOtherWithoutOwning) {
 TEST(DeclArena, KeepReachableDeletesWhatNoRootReaches) {
   decl_arena_t arena;
   // A method with its parts and a throws list, a lone field name, and a
-  // method that only a stale root (no record) would name.
+  // method that no root names; a record of another arena is no root here.
   auto* params = arena.make<param_list_t>();
   auto* count = arena.make<name_t>("count");
   params->add(arena.make<param_t>(arena.make<name_t>("int"), count));
@@ -67,9 +67,8 @@ TEST(DeclArena, KeepReachableDeletesWhatNoRootReaches) {
   arena.make<method_t>(arena.make<name_t>("int"), arena.make<name_t>("gone"),
                        arena.make<param_list_t>());
   ASSERT_EQ(arena.size(), 14u);
-  int not_a_record = 0;
-  decl_t* const roots[] = {method, nullptr, reinterpret_cast<decl_t*>(&not_a_record), method,
-                           field};
+  decl_arena_t other;
+  decl_t* const roots[] = {method, nullptr, other.make<name_t>("elsewhere"), method, field};
   arena.keep_reachable(roots);
   // The method, its two names, the list, the parameter with its two names,
   // the throws list and its name; the field name.

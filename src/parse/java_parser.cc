@@ -198,15 +198,17 @@ declaration_t java_parser_t::ctor_decl(const constructor_t* ctor) {
 
 void java_parser_t::enter_body() {
   ++nesting_depth;
-  const annotation_t* before = open_annotations_.data();
+  // The annotations move when the insertion outgrows the capacity: every
+  // open type then views them anew.
+  const bool moves =
+      open_annotations_.size() + pending_annotations_.size() > open_annotations_.capacity();
   open_annotations_.insert(open_annotations_.end(), pending_annotations_.begin(),
                            pending_annotations_.end());
   enclosing_type_t type = pending_type_;
   type.annotations = {open_annotations_.data() + open_annotations_.size() -
                           pending_annotations_.size(),
                       pending_annotations_.size()};
-  if (open_annotations_.data() != before) {
-    // The annotations moved: every open type views them anew.
+  if (moves) {
     size_t from = 0;
     for (enclosing_type_t& open : open_types_) {
       open.annotations = {open_annotations_.data() + from, open.annotations.size()};

@@ -430,29 +430,25 @@ TEST(JavaParser, DeclarationsCarryTheirModifiersAnnotationsAndEnclosingTypes) {
   std::vector<std::string> seen;
   for (const auto& call : run.hook.calls)
     seen.push_back(call.attributes);
+  // Every member of A is "in " + a.
+  const std::string a = "A[public final @javax.annotation.processing.Generated(\"gen\")]";
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "A: public final @javax.annotation.processing.Generated(\"gen\")",
-                      "f, g: protected static @Deprecated in "
-                      "A[public final @javax.annotation.processing.Generated(\"gen\")]",
-                      "m: public @SuppressWarnings({\"a\", \"b\"}) in A[public final "
-                      "@javax.annotation.processing.Generated(\"gen\")]",
-                      "I: private sealed in A[public final @javax.annotation.processing.Generated(\"gen\")]",
-                      "d: default in A[public final @javax.annotation.processing.Generated(\"gen\")] > "
-                      "I[private sealed]",
-                      "s: abstract @java .lang .Override in A[public final "
-                      "@javax.annotation.processing.Generated(\"gen\")] > I[private sealed]",
-                      "K: non-sealed in A[public final @javax.annotation.processing.Generated(\"gen\")] > "
-                      "I[private sealed]",
-                      "k: native synchronized transient volatile strictfp in A[public final "
-                      "@javax.annotation.processing.Generated(\"gen\")] > I[private sealed] > K[non-sealed]",
-                      "N: in A[public final @javax.annotation.processing.Generated(\"gen\")]",
-                      "v: in A[public final @javax.annotation.processing.Generated(\"gen\")] > N[]",
-                      "E: in A[public final @javax.annotation.processing.Generated(\"gen\")]",
-                      "C: @Deprecated in A[public final @javax.annotation.processing.Generated(\"gen\")] > E[]",
-                      "D: in A[public final @javax.annotation.processing.Generated(\"gen\")] > E[]",
-                      "E: private in A[public final @javax.annotation.processing.Generated(\"gen\")] > E[]",
-                      "R: in A[public final @javax.annotation.processing.Generated(\"gen\")]",
-                      "R: public in A[public final @javax.annotation.processing.Generated(\"gen\")] > R[]",
+                      "f, g: protected static @Deprecated in " + a,
+                      "m: public @SuppressWarnings({\"a\", \"b\"}) in " + a,
+                      "I: private sealed in " + a,
+                      "d: default in " + a + " > I[private sealed]",
+                      "s: abstract @java .lang .Override in " + a + " > I[private sealed]",
+                      "K: non-sealed in " + a + " > I[private sealed]",
+                      "k: native synchronized transient volatile strictfp in " + a + " > I[private sealed] > K[non-sealed]",
+                      "N: in " + a,
+                      "v: in " + a + " > N[]",
+                      "E: in " + a,
+                      "C: @Deprecated in " + a + " > E[]",
+                      "D: in " + a + " > E[]",
+                      "E: private in " + a + " > E[]",
+                      "R: in " + a,
+                      "R: public in " + a + " > R[]",
                       "B:",
                       "b: in B[]",
                   }));
