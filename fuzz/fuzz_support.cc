@@ -55,6 +55,27 @@ void require_whole_comment(std::string_view source, uint32_t from, uint32_t to) 
                "a replaced range holds more than one comment");
 }
 
+bool is_white(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The bytes from..to (both included) are one whole javadoc comment with
+// white space around it: a comment moved away from there.
+bool is_comment_removal(std::string_view source, uint32_t from, uint32_t to,
+                        std::string_view text) {
+  if (!(text.empty() || text == " ") || to >= source.size())
+    return false;
+  while (from < to && is_white(source[from]))
+    ++from;
+  while (to > from && is_white(source[to]))
+    --to;
+  if (source[from] != '/' || source[to] != '/')
+    return false;
+  const std::string comment = drop_carriage_returns(source.substr(from, to - from + 1));
+  return starts_with(comment, "/**") && comment.size() >= 5 && ends_with(comment, "*/") &&
+         comment.find("*/", 2) == comment.size() - 2;
+}
+
 // An edit's text is one whole comment: "/**", no "*/" before its end, and
 // after the "*/" at most a line feed and tabs.
 void require_comment_text(const std::string& text) {
@@ -98,12 +119,15 @@ void check_edited_text(std::string_view bytes, const std::string& edited,
       saw_end = true;
       continue;
     }
-    require_comment_text(e.text);
+    const bool removal = e.from < e.to && is_comment_removal(source, e.from, e.to, e.text);
+    if (!removal)
+      require_comment_text(e.text);
     fuzz_require(edited.compare(cursor, e.text.size(), e.text) == 0,
                  "an edit's text is not in the edited text");
     cursor += e.text.size();
     if (e.from < e.to) {
-      require_whole_comment(source, e.from, e.to);
+      if (!removal)
+        require_whole_comment(source, e.from, e.to);
       next = e.to + 1;
     }
   }
@@ -274,15 +298,17 @@ int check_keep_layout(std::string_view bytes, bool modern_java) {
   if (result != 0)
     return result;
 
-  // Every edit inside a comment that a check read, or one whole new
-  // comment inserted.
+  // Every edit inside a comment that a check read, one whole new comment
+  // inserted,
+  // or the move of a comment read: its insertion and its removal.
+  const std::string loaded = as_loaded(bytes);
   size_t r = 0;
   for (const text_edit_t& e : keep_edits) {
     while (r < seen.ranges.size() && seen.ranges[r].end < e.from)
       ++r;
     const bool inside = r < seen.ranges.size() && seen.ranges[r].begin <= e.from &&
                         (e.to <= e.from || e.to <= seen.ranges[r].end);
-    if (inside)
+    if (inside || (e.from < e.to && is_comment_removal(loaded, e.from, e.to, e.text)))
       continue;
     fuzz_require(e.to <= e.from, "a keep edit replaces bytes outside the comments");
     std::string_view text = e.text;

@@ -14,8 +14,11 @@
 // goes through the modern grammar: annotations with arguments on types,
 // members and parameters, type parameters and generic types, varargs,
 // enums with constants, records with compact constructors, annotation
-// types with default values, sealed types, default methods, and text
-// blocks and lambdas in initializers. The classic mode makes exactly the
+// types with default values, sealed types, default methods, text blocks
+// and lambdas in initializers, receiver parameters, names and blanks
+// spelled with Unicode escapes, doc comments behind annotations, code
+// samples whose lines begin with "@" and tag keys followed directly by
+// punctuation. The classic mode makes exactly the
 // choices it made before the modern one existed.
 //
 // Properties: those of check_rewrite_twice. The builder gives methods and
@@ -102,6 +105,10 @@ const char* const modern_initializers[] = {
     "new HashMap<K, V>()", "\"\"\"\n  } \" // x, y;\n  \"\"\"", "x < y", "a >> 2",
     "() -> { return f(a, b); }", "Collections.<String>emptyList()", "p > q", "'}'",
 };
+// Names spelled with Unicode escapes, unlike every other name here.
+const char* const escaped_names[] = {"caf\\u00e9", "\\u0061ge", "x\\uu0031"};
+// What may follow a tag's key directly.
+const char* const key_followers[] = {":", ",", "-", "\xc2\xa0", "."};
 const char* const type_params[] = {
     "<T>", "<T, E extends Throwable>", "<K extends Comparable<? super K>, V>", "<@A U>",
 };
@@ -171,7 +178,9 @@ class java_builder_t {
         out_ += " // gap";
         newline();
         break;
-      default: out_ += " "; break;
+      default:
+        out_ += modern_ && in_->one_in(10) ? "\\u0020" : " ";
+        break;
     }
   }
 
@@ -179,6 +188,8 @@ class java_builder_t {
     if (modern_ && in_->one_in(3)) {
       out_ += choose(in_, annotations);
       gap();
+      if (in_->one_in(5))
+        out_ += "/** Behind the annotation. */ ";
     }
     for (unsigned n = in_->pick(4); n > 0; --n) {
       out_ += choose(in_, modifiers);
@@ -231,6 +242,8 @@ class java_builder_t {
                                 : plan.params[in_->pick(static_cast<unsigned>(plan.params.size()))];
           tag = "@param ";
           tag += key;
+          if (modern_ && in_->one_in(4))
+            tag += choose(in_, key_followers);
           if (in_->pick(3))
             tag += description(" ");
           break;
@@ -246,6 +259,8 @@ class java_builder_t {
                                 ? std::string(choose(in_, exception_names))
                                 : plan.exceptions[in_->pick(static_cast<unsigned>(plan.exceptions.size()))];
           tag = (in_->pick(2) ? "@throws " : "@exception ") + key;
+          if (modern_ && in_->one_in(4))
+            tag += choose(in_, key_followers);
           if (in_->pick(2))
             tag += description(" ");
           break;
@@ -302,6 +317,14 @@ class java_builder_t {
         newline();
         if (in_->pick(4))
           comment_line(description());
+        if (modern_ && in_->one_in(4)) {
+          // A code sample whose lines begin with "@".
+          comment_line("<pre>{@code");
+          comment_line("@Override");
+          comment_line(in_->pick(2) ? "@param x {y}" : "void f() { }");
+          if (in_->pick(3))
+            comment_line("}</pre>");
+        }
         if (in_->one_in(3))
           comment_line("");
         for (const std::string& t : tags(plan)) {
@@ -326,11 +349,20 @@ class java_builder_t {
         continue;
       names.push_back(name);
     }
+    if (modern_ && in_->one_in(6))
+      names.push_back("n\\u00e4me");
     return names;
   }
 
-  void parameter_list(const std::vector<std::string>& names) {
+  // With `receiver`, the modern mode may put a receiver parameter first,
+  // which is no parameter.
+  void parameter_list(const std::vector<std::string>& names, bool receiver = false) {
     out_ += '(';
+    if (modern_ && receiver && in_->one_in(5)) {
+      out_ += in_->pick(2) ? "Outer this" : "@A Outer.Inner . this";
+      if (!names.empty())
+        out_ += ", ";
+    }
     for (size_t i = 0; i < names.size(); ++i) {
       if (i > 0) {
         out_ += ',';
@@ -387,7 +419,7 @@ class java_builder_t {
     type_name();
     out_ += ' ';
     for (unsigned n = 1 + in_->pick(3); n > 0; --n) {
-      out_ += choose(in_, member_names);
+      out_ += modern_ && in_->one_in(8) ? choose(in_, escaped_names) : choose(in_, member_names);
       if (in_->one_in(5))
         out_ += "[]";
       if (in_->pick(2)) {
@@ -421,9 +453,9 @@ class java_builder_t {
     else
       type_name();
     gap();
-    out_ += choose(in_, member_names);
+    out_ += modern_ && in_->one_in(8) ? choose(in_, escaped_names) : choose(in_, member_names);
     gap();
-    parameter_list(plan.params);
+    parameter_list(plan.params, /*receiver=*/true);
     plan.params.insert(plan.params.begin(), type_param_names.begin(), type_param_names.end());
     plan.exceptions = throws_clause();
     head.swap(out_);
@@ -452,7 +484,7 @@ class java_builder_t {
     out_ += class_name;
     if (in_->one_in(3))
       gap();
-    parameter_list(plan.params);
+    parameter_list(plan.params, /*receiver=*/true);
     plan.params.insert(plan.params.begin(), type_param_names.begin(), type_param_names.end());
     plan.exceptions = throws_clause();
     std::string head;

@@ -14,7 +14,7 @@ _ferrule() {
   local kinds="missing-javadoc param-not-documented param-not-in-code
     throws-not-documented throws-not-in-code return-for-void
     return-not-documented tag-not-standard tag-repeated tag-empty
-    at-followed-by-space fixme-count"
+    at-followed-by-space fixme-count comment-misplaced"
   case $prev in
     -f)
       COMPREPLY=($(compgen -f -X '!*.java' -- "$cur") $(compgen -d -S / -- "$cur"))

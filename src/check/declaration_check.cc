@@ -31,6 +31,7 @@
 #include "check/fixme_search.h"
 #include "check/tag_checks.h"
 #include "javadoc/javadoc.h"
+#include "scan/char_class.h"
 
 namespace {
 
@@ -98,7 +99,17 @@ int32_t position_of(std::span<const T> entries, std::string_view name, Name name
 }
 
 int32_t param_position(const declaration_t& decl, std::string_view name) {
-  return position_of(decl.params, name, [](const parameter_t& p) { return p.name; });
+  const int32_t at = position_of(decl.params, name, [](const parameter_t& p) { return p.name; });
+  if (at >= 0 || decl.params.empty())
+    return at;
+  // The same name written with other Unicode escapes.
+  for (size_t i = 0; i < decl.params.size(); ++i) {
+    const std::string_view param = decl.params[i].name;
+    if ((param.find('\\') != std::string_view::npos || name.find('\\') != std::string_view::npos) &&
+        spelled_alike(param, name))
+      return static_cast<int32_t>(i);
+  }
+  return -1;
 }
 
 std::string_view simple_name(std::string_view name) {
@@ -428,6 +439,31 @@ pending_edit_t new_comment(const check_context_t& context, const declaration_t& 
   return pending;
 }
 
+// Turns the edit of a comment that stands behind annotations or modifiers
+// into its move: the comment, as the edit writes it, goes in front of the
+// declaration's first annotation or modifier and leaves its place.
+void move_comment(const check_context_t& context, pending_edit_t* pending) {
+  const std::string_view file = context.file_text;
+  const uint32_t begin = context.comment_begin;
+  const uint32_t end = context.comment_end + 1;
+  byte_edit_t insertion;
+  if (pending->keep) {
+    const std::string written =
+        pending->parts.empty() ? std::string(file.substr(begin, end - begin))
+                               : apply_byte_edits(file, begin, end, pending->parts);
+    insertion = moved_comment_insertion(file, context.decl_start, written);
+  } else {
+    insertion.from = insertion.to = context.decl_start;
+    insertion.text = std::move(pending->text);
+    insertion.text.push_back('\n');
+    insertion.text.append(static_cast<size_t>(std::max(context.nesting_depth, 0)), '\t');
+  }
+  pending->keep = true;
+  pending->parts.clear();
+  pending->parts.push_back(std::move(insertion));
+  pending->parts.push_back(comment_removal(file, begin, end));
+}
+
 }  // namespace
 
 source_position_t comment_position_of(const check_context_t& context, uint32_t index) {
@@ -454,7 +490,15 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
   findings.clear();
   pending_edit_t pending;
   source_position_t comment_or_name = decl.name_position;
+  const bool misplaced =
+      !context.comment.empty() && context.comment_after_start && context.has_decl_start &&
+      !is_disabled(*context.settings, finding_kind_t::comment_misplaced);
   if (!context.comment.empty()) {
+    if (misplaced) {
+      finding_t& f = findings.emplace_back();
+      f.kind = finding_kind_t::comment_misplaced;
+      f.position = context.comment_position;
+    }
     pending = rewrite_comment(context, decl, &findings);
     comment_or_name = context.comment_position;
   } else if (decl.inherits_doc ||
@@ -501,6 +545,8 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
       context.findings->declaration_checked(decl.name, findings, nullptr);
     return;
   }
+  if (misplaced)
+    move_comment(context, &pending);
   const bool replaces = !context.comment.empty();
   proposed_edit_t edit;
   edit.replaces = replaces;

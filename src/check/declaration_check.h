@@ -105,6 +105,9 @@ struct check_context_t {
   uint32_t comment_begin = 0;           // offset of its opening "/"
   uint32_t comment_end = 0;             // offset of its closing "/"
   source_position_t comment_position;   // of its opening "/"
+  // The comment stands behind the declaration's first annotation or
+  // modifier (modern grammar): it is reported and moved in front of them.
+  bool comment_after_start = false;
   bool has_decl_start = false;          // the declaration's first word is known
   uint32_t decl_start = 0;              // its offset
   int32_t nesting_depth = 0;            // enclosing bodies: tabs of the comment written

@@ -75,6 +75,8 @@ struct check_case_t {
   std::vector<std::string> findings;
   bool inherits_doc = false;  // annotated @Override
   bool modern = false;        // Java 5 and later
+  bool after_start = false;   // the comment stands behind annotations or modifiers
+  std::vector<finding_kind_t> disabled = {};
 };
 
 // The declaration's name stands at 9:5, the comment's "/" at 3:2 (offset
@@ -200,6 +202,21 @@ const check_case_t check_cases[] = {
      "/** C.\n * @apiNote n\n * @implSpec s\n * @Return r */", true, 0, false,
      {{40, 0, "/**\n* C.\n* @apiNote n.\n* @implSpec s.\n* @Return r.\n*/"}},
      {"C|tag-not-standard|Return|6:4", "-- replace@3:2"}, false, true},
+    // Behind annotations or modifiers (the start at 30, here, before it).
+    {"a comment behind the start is reported at its \"/\" first and moved to the start",
+     declaration_kind_t::method, "f", params_ab, false, {}, "void", "/** F.\n * @param a x */",
+     true, 1, false,
+     {{30, 30, "/**\n\t* F.\n\t* @param a x.\n\t* @param b FIX ME: param.\n\t*/\n\t"},
+      {40, 0, ""}},
+     {"f|comment-misplaced||3:2", "f|param-not-documented|b|9:5", "-- replace@3:2"}, false, true,
+     true},
+    {"a misplaced comment whose parse stopped is reported and stays",
+     declaration_kind_t::field, "x", {}, false, {}, {}, "/** X.\n * @ y */", true, 0, false, {},
+     {"x|comment-misplaced||3:2", "x|at-followed-by-space||4:4", "--"}, false, true, true},
+    {"-disable comment-misplaced: checked where it stands",
+     declaration_kind_t::field, "x", {}, false, {}, {}, "/** X. */", true, 0, false,
+     {{40, 0, "/**\n* X.\n*/"}}, {"-- replace@3:2"}, false, true, true,
+     {finding_kind_t::comment_misplaced}},
 };
 
 TEST(DeclarationCheck, EditsAndFindingsOverTheTable) {
@@ -217,7 +234,16 @@ TEST(DeclarationCheck, EditsAndFindingsOverTheTable) {
     context.comment_end = c.comment.empty() ? 0 : 40 + static_cast<uint32_t>(c.comment.size()) - 1;
     context.comment_position = {3, 2};
     context.has_decl_start = c.has_decl_start;
-    context.decl_start = 100;
+    context.decl_start = c.after_start ? 30 : 100;
+    context.comment_after_start = c.after_start;
+    // The text around the comment: blanks, the first annotation at 30 and
+    // the rest of the declaration at 150.
+    std::string file(200, ' ');
+    file[30] = '@';
+    file[150] = 'x';
+    context.file_text = file;
+    for (finding_kind_t kind : c.disabled)
+      settings.disabled_kinds |= 1u << static_cast<unsigned>(kind);
     context.nesting_depth = c.depth;
     context.edits = &edits;
     context.findings = &findings;
@@ -243,8 +269,11 @@ TEST(DeclarationCheck, EditsAndFindingsOverTheTable) {
     ASSERT_EQ(edits.edits.size(), c.edits.size()) << c.what;
     for (size_t i = 0; i < c.edits.size(); ++i) {
       EXPECT_EQ(edits.edits[i].from, c.edits[i].from) << c.what;
-      // A replacement (at 40) runs through the comment's closing "/".
-      const uint32_t to = c.edits[i].from == 40 ? context.comment_end : c.edits[i].to;
+      // A replacement (at 40) runs through the comment's closing "/" (and
+      // the removal of a moved one through the blanks after it).
+      const uint32_t to = c.edits[i].from != 40 ? c.edits[i].to
+                          : c.after_start && c.edits[i].text.empty() ? static_cast<uint32_t>(149)
+                                                                       : context.comment_end;
       EXPECT_EQ(edits.edits[i].to, to) << c.what;
       EXPECT_EQ(edits.edits[i].text, c.edits[i].text) << c.what;
     }

@@ -39,6 +39,8 @@ constexpr kind_info_t kind_table[finding_kind_count] = {
     {finding_kind_t::fixme_count, "fixme-count",
      "\tthere is {count} occurence of {detail} in javadoc",
      "\tthere are {count} occurences of {detail} in javadoc"},
+    {finding_kind_t::comment_misplaced, "comment-misplaced",
+     "\tjavadoc comment after annotations or modifiers", {}},
 };
 
 constexpr bool table_follows_kinds() {

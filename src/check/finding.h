@@ -23,9 +23,10 @@ enum class finding_kind_t : uint8_t {
   tag_empty,              // a @param, @throws or @exception without text
   at_followed_by_space,   // an "@" and white space: the parse stopped
   fixme_count,            // the search text occurs in the comment
+  comment_misplaced,      // the comment stands behind annotations or modifiers
 };
 
-constexpr int finding_kind_count = 12;
+constexpr int finding_kind_count = 13;
 
 // The stable identifier of a kind, e.g. "param-not-documented".
 std::string_view finding_id(finding_kind_t kind);

@@ -46,6 +46,8 @@ TEST(Finding, EveryKindHasItsIdentifierAndItsClassicLine) {
        "\tthere is 1 occurence of FIX ME in javadoc"},
       {make(k::fixme_count, "", "{tag}", 12), "fixme-count",
        "\tthere are 12 occurences of {tag} in javadoc"},
+      {make(k::comment_misplaced, "", "", 0), "comment-misplaced",
+       "\tjavadoc comment after annotations or modifiers"},
   };
   std::set<int> kinds;
   for (const auto& c : cases) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "check/unchecked_exceptions.h"
+#include "scan/char_class.h"
 
 namespace {
 
@@ -46,6 +47,19 @@ void add(finding_list_t* findings, finding_kind_t kind, std::string_view detail)
   f.detail = detail;
 }
 
+// The tag of `name` among `tags` when one of the two spells it with a
+// Unicode escape and the other does not, or the same with other escapes;
+// tags.end() when none does.
+named_tag_set::const_iterator find_escaped(const named_tag_set& tags, std::string_view name) {
+  const bool escaped = name.find('\\') != std::string_view::npos;
+  for (auto it = tags.begin(); it != tags.end(); ++it) {
+    const std::string_view key = it->key();
+    if ((escaped || key.find('\\') != std::string_view::npos) && spelled_alike(name, key))
+      return it;
+  }
+  return tags.end();
+}
+
 }  // namespace
 
 int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
@@ -57,6 +71,12 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
     const std::string name(params[i].name);
     javadoc_named_tag_t entry("param", name);
     auto found = tags.find(entry);
+    if (found == tags.end()) {
+      // Written with other escapes: the tag keeps its spelling.
+      found = find_escaped(tags, name);
+      if (found != tags.end())
+        entry = javadoc_named_tag_t("param", found->key());
+    }
     if (found == tags.end() &&
         (inherited || is_disabled(settings, finding_kind_t::param_not_documented))) {
       seen.insert(entry);

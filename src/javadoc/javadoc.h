@@ -165,8 +165,10 @@ class javadoc_t {
   bool stopped_early() const { return stopped_early_; }
   // True when a {@code or {@literal was still open at the end of the
   // comment: everything after it was read as its text, so the comment is
-  // to be left as written.
-  bool code_left_open() const { return code_depth_ > 0; }
+  // to be left as written. The same when one opened inside a tag's key
+  // (a key that is no name runs to white space): written back, the key
+  // of a repeated tag is dropped with the opener in it.
+  bool code_left_open() const { return code_depth_ > 0 || code_in_key_; }
   // The text before the first block tag.
   const std::string& description() const { return description_; }
   // The description and every block tag as written, in the order of the
@@ -212,6 +214,7 @@ class javadoc_t {
   bool at_line_start_ = true;              // the next character begins a line
   bool in_pre_ = false;                    // inside a <pre> block
   uint32_t code_depth_ = 0;                // open braces of a {@code} or {@literal}
+  bool code_in_key_ = false;               // a {@code or {@literal inside a tag's key
   int32_t error_count_ = 0;                // problems found so far
   std::vector<javadoc_problem_t>* problems_ = nullptr;  // where they go
   javadoc_tags_t tags_ = javadoc_tags_t::classic;      // which are standard

@@ -97,12 +97,24 @@ bool is_name_byte(const std::string& text, size_t i) {
 
 // The length of the identifier at text[at..], or 0 when none begins there
 // (a digit cannot begin one).
+// A Unicode escape of a name character ("\u00e9") counts as one, written
+// as it stands.
 size_t identifier_length(const std::string& text, size_t at) {
-  if (at >= text.size() || is_digit(text[at]) || !is_name_byte(text, at))
-    return 0;
   size_t i = at;
-  while (i < text.size() && is_name_byte(text, i))
+  for (;;) {
+    if (i >= text.size())
+      break;
+    uint32_t unit = 0;
+    const size_t escape = unicode_escape_length(text, i, &unit);
+    if (escape != 0 && is_escaped_name_unit(unit) &&
+        !(i == at && unit < 0x80 && is_digit(static_cast<char>(unit)))) {
+      i += escape;
+      continue;
+    }
+    if (!is_name_byte(text, i) || (i == at && is_digit(text[i])))
+      break;
     ++i;
+  }
   return i - at;
 }
 
@@ -163,6 +175,7 @@ int32_t javadoc_t::parse(std::string_view source, std::vector<javadoc_problem_t>
   at_line_start_ = true;
   in_pre_ = false;
   code_depth_ = 0;
+  code_in_key_ = false;
   error_count_ = 0;
   stopped_early_ = false;
 
@@ -393,6 +406,9 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, name
       ++i;
   }
   block->key.assign(text, key_start, i - key_start);
+  if (block->key.find("{@code") != std::string::npos ||
+      block->key.find("{@literal") != std::string::npos)
+    code_in_key_ = true;
   javadoc_named_tag_t entry(std::move(tag->name_), block->key);
   entry.set_at(tag->at_);
   entry.set_joined(joined);

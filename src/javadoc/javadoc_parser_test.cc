@@ -276,6 +276,13 @@ const parse_case_t parse_cases[] = {
      "", 0},
     {"/** @param caf\xc3\xa9 the caf\xc3\xa9 */",
      "desc{} tags[] params[param caf\xc3\xa9{the caf\xc3\xa9}] throws[]", "", 0},
+    // A Unicode escape of a name character is part of the key, as written;
+    // one of a digit cannot begin it, one of a no-break space ends it.
+    {"/**\n * @param caf\\u00e9: the caf\\u00e9\n * @param \\uu0061b x\n"
+     " * @throws a.\\u0042 b\n * @param \\u0031a y\n * @param c\\u00a0z */",
+     "desc{} tags[] params[param \\u0031a{y} param \\uu0061b{x} param c{\\u00a0z} "
+     "param caf\\u00e9{: the caf\\u00e9}] throws[throws a.\\u0042{b}]",
+     "", 0},
     // In <pre> the blank after the stars is a space only.
     {"/**\n * <pre>\n *\tx = 1;\n *  y = 2;\n * </pre>\n */",
      "desc{<pre>\n\tx = 1;\n y = 2;\n</pre>} tags[] params[] throws[]", "", 0},
@@ -411,6 +418,31 @@ TEST(JavadocParser, TodaysTagsAreStandardOnlyWhenAsked) {
   EXPECT_EQ(b.parse(comment, &current, javadoc_tags_t::current), 1);
   ASSERT_EQ(current.size(), 1u);
   EXPECT_EQ(current[0].tag, "inheritDoc");  // an inline tag, not a block tag
+}
+
+}  // namespace
+
+namespace {
+
+// A comment the model does not hold whole is left as written by the check.
+TEST(JavadocParser, CodeLeftOpenOrOpenedInAKey) {
+  static const struct {
+    const char* comment;
+    bool left_open;
+  } cases[] = {
+      {"/** A {@code x} b\n * @param a {@code y} */", false},
+      {"/** Open {@code x\n * @param a the a */", true},
+      {"/**\n * @param a {@literal {b}\n * @return r */", true},
+      // A key that is no name runs to white space, an opener with it.
+      {"/**\n * @param -{@code }\n * @param -{@code x\n * @param b\n * } */", true},
+      {"/** @throws [{@literal] x */", true},
+  };
+  for (const auto& c : cases) {
+    javadoc_t doc;
+    std::vector<javadoc_problem_t> problems;
+    doc.parse(c.comment, &problems);
+    EXPECT_EQ(doc.code_left_open(), c.left_open) << c.comment;
+  }
 }
 
 }  // namespace

@@ -549,6 +549,53 @@ void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_bl
   writer.write(added, out);
 }
 
+byte_edit_t comment_removal(std::string_view file, uint32_t begin, uint32_t end) {
+  uint32_t before = begin;
+  while (before > 0 && is_blank(file[before - 1]))
+    --before;
+  uint32_t after = end;
+  while (after < file.size() && is_blank(file[after]))
+    ++after;
+  const bool line_ends_after = after == file.size() || file[after] == '\n' ||
+                               (file[after] == '\r' && after + 1 < file.size() &&
+                                file[after + 1] == '\n');
+  const bool line_starts_before = before == 0 || file[before - 1] == '\n';
+  if (line_starts_before && line_ends_after) {
+    const uint32_t feed = feed_at_or_after(file, after);
+    return byte_edit_t{before, feed < file.size() ? feed + 1 : feed, {}};
+  }
+  if (line_ends_after)
+    return byte_edit_t{before, after, {}};  // the text in front ends the line
+  if (line_starts_before || before < begin)
+    return byte_edit_t{begin, after, {}};  // the indentation or the blanks in front stay
+  if (after > end)
+    return byte_edit_t{begin, end, {}};  // the blanks after it stay
+  return byte_edit_t{begin, end, " "};
+}
+
+byte_edit_t moved_comment_insertion(std::string_view file, uint32_t decl_start,
+                                    std::string_view comment) {
+  const uint32_t ls = line_start(file, decl_start);
+  const std::string_view before = file.substr(ls, decl_start - ls);
+  std::string text;
+  if (!all_blank(before)) {
+    text.reserve(comment.size() + 1);
+    text.append(comment);
+    text.push_back(' ');
+    return byte_edit_t{decl_start, decl_start, std::move(text)};
+  }
+  std::string_view le = line_end_at(file, feed_at_or_after(file, decl_start));
+  if (le.empty() && ls > 0)
+    le = line_end_at(file, ls - 1);
+  if (le.empty())
+    le = "\n";
+  text.reserve(before.size() + comment.size() + le.size());
+  text.append(before);
+  text.append(comment);
+  text.append(le);
+  return byte_edit_t{ls, ls, std::move(text)};
+}
+
 void keep_new_comment(std::string_view file, uint32_t decl_start, std::string_view description,
                       std::span<const std::string> tag_lines, const comment_style_t& style,
                       std::vector<byte_edit_t>* out) {

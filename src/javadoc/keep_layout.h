@@ -85,6 +85,22 @@ void keep_new_comment(std::string_view file, uint32_t decl_start, std::string_vi
                       std::span<const std::string> tag_lines, const comment_style_t& style,
                       std::vector<byte_edit_t>* out);
 
+// The edit that takes the comment file[begin..end) out of its place with
+// the white space it leaves: its lines, line ends included, when it has
+// them to itself; else the blanks between it and the end of its line, or
+// those after it up to the text that follows (the indentation or the
+// blanks in front of it stay); text on both sides keeps one run of blanks
+// between them, or gets a blank when it touches the comment on both sides.
+byte_edit_t comment_removal(std::string_view file, uint32_t begin, uint32_t end);
+
+// The insertion of `comment` (written as it is) in front of the
+// declaration that begins at `decl_start` of `file`: on a line of its own
+// above the declaration's line, with that line's leading white space and
+// line end, or, when the declaration does not begin its line, in front of
+// it on the same line, followed by a blank.
+byte_edit_t moved_comment_insertion(std::string_view file, uint32_t decl_start,
+                                    std::string_view comment);
+
 // The bytes file[from..to) with the edits applied that lie in that range.
 std::string apply_byte_edits(std::string_view file, uint32_t from, uint32_t to,
                              std::span<const byte_edit_t> edits);

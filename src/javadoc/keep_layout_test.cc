@@ -189,6 +189,45 @@ TEST(KeepLayout, NewComments) {
   }
 }
 
+TEST(KeepLayout, MovesACommentInFrontOfTheDeclaration) {
+  // The comment is the first "/**" through its "*/"; the declaration
+  // begins at the first "@".
+  static const struct {
+    const char* what;
+    const char* file;
+    const char* expected;
+  } cases[] = {
+      {"on the declaration's line, blanks after it", "  @A /** C. */ int f;\n",
+       "  /** C. */\n  @A int f;\n"},
+      {"at the end of the line", "  @A /** C. */\n  int f;\n", "  /** C. */\n  @A\n  int f;\n"},
+      {"on lines of its own", "  @A\n  /**\n   * C.\n   */\n  int f;\n",
+       "  /**\n   * C.\n   */\n  @A\n  int f;\n"},
+      {"in front of text on its line", "@A\n/** C. */ int f;\n", "/** C. */\n@A\nint f;\n"},
+      {"blanks in front only", "@A\t/** C. */int f;\n", "/** C. */\n@A\tint f;\n"},
+      {"blanks after only", "@A/** C. */  int f;\n", "/** C. */\n@A  int f;\n"},
+      {"at the start of a line, text after it", "@A\n  /** C. */int f;\n",
+       "/** C. */\n@A\n  int f;\n"},
+      {"touching text on both sides: a blank stays", "@A/** C. */int f;\n",
+       "/** C. */\n@A int f;\n"},
+      {"CR LF, the lines it had go with their line ends",
+       "\t@A\r\n\t/** C. */ \r\n\tint f;\r\n", "\t/** C. */\r\n\t@A\r\n\tint f;\r\n"},
+      {"the declaration does not begin its line", "int a; @A /** C. */ int b;\n",
+       "int a; /** C. */ @A int b;\n"},
+      {"at the very end", "@A /** C. */", "/** C. */\n@A"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = c.file;
+    const uint32_t begin = static_cast<uint32_t>(file.find("/**"));
+    const uint32_t end = static_cast<uint32_t>(file.find("*/", begin) + 2);
+    const uint32_t start = static_cast<uint32_t>(file.find('@'));
+    std::vector<byte_edit_t> edits;
+    edits.push_back(moved_comment_insertion(file, start, file.substr(begin, end - begin)));
+    edits.push_back(comment_removal(file, begin, end));
+    EXPECT_EQ(apply_byte_edits(file, 0, static_cast<uint32_t>(file.size()), edits), c.expected)
+        << c.what;
+  }
+}
+
 TEST(KeepLayout, NewCommentsFollowTheFilesPrevailingStyle) {
   static const struct {
     const char* what;

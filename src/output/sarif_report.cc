@@ -80,6 +80,12 @@ constexpr rule_info_t rules[] = {
      "The search text of \"-fixme\" (by default \"FIX ME\") occurs in the comment as the "
      "rewrite writes it, placeholders included.",
      "Replace the placeholder texts with real documentation."},
+    {"comment-misplaced",
+     "The javadoc comment stands behind annotations or modifiers, where javadoc does not read it.",
+     "A javadoc comment stands after the declaration's annotations or modifiers instead of in "
+     "front of them; javadoc reads no comment there, so the declaration is undocumented.",
+     "Move the comment in front of the first annotation or modifier; the rewrite moves it. "
+     "\"-disable comment-misplaced\" turns the rule off."},
     {"comment-layout", "The comment is rewritten in the fixed layout.",
      "The comment has no finding, but the rewrite in the fixed layout lays it out anew.",
      "Apply the fix, or choose \"-layout keep\", which leaves comments without findings as "

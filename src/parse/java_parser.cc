@@ -129,9 +129,15 @@ declaration_t java_parser_t::type_decl(const name_t* name, declaration_kind_t ki
   d.name_position = position_of(name->offset(), name->line());
   check_params_.clear();
   add_type_params(type_params);
+  pending_components_.clear();
   if (components != nullptr) {
-    for (const param_t* p : components->items())
-      check_params_.push_back({written_type(p), p->name()->text()});
+    for (const param_t* p : components->items()) {
+      // Its type as written, also for a compact constructor's key.
+      const std::string_view type = written_type(p);
+      check_params_.push_back({type, p->name()->text()});
+      pending_components_.emplace_back(type);
+      pending_components_.push_back(p->name()->text());
+    }
   }
   d.params = check_params_;
   return d;
@@ -196,8 +202,29 @@ declaration_t java_parser_t::ctor_decl(const constructor_t* ctor) {
   return d;
 }
 
+declaration_t java_parser_t::compact_ctor_decl(const name_t* name) {
+  declaration_t d;
+  d.kind = declaration_kind_t::constructor;
+  d.name = name->text();
+  d.name_position = position_of(name->offset(), name->line());
+  check_params_.clear();
+  if (!open_component_counts_.empty()) {
+    const size_t count = open_component_counts_.back();
+    for (size_t i = open_components_.size() - count; i < open_components_.size(); i += 2)
+      check_params_.push_back({open_components_[i], open_components_[i + 1]});
+  }
+  check_throws_.clear();
+  d.params = check_params_;
+  d.throws = check_throws_;
+  return d;
+}
+
 void java_parser_t::enter_body() {
   ++nesting_depth;
+  open_components_.insert(open_components_.end(), pending_components_.begin(),
+                          pending_components_.end());
+  open_component_counts_.push_back(pending_components_.size());
+  pending_components_.clear();
   // The annotations move when the insertion outgrows the capacity: every
   // open type then views them anew.
   const bool moves =
@@ -221,6 +248,10 @@ void java_parser_t::enter_body() {
 void java_parser_t::leave_body() {
   if (nesting_depth > 0)
     --nesting_depth;
+  if (!open_component_counts_.empty()) {
+    open_components_.resize(open_components_.size() - open_component_counts_.back());
+    open_component_counts_.pop_back();
+  }
   if (open_types_.empty())
     return;
   open_annotations_.resize(open_annotations_.size() - open_types_.back().annotations.size());
@@ -256,6 +287,8 @@ void java_parser_t::run_check(declaration_t declaration) {
     context.comment_begin = range.begin;
     context.comment_end = range.end;
     context.comment_position = position_of(range.begin, range.begin_line);
+    context.comment_after_start = range.after_start && scanner.has_decl_start() &&
+                                  scanner.decl_start() < range.begin;
   }
   context.has_decl_start = scanner.has_decl_start();
   context.decl_start = scanner.decl_start();
@@ -299,6 +332,12 @@ java_parser_t* java(rule_parser_t* parser) {
 template <typename T>
 T* item(rule_parser_t* parser, uint32_t base, uint32_t k) {
   return static_cast<T*>(parser->values[base + k]);
+}
+
+// The modern grammar: a parameter named "this" (the scanner hands on
+// "Outer.this" so) is the receiver, which is no parameter.
+bool is_receiver(rule_parser_t* parser, const name_t* name) {
+  return java(parser)->settings.modern_java && name->text() == "this";
 }
 
 // The steps shared by the class and interface heads.
@@ -414,15 +453,18 @@ decl_t* on_field_decl(rule_parser_t* parser, uint32_t base) {
 decl_t* on_first_param(rule_parser_t* parser, uint32_t base) {
   decl_arena_t& decls = java(parser)->decls;
   auto* params = decls.make<param_list_t>();
-  params->add(decls.make<param_t>(item<name_t>(parser, base, 1), item<name_t>(parser, base, 2)));
+  name_t* name = item<name_t>(parser, base, 2);
+  if (!is_receiver(parser, name))
+    params->add(decls.make<param_t>(item<name_t>(parser, base, 1), name));
   return params;
 }
 
 // nt_param_list -> nt_param_list tok_comma nt_name tok_ident
 decl_t* on_next_param(rule_parser_t* parser, uint32_t base) {
   param_list_t* params = item<param_list_t>(parser, base, 0);
-  params->add(java(parser)->decls.make<param_t>(item<name_t>(parser, base, 2),
-                                                item<name_t>(parser, base, 3)));
+  name_t* name = item<name_t>(parser, base, 3);
+  if (!is_receiver(parser, name))
+    params->add(java(parser)->decls.make<param_t>(item<name_t>(parser, base, 2), name));
   return params;
 }
 
@@ -574,9 +616,7 @@ decl_t* on_enum_constant(rule_parser_t* parser, uint32_t base) {
 // body -> body tok_ident, keep tok_block
 decl_t* on_compact_ctor(rule_parser_t* parser, uint32_t base) {
   java_parser_t* p = java(parser);
-  decl_arena_t& decls = p->decls;
-  p->check_constructor(
-      decls.make<constructor_t>(item<name_t>(parser, base, 1), decls.make<param_list_t>()));
+  p->check_compact_constructor(item<name_t>(parser, base, 1));
   end_declaration(p);
   return nullptr;
 }

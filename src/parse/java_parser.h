@@ -67,6 +67,11 @@ class java_parser_t : public rule_parser_t {
   void check_field(const name_list_t* names) { run_check(field_decl(names)); }
   void check_method(const method_t* method) { run_check(method_decl(method)); }
   void check_constructor(const constructor_t* ctor) { run_check(ctor_decl(ctor)); }
+  // A compact canonical constructor: its parameters are the components of
+  // the record whose body is open.
+  void check_compact_constructor(const name_t* name) {
+    run_check(compact_ctor_decl(name));
+  }
 
   void clear_comment() { scanner.comment_range().clear(); }
   // A type body opens: the type checked last encloses what follows, up to
@@ -101,6 +106,7 @@ class java_parser_t : public rule_parser_t {
   declaration_t field_decl(const name_list_t* names);
   declaration_t method_decl(const method_t* method);
   declaration_t ctor_decl(const constructor_t* ctor);
+  declaration_t compact_ctor_decl(const name_t* name);
   // Fills the parameters and the throws clause of a routine.
   void describe_routine(const param_list_t* params, const name_list_t* throws_list,
                         declaration_t* declaration);
@@ -128,6 +134,13 @@ class java_parser_t : public rule_parser_t {
   // onto open_types_ when its body opens.
   enclosing_type_t pending_type_;
   std::vector<annotation_t> pending_annotations_;
+  // The components of the record checked last (none for another type),
+  // each as its type and its name; and those of the open types, in the
+  // order of open_types_, with each type's count in open_component_counts_.
+  // A compact canonical constructor documents those of the innermost.
+  std::vector<std::string> pending_components_;
+  std::vector<std::string> open_components_;
+  std::vector<size_t> open_component_counts_;
   file_style_t file_style_;                  // the keep layout's style of the file
   column_finder_t columns_;
   // The rule table served: the classic grammar's or the modern one's.

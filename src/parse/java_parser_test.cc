@@ -286,8 +286,8 @@ TEST(JavaParser, ChecksReceiveTheRecordsInSourceOrder) {
       {"field z", 1, none, at("int z")},
       {"type I", 1, none, at("interface I")},
       {"method java.util.Map q() throws X", 2, none, at("java.util.Map")},
-      // The comment after the last member outlives the closing "}".
-      {"type B", 0, "/** trailing */", at("class B")},
+      // The comment after the last member ends with the body's "}".
+      {"type B", 0, none, at("class B")},
   };
   ASSERT_EQ(run.hook.calls.size(), std::size(expected)) << ::testing::PrintToString(run.hook.records());
   for (size_t i = 0; i < std::size(expected); ++i) {

@@ -200,13 +200,29 @@ TEST(ModernGrammar, DeclarationsReachTheirChecks) {
        "record Empty() {}\n"
        "class C { record P(int x, int y) {} }\n",
        "record Dep(<T>, Key<T> key, String n) [0]\n"
-       "ctor Dep() [1]\n"
+       "ctor Dep(Key<T> key, String n) [1]\n"
        "ctor Dep(Key<T> key) [1]\n"
        "field count [1]\n"
        "record Inner(int... xs) [1]\n"
        "record Empty [0]\n"
        "class C [0]\n"
        "record P(int x, int y) [1]\n"},
+      // Compact constructors take the components of the innermost record
+      // whose body is open; receivers are no parameters.
+      {"record R(int a, long b) {\n"
+       "  class C { C(R R.this, int c) {} void f(C this) {} }\n"
+       "  record S(String s) { public S {} }\n"
+       "  public R {}\n"
+       "  void g(@A R this, int d) {}\n"
+       "}\n",
+       "record R(int a, long b) [0]\n"
+       "class C [1]\n"
+       "ctor C(int c) [2]\n"
+       "method void f() [2]\n"
+       "record S(String s) [1]\n"
+       "ctor S(String s) [2]\n"
+       "ctor R(int a, long b) [1]\n"
+       "method void g(int d) [1]\n"},
       // Sealed hierarchies and interfaces with every kind of member.
       {"sealed interface S permits A, B.C {}\n"
        "non-sealed class A implements S {}\n"

@@ -62,6 +62,12 @@ constexpr lex_byte_set_t line_end_stops = lex_byte_set("\n");
 constexpr lex_byte_set_t string_stops = lex_byte_set("\"\\");
 constexpr lex_byte_set_t char_stops = lex_byte_set("'\\");
 
+// Modern mode: the characters that a Unicode escape may stand for where
+// a token is read, besides names and white space.
+constexpr bool is_escaped_separator(char c) {
+  return c != '\0' && std::string_view("(){};,.=[@<*").find(c) != std::string_view::npos;
+}
+
 // Modern mode. "$" and the bytes from 0x80 up (UTF-8 letters) are word
 // characters too.
 constexpr bool is_modern_word_start(char c) {
@@ -94,8 +100,21 @@ java_scanner_t::~java_scanner_t() = default;
 int java_scanner_t::open(const std::string& name) { return reader_->open(name, *err_); }
 
 int java_scanner_t::next_token() {
-  if (modern_)
-    return note_token(next_modern_token());
+  if (body_closed_) {
+    // The "}" handed on last closed a type body: a comment or a start met
+    // before it belongs to no later declaration. Forgotten only now, so
+    // that a check that had the "}" in view still saw them.
+    body_closed_ = false;
+    comment_.clear();
+    reset_decl_start();
+  }
+  const int code = modern_ ? note_token(next_modern_token()) : next_classic_token();
+  if (decl_start_set_)
+    decl_token_seen_ = true;
+  return code;
+}
+
+int java_scanner_t::next_classic_token() {
   for (;;) {
     char c;
     if (reader_->get_next_of(token_stops, &c) != 0)
@@ -120,6 +139,7 @@ int java_scanner_t::next_token() {
       case ';':
         return tok_semicolon;
       case '}':
+        body_closed_ = true;  // only a type body's "}" is handed on
         return tok_rbrace;
       case '=':
         return skip_initializer<false>();
@@ -143,10 +163,10 @@ int java_scanner_t::next_token() {
   }
 }
 
-void java_scanner_t::mark_decl_start() {
+void java_scanner_t::mark_decl_start(uint32_t at) {
   if (decl_start_set_)
     return;
-  decl_start_ = reader_->last_offset();
+  decl_start_ = at;
   decl_start_set_ = true;
 }
 
@@ -188,8 +208,14 @@ int java_scanner_t::skip_block_comment(uint32_t start, uint32_t start_line, bool
         return unclosed_comment();
       if (c == '/') {
         if (captured) {
-          comment_range_t found{start, reader_->last_offset(), start_line};
-          if (found.has_comment())
+          // Modern mode: behind the first annotation or modifier of a
+          // declaration, before any of its tokens.
+          const bool after_start = modern_ && decl_start_set_ && !decl_token_seen_;
+          comment_range_t found{start, reader_->last_offset(), start_line, after_start};
+          // One there stays where a comment in front of the declaration
+          // was met: that is the declaration's.
+          const bool in_front = comment_.has_comment() && !comment_.after_start;
+          if (found.has_comment() && !(after_start && in_front))
             comment_ = found;
         }
         return scan_comment;
@@ -342,6 +368,13 @@ int java_scanner_t::next_modern_token() {
       continue;
     if (r != 0)
       return r;
+    const uint32_t char_at = reader_->last_offset();  // where c begins, an escape too
+    uint32_t unit = 0;
+    const size_t escape = c == '\\' ? unicode_escape_length(text(), char_at, &unit) : 0;
+    if (escape != 0 && unit < 0x80 && is_escaped_separator(static_cast<char>(unit))) {
+      skip_bytes(escape - 1);  // a separator written as an escape
+      c = static_cast<char>(unit);
+    }
     switch (c) {
       case '(':
         if (enum_constants_ && previous_ == tok_ident) {
@@ -368,6 +401,7 @@ int java_scanner_t::next_modern_token() {
       case ';':
         return tok_semicolon;
       case '}':
+        body_closed_ = true;  // only a type body's "}" is handed on
         return tok_rbrace;
       case '=':
         return skip_initializer<true>();
@@ -377,7 +411,7 @@ int java_scanner_t::next_modern_token() {
       case '{':
         return read_block();
       case '@':
-        mark_decl_start();
+        mark_decl_start(char_at);
         r = read_annotation(/*record=*/true);
         if (r != 0)
           return r;
@@ -396,12 +430,19 @@ int java_scanner_t::next_modern_token() {
       reader_->get(&c);
       continue;
     }
-    if (!is_modern_word_start(c))
+    if (escape != 0 && unit < 0x80 && is_space(static_cast<char>(unit))) {
+      skip_bytes(escape - 1);  // white space written as an escape
+      continue;
+    }
+    const bool escaped_start = escape != 0 && name_starts_at(char_at);
+    if (!is_modern_word_start(c) && !escaped_start)
       return unexpected_char(c);
     mark_decl_start();
     word_offset_ = reader_->last_offset();
     word_line_ = static_cast<uint32_t>(reader_->line());
     r = read_modern_word(c);
+    if (r == tok_ident && paren_seen_)
+      take_qualified_this();
     if (r == scan_contextual)
       r = contextual_word();
     else if (r == scan_skip_word)
@@ -447,14 +488,108 @@ int java_scanner_t::note_token(int code) {
 int java_scanner_t::read_modern_word(char first) {
   word_.clear();
   word_.push_back(first);
-  reader_->take_run(modern_word_chars, &word_);
-  return modern_reserved_word_code(word_);
+  if (!take_name_rest(&word_))
+    return modern_reserved_word_code(word_);
+  // A word with escapes: a keyword or modifier when what they stand for
+  // spells one (only ASCII does), then handed on as that word; a name
+  // keeps its escapes as written.
+  std::string& plain = plain_word_;
+  plain.clear();
+  for (size_t i = 0; i < word_.size(); ++i) {
+    uint32_t unit = 0;
+    const size_t escape = unicode_escape_length(word_, i, &unit);
+    if (escape == 0) {
+      plain.push_back(word_[i]);
+      continue;
+    }
+    if (unit >= 0x80)
+      return tok_ident;
+    plain.push_back(static_cast<char>(unit));
+    i += escape - 1;
+  }
+  const int code = modern_reserved_word_code(plain);
+  if (code != tok_ident)
+    word_.swap(plain);
+  return code;
+}
+
+bool java_scanner_t::take_name_rest(std::string* out) {
+  bool escaped = false;
+  if (out->size() == 1 && (*out)[0] == '\\') {
+    // The first character was the backslash of an escape.
+    uint32_t unit = 0;
+    const size_t escape = unicode_escape_length(text(), reader_->last_offset(), &unit);
+    take_bytes(escape - 1, out);
+    escaped = true;
+  }
+  for (;;) {
+    reader_->take_run(modern_word_chars, out);
+    uint32_t unit = 0;
+    const size_t escape = unicode_escape_length(text(), reader_->position(), &unit);
+    if (escape == 0 || !is_escaped_name_unit(unit))
+      return escaped;
+    take_bytes(escape, out);
+    escaped = true;
+  }
+}
+
+void java_scanner_t::take_bytes(size_t count, std::string* out) {
+  for (size_t k = 0; k < count; ++k) {
+    char c;
+    if (reader_->get(&c) != 0)
+      return;
+    out->push_back(c);
+  }
+}
+
+void java_scanner_t::skip_bytes(size_t count) {
+  for (size_t k = 0; k < count; ++k) {
+    char c;
+    if (reader_->get(&c) != 0)
+      return;
+  }
+}
+
+bool java_scanner_t::name_starts_at(uint32_t at) const {
+  const char c = byte_at(at);
+  if (is_modern_word_start(c))
+    return true;
+  uint32_t unit = 0;
+  return unicode_escape_length(text(), at, &unit) != 0 && is_escaped_name_unit(unit) &&
+         !(unit < 0x80 && is_digit(static_cast<char>(unit)));
+}
+
+void java_scanner_t::take_qualified_this() {
+  // After the word: ". NAME" any number of times, then ". this" that no
+  // word character continues.
+  const std::string_view t = text();
+  uint32_t p = reader_->position();
+  for (;;) {
+    while (p < t.size() && is_space(t[p]))
+      ++p;
+    if (p >= t.size() || t[p] != '.')
+      return;
+    ++p;
+    while (p < t.size() && is_space(t[p]))
+      ++p;
+    if (p >= t.size() || !is_modern_word_start(t[p]))
+      return;
+    const uint32_t name = p;
+    while (p < t.size() && is_modern_word_char(t[p]))
+      ++p;
+    if (t.substr(name, p - name) == "this")
+      break;
+  }
+  char c;
+  while (reader_->position() != p && reader_->get(&c) == 0) {
+  }
+  word_ = "this";
 }
 
 int java_scanner_t::contextual_word() {
   uint32_t at = 0;
-  const char next = peek_past_space(&at);
-  const bool name_follows = is_modern_word_start(next);
+  peek_past_space(&at);
+  const bool name_follows = name_starts_at(at);
   const std::string_view word = word_;
   if (word == "record")
     return name_follows ? tok_record : tok_ident;
@@ -655,11 +790,11 @@ int java_scanner_t::read_type_params() {
       default:
         break;
     }
-    if (!is_modern_word_start(c))
+    if (!is_modern_word_start(c) && !name_starts_at(reader_->last_offset()))
       continue;  // "&", "?", "." and "[]" of the bounds
     word_.clear();
     word_.push_back(c);
-    reader_->take_run(modern_word_chars, &word_);
+    take_name_rest(&word_);
     if (level == 1 && name_next) {
       type_params_ += word_;
       type_params_ += ' ';

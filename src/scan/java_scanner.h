@@ -17,17 +17,26 @@ struct comment_range_t {
   uint32_t begin = 0;       // offset of the "/" of "/**"
   uint32_t end = 0;         // offset of the "/" of "*/"
   uint32_t begin_line = 0;  // line of the "/" of "/**", from 1
+  // Modern mode: it stands behind the declaration's first annotation or
+  // modifier, with nothing but annotations and modifiers in front of it;
+  // such a comment does not replace one met in front of the declaration.
+  bool after_start = false;
 
   // A comment counts only when it spans more than six bytes.
   bool has_comment() const { return end - begin > 5; }
-  void clear() { begin = end = begin_line = 0; }
+  void clear() {
+    begin = end = begin_line = 0;
+    after_start = false;
+  }
 };
 
 // Turns the characters of a lex_t into the tokens of the declaration
 // grammar. Swallows white space, comments, modifiers, array brackets,
 // initializers and blocks; records the last javadoc comment met between
 // tokens, the offset at which the current declaration begins and the
-// modifiers (and, in modern mode, the annotations) in front of it.
+// modifiers (and, in modern mode, the annotations) in front of it. Both the
+// comment and the start are forgotten when the token after a type body's
+// "}" is asked for: a comment left at a body's end documents nothing.
 //
 // In modern mode (Java 5 and later, for the modern grammar) it also
 // swallows annotations (noting @Override), type arguments, "..." and the
@@ -36,7 +45,12 @@ struct comment_range_t {
 // on a declaration's type parameters as one tok_type_params (their names
 // in type_params()); reads "enum", "record", "@interface" and a whole
 // module declaration as tokens; knows text blocks in initializers and
-// blocks; and reads "$" and the bytes from 0x80 up as word characters.
+// blocks; reads "$" and the bytes from 0x80 up as word characters, and
+// Unicode escapes ("\\u00e9", any number of "u") in names, where they stay
+// as written, and between tokens, where one of white space is white
+// space (a keyword or modifier spelled with escapes reads as such); and
+// hands on a qualified receiver parameter's name ("Outer.this") as the
+// word "this".
 class java_scanner_t {
  public:
   // `reader` and `err`, where its messages go, are not owned and must
@@ -85,6 +99,7 @@ class java_scanner_t {
     modifiers_ = 0;
     annotations_.clear();
     paren_seen_ = false;
+    decl_token_seen_ = false;
   }
 
   // The modifiers met since the last reset_decl_start before the first
@@ -127,7 +142,10 @@ class java_scanner_t {
   // Returns a keyword's code, scan_skip_word for a modifier, else tok_ident
   // (scan/reserved_words.h).
   int read_word(char first);
-  void mark_decl_start();
+  // The declaration starts at `at` (by default where the last character
+  // read began) unless its start is known.
+  void mark_decl_start(uint32_t at);
+  void mark_decl_start() { mark_decl_start(reader_->last_offset()); }
   // Writes the position prefix and `message` on the error stream, flushed;
   // returns `code`.
   int report(const char* message, int code);
@@ -135,11 +153,27 @@ class java_scanner_t {
   int unclosed_comment();
   int unexpected_char(char c);
 
+  int next_classic_token();
   // Modern mode (java_scanner.cc says what each step swallows).
   int next_modern_token();
   // Tracks the token handed on: bodies expected and open, enum constants.
   int note_token(int code);
   int read_modern_word(char first);
+  // After a name's first character in *out (a lone "\\" when an escape
+  // begins it): the rest of the name, Unicode escapes included, appended.
+  // Returns whether the name holds an escape.
+  bool take_name_rest(std::string* out);
+  // The next `count` bytes, appended to *out or passed over; fewer at the
+  // end of the text.
+  void take_bytes(size_t count, std::string* out);
+  void skip_bytes(size_t count);
+  // A name begins at offset `at`: a word character or an escape of one
+  // that is no digit.
+  bool name_starts_at(uint32_t at) const;
+  // Inside parentheses, after a name: a qualified receiver's rest
+  // (".this", "Inner.this" after "Outer") taken, the word becoming "this";
+  // else nothing is read.
+  void take_qualified_this();
   // A word that scan_contextual names: its token code, scan_skip_word when
   // it is dropped (a modifier, or a clause swallowed), or scan_error.
   int contextual_word();
@@ -198,6 +232,9 @@ class java_scanner_t {
   modifier_set_t modifiers_ = 0;          // modifiers since the last reset
   std::vector<annotation_t> annotations_; // annotations since the last reset
   bool paren_seen_ = false;               // a tok_lparen since the last reset
+  bool body_closed_ = false;              // the last token handed on was a "}"
+  bool decl_token_seen_ = false;          // a token handed on since decl_start_ was set
+  std::string plain_word_;                // a word with escapes, as they spell it
 };
 
 #endif  // FERRULE_SCAN_JAVA_SCANNER_H_

@@ -75,8 +75,8 @@ void run_cases(const scan_case_t* cases, size_t count) {
 
 TEST(JavaScanner, Tokens) {
   static const scan_case_t cases[] = {
-      {"punctuation", "a.b.*;(),}",
-       {"11(a) 2 11(b) 2 4 5 8 9 3 7 -1", "0", "0..0", ""}},
+      {"punctuation; a body's end forgets the start", "a.b.*;(),}",
+       {"11(a) 2 11(b) 2 4 5 8 9 3 7 -1", "none", "0..0", ""}},
       {"white space", " \t\v\f\n\r\nx", {"11(x) -1", "7", "0..0", ""}},
       {"empty file", "", {"-1", "none", "0..0", ""}},
       {"keywords", "package import class interface extends implements throws",
@@ -90,8 +90,8 @@ TEST(JavaScanner, Tokens) {
        {"11(Class) 11(classes) 11(publicity) 11(_public) 11(class1) "
         "11(Public) 11(finals) 10 -1",
         "0", "0..0", "T.java, 1 : Unexpected char:  (0x24)\n"}},
-      {"a file that begins with a modifier", "public class A {}",
-       {"14 11(A) 6 7 -1", "0", "0..0", ""}},
+      {"a file that begins with a modifier", "public class A {",
+       {"14 11(A) 6 -1", "0", "0..0", ""}},
       {"the first word fixes decl_start, carriage returns counted",
        "\r\n  int a;\r\n  int b;", {"11(int) 11(a) 5 11(int) 11(b) 5 -1", "4",
                                     "0..0", ""}},
@@ -160,9 +160,9 @@ TEST(JavaScanner, BracketsInitializersAndBlocks) {
       {"a closing brace at level 0 does not end an initializer",
        "int a = 1 } ;", {"11(int) 11(a) 19 5 -1", "0", "0..0", ""}},
       {"the first brace after a class name opens the body", "class A { { } }",
-       {"14 11(A) 6 20 7 -1", "0", "0..0", ""}},
+       {"14 11(A) 6 20 7 -1", "none", "0..0", ""}},
       {"a brace right after the body brace is a block", "interface I {{}}",
-       {"15 11(I) 6 20 7 -1", "0", "0..0", ""}},
+       {"15 11(I) 6 20 7 -1", "none", "0..0", ""}},
       {"a brace without a class name is a block", "{ } }",
        {"20 7 -1", "none", "0..0", ""}},
   };
@@ -245,6 +245,12 @@ class reference_scanner_t {
   reference_scanner_t(lex_t* reader, std::ostream* err) : r_(reader), err_(err) {}
 
   int next_token() {
+    if (body_closed) {
+      body_closed = false;
+      comment = comment_range_t{};
+      decl_start = UINT32_MAX;
+      decl_start_set = false;
+    }
     for (;;) {
       char c;
       if (r_->get(&c) != 0)
@@ -263,7 +269,7 @@ class reference_scanner_t {
         case ',': return tok_comma;
         case '.': return tok_dot;
         case ';': return tok_semicolon;
-        case '}': return tok_rbrace;
+        case '}': body_closed = true; return tok_rbrace;
         case '=': return skip_initializer();
         case '[': skip_brackets(); continue;
         case '{': return read_block();
@@ -309,6 +315,7 @@ class reference_scanner_t {
   comment_range_t comment;
   uint32_t decl_start = UINT32_MAX;
   bool decl_start_set = false;
+  bool body_closed = false;
 
  private:
   static bool word_char(char c) {
@@ -613,7 +620,7 @@ TEST(JavaScanner, ModernTokens) {
   static const modern_case_t cases[] = {
       {"type keywords announce their bodies",
        "enum E { } record R() { } @interface A { } class C { }",
-       "44 11(E) 6 7 45 11(R) 8 9 6 7 46 11(A) 6 7 14 11(C) 6 7 -1 start 0"},
+       "44 11(E) 6 7 45 11(R) 8 9 6 7 46 11(A) 6 7 14 11(C) 6 7 -1"},
       {"a type's type parameters, names only",
        "class G<T extends B<? super T> & I<int[]>, @A U> {",
        "14 11(G) 47[T U] 6 -1 start 0"},
@@ -635,7 +642,7 @@ TEST(JavaScanner, ModernTokens) {
        "11(Outer) 2 11(Inner) 11(a) 5 11(String) 11(b) 5 -1 start 0"},
       {"sealed and non-sealed are modifiers before a name",
        "sealed interface S permits A, B { } non-sealed class C { }",
-       "15 11(S) 6 7 14 11(C) 6 7 -1 start 0"},
+       "15 11(S) 6 7 14 11(C) 6 7 -1"},
       {"contextual words are names elsewhere",
        "int record, sealed; boolean permits(int module) { } int x = non-sealed;",
        "11(int) 11(record) 3 11(sealed) 5 11(boolean) 11(permits) 8 11(int) 11(module) 9 20 "
@@ -647,10 +654,10 @@ TEST(JavaScanner, ModernTokens) {
        "11(int) 11(v) 8 9 5 11(String) 11(n) 8 9 5 11(void) 11(f) 8 9 20 -1 start 0"},
       {"enum constants' arguments vanish, bodies are blocks",
        "enum E { A(1, (2)) { }, B(\")\"); E(int x) { } }",
-       "44 11(E) 6 11(A) 20 3 11(B) 5 11(E) 8 11(int) 11(x) 9 20 7 -1 start 0"},
+       "44 11(E) 6 11(A) 20 3 11(B) 5 11(E) 8 11(int) 11(x) 9 20 7 -1"},
       {"a module declaration at the top level is one token",
        "open module a.b { requires c; } class A { module m; }",
-       "48 14 11(A) 6 11(module) 11(m) 5 7 -1 start 0"},
+       "48 14 11(A) 6 11(module) 11(m) 5 7 -1"},
       {"a module import is an import", "import module java.base; class A {",
        "13 11(java) 2 11(base) 5 14 11(A) 6 -1 start 0"},
       {"type arguments keep their commas in an initializer",
@@ -668,6 +675,33 @@ TEST(JavaScanner, ModernTokens) {
        "14 11(A) 6 -1 start 3"},
       {"$, _ and UTF-8 letters make names", "int $a, _b, \xC3\xA9t\xC3\xA9;",
        "11(int) 11($a) 3 11(_b) 3 11(\xC3\xA9t\xC3\xA9) 5 -1 start 0"},
+      {"a qualified receiver is handed on as the word this, only in parentheses",
+       "a.this b; void f(A this, int x); B(Outer Outer.Mid . this) { } g(Outer.thisx, a.b)",
+       "11(a) 2 11(this) 11(b) 5 11(void) 11(f) 8 11(A) 11(this) 3 11(int) 11(x) 9 5 11(B) 8 "
+       "11(Outer) 11(this) 9 20 11(g) 8 11(Outer) 2 11(thisx) 3 11(a) 2 11(b) 9 -1 start 0"},
+      {"escapes in names stay as written, any number of u",
+       "int caf\\u00e9, \\uuuu0061b, x\\u0024; void f(\\u00e9 \\u0078);",
+       "11(int) 11(caf\\u00e9) 3 11(\\uuuu0061b) 3 11(x\\u0024) 5 11(void) 11(f) 8 "
+       "11(\\u00e9) 11(\\u0078) 9 5 -1 start 0"},
+      {"an escaped keyword or modifier reads as one; an escaped blank is white space",
+       "p\\u0075blic\\u0020cl\\u0061ss A { \\u0009int\\u000a\\u000d x; }",
+       "14 11(A) 6 11(int) 11(x) 5 7 -1"},
+      {"separators written as escapes", "class A \\u007b int a\\u002c b\\u003b \\u0040Deprecated "
+       "void f\\u0028\\u0029 \\u007b x(); } \\u007d",
+       "14 11(A) 6 11(int) 11(a) 3 11(b) 5 11(void) 11(f) 8 9 20 7 -1"},
+      {"an escaped @ starts the declaration at its backslash", "  \\u0040A int f;",
+       "11(int) 11(f) 5 -1 start 2"},
+      {"an escaped digit, no-break space or bad escape cannot begin a name",
+       "int \\u0031a;",
+       "11(int) 10 11(u0031a) 5 -1 start 0 err: T.java, 1 : Unexpected char:  (0x5c)\n"},
+      {"an escape of no name character ends the name", "int a\\u00a0;",
+       "11(int) 11(a) 10 11(u00a0) 5 -1 start 0 err: T.java, 1 : Unexpected char:  (0x5c)\n"},
+      {"a backslash without four hex digits is no escape", "int \\u00g1;",
+       "11(int) 10 11(u00g1) 5 -1 start 0 err: T.java, 1 : Unexpected char:  (0x5c)\n"},
+      {"type parameters with escapes", "class G<\\u0054, U\\u00e9> {",
+       "14 11(G) 47[\\u0054 U\\u00e9] 6 -1 start 0"},
+      {"an escaped name after record makes a record", "record \\u0052(int a) {",
+       "45 11(\\u0052) 8 11(int) 11(a) 9 6 -1 start 0"},
       {"an unclosed annotation argument", "@A(\"x\"",
        "-6 start 0 err: T.java, 1 : Unclosed parenthesis\n"},
       {"unclosed type arguments", "List<String x;",
@@ -677,6 +711,76 @@ TEST(JavaScanner, ModernTokens) {
   };
   for (const modern_case_t& c : cases)
     EXPECT_EQ(scan_modern(c.input), c.expected) << c.name << ": " << c.input;
+}
+
+TEST(JavaScanner, BodyEndForgetsTheCommentWhenTheNextTokenIsRead) {
+  // The "}" itself still shows the comment before it, for a check that
+  // has the "}" in view; the token after it shows only what follows.
+  static const struct {
+    const char* input;
+    bool modern;
+    const char* after_rbrace;  // comment range and start once "}" is read
+    const char* after_next;    // the same after the next token
+  } cases[] = {
+      {"class A { /** Stray. */ } class B {", false, "10..22 start 0", "0..0 start 26"},
+      {"class A { /** Stray. */ } /** B. */ class B {", false, "10..22 start 0",
+       "26..34 start 36"},
+      {"enum E { A /** Stray. */ } @D class B {", true, "11..23 start 0", "0..0 start 27"},
+      {"record R() { int x; /** S. */ } final class B {", true, "20..28 start 0",
+       "0..0 start 32"},
+  };
+  for (const auto& c : cases) {
+    lex_t lex;
+    lex.assign("T.java", c.input);
+    std::ostringstream err;
+    java_scanner_t scanner(&lex, &err, c.modern);
+    auto state = [&scanner] {
+      const comment_range_t& r = scanner.comment_range();
+      return std::to_string(r.begin) + ".." + std::to_string(r.end) + " start " +
+             (scanner.has_decl_start() ? std::to_string(scanner.decl_start()) : "none");
+    };
+    int code = 0;
+    while (code != tok_rbrace && code >= 0) {
+      code = scanner.next_token();
+      if (code == tok_ident && !c.modern && scanner.word() == "A")
+        scanner.expect_body();
+    }
+    ASSERT_EQ(code, tok_rbrace) << c.input;
+    EXPECT_EQ(state(), c.after_rbrace) << c.input;
+    scanner.next_token();
+    EXPECT_EQ(state(), c.after_next) << c.input;
+  }
+}
+
+TEST(JavaScanner, CommentBehindAnnotationsOrModifiersIsMarked) {
+  static const struct {
+    const char* input;
+    bool modern;
+    bool after_start;  // of the comment captured last
+  } cases[] = {
+      {"@A /** c */ int f;", true, true},
+      {"public @A(x = 1) /** c */ static @B void f();", true, true},
+      {"@A\n/**\n * c\n */\npublic final class C {", true, true},
+      {"/** c */ @A public int f;", true, false},
+      {"int /** c */ f;", true, false},
+      {"public <T> /** c */ void f();", true, false},
+      {"void f(@A /** c */ int x);", true, false},
+      {"public /** c */ int f;", false, false},
+      // The comment in front stays the declaration's.
+      {"/** c */ @A /** d */ int f;", true, false},
+  };
+  for (const auto& c : cases) {
+    lex_t lex;
+    lex.assign("T.java", c.input);
+    std::ostringstream err;
+    java_scanner_t scanner(&lex, &err, c.modern);
+    while (scanner.next_token() >= 0) {
+    }
+    EXPECT_TRUE(scanner.comment_range().has_comment()) << c.input;
+    EXPECT_EQ(scanner.comment_range().after_start, c.after_start) << c.input;
+    scanner.comment_range().clear();
+    EXPECT_FALSE(scanner.comment_range().after_start) << c.input;
+  }
 }
 
 TEST(JavaScanner, ClassicModeKeepsModernWordsAndCharactersAsBefore) {

@@ -146,7 +146,7 @@ def check_position(where, data, line, column, kind, declaration):
     first_name = declaration.split(b", ")[0]
     if kind in TAG_KINDS:
         ok = at.startswith(b"@")
-    elif kind in ("fixme-count", "comment-layout"):
+    elif kind in ("fixme-count", "comment-layout", "comment-misplaced"):
         ok = at.startswith(b"/") or at.startswith(first_name)
     else:
         ok = at.startswith(first_name) and not re.match(rb"[A-Za-z0-9_$]", at[len(first_name):len(first_name) + 1])

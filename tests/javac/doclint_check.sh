@@ -42,9 +42,13 @@ doclint() {
 count() { grep -c -E "$1" || true; }
 
 # Fixtures for --no-missing may hold what doclint takes for errors (a
-# @param of no parameter), which the rewrite removes.
+# @param of no parameter), which the rewrite removes; without doclint
+# they must compile all the same.
 if ! before=$(doclint) && [ "$no_missing" = no ]; then
   echo "the fixtures do not compile as given:"; echo "$before"; exit 1
+fi
+if [ "$no_missing" = yes ] && ! plain=$("$javac" -d "$work/classes" ./*.java 2>&1); then
+  echo "the fixtures do not compile as given:"; echo "$plain"; exit 1
 fi
 args=()
 for f in ./*.java; do args+=(-f "$f"); done
