@@ -10,6 +10,9 @@ measures in one run, on the same files:
   check-F    the same with -format F, for gnu, checkstyle and sarif
   check-jN, rewrite-jN   check and rewrite with -j N: 0, and 2, 4, 8 where
              the machine has that many cores
+  procs-N    N separate processes of ferrule -checkonly -checkfixme at
+             once, each over 1/N of the list: the bound for check-jN, for
+             N = 2, 4, 8 (where the machine has them) and every core
   check-dir  ferrule -checkonly -checkfixme -dir .  in the corpus: the same
              files found by walking it
   rewrite    ferrule -checkfixme @LIST on a fresh copy of the corpus, so
@@ -39,6 +42,7 @@ the machine.
 import argparse
 import os
 import platform
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -132,6 +136,9 @@ class bench:
     def steps(self, c):
         """(name, argv, cwd, needs fresh copy) of the steps."""
         ferrule = os.path.abspath(self.args.ferrule)
+        procs = [("procs-%d" % n, separate_processes(
+            [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme"],
+            split_list(c, n, self.work)), c.root, False) for n in process_counts()]
         copy = os.path.join(self.work, "copy")
         # On a classic corpus, the modern grammar's check too.
         modern_check = [] if c.modern else [
@@ -164,7 +171,7 @@ class bench:
             ("check-changes", [ferrule] + c.ferrule_args + [
                 "-checkonly", "-checkfixme", "-changes", self.legacy_inputs(c)[1],
                 "@" + c.list_path], c.root, False),
-        ] + [
+        ] + procs + [
             ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
             ("rewrite", [ferrule] + c.ferrule_args + ["-checkfixme", "@" + c.list_path], copy,
              True),
@@ -325,6 +332,42 @@ class bench:
                 samples[name].append(self.run_step(c, name, argv, cwd, needs_copy,
                                                    "run %d" % (i + 1)))
         return samples, report
+
+
+def process_counts():
+    """The numbers of separate processes measured: 2, 4 and 8 where the
+    machine has them, and every core."""
+    cores = available_cores()
+    return sorted(set([j for j in (2, 4, 8) if j <= cores] + [cores]) - {1})
+
+
+def available_cores():
+    return len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else (
+        os.cpu_count() or 1)
+
+
+def split_list(c, n, work):
+    """The corpus's list cut into n response files of consecutive files,
+    as even as can be; their paths."""
+    paths = []
+    for k in range(n):
+        part = c.paths[len(c.paths) * k // n:len(c.paths) * (k + 1) // n]
+        path = os.path.join(work, "list-%s-part-%d-of-%d.txt" % (c.label.replace(" ", "-"), k, n))
+        with open(path, "w", encoding="utf-8") as f:
+            for p in part:
+                f.write('-f "%s"\n' % p)
+        paths.append(path)
+    return paths
+
+
+def separate_processes(command, lists):
+    """argv of a shell that starts `command @LIST` for each list at once,
+    each writing its report next to its list, and waits for them all; it
+    exits with 1 when any of them did not exit with 0."""
+    script = ('rc=0; pids=; for l in "$@"; do %s "@$l" > "$l.out" & pids="$pids $!"; done; '
+              'for p in $pids; do wait "$p" || rc=1; done; exit $rc'
+              % " ".join(shlex.quote(a) for a in command))
+    return ["sh", "-c", script, "sh"] + lists
 
 
 def job_counts():
@@ -650,6 +693,8 @@ def print_table(args, results):
     for j in job_counts():
         labels["check-j%d" % j] = "-checkonly -j %d" % j
         labels["rewrite-j%d" % j] = "rewrite -j %d" % j
+    for n in process_counts():
+        labels["procs-%d" % n] = "-checkonly, %d processes" % n
     for c, samples in results:
         floor = statistics.median(r.seconds for r in samples["floor"])
         for name, runs in samples.items():
@@ -693,7 +738,7 @@ def print_table(args, results):
              for c, _ in results], "-j 0: at most 0.3")
         row("rewrite -j %d / rewrite" % j,
             ["%.2f" % (medians[(c.label, "rewrite-j%d" % j)] / medians[(c.label, "rewrite")])
-             for c, _ in results], "-j 0: at most 1")
+             for c, _ in results], "-j 0: at most 0.5")
     row("rewrite / floor",
         ["%.2f" % (medians[(c.label, "rewrite")] / medians[(c.label, "floor")]) for c, _ in results],
         "at most 5")
@@ -705,7 +750,7 @@ def print_table(args, results):
          for c, _ in results], "at most 1")
     row("rewrite / replace only (reference)",
         ["%.2f" % (medians[(c.label, "rewrite")] / medians[(c.label, "replace")])
-         for c, _ in results], "-")
+         for c, _ in results], "at most 1.15")
     mem = ["%.1f of %.1f" % (peak_rss_mib(samples), memory_limit_mib(c))
            for c, samples in results]
     row("peak RSS MiB of limit (3 x largest file + 16 MiB)", mem,
@@ -727,6 +772,29 @@ def print_table(args, results):
             modern_rows.append("%.2f" % (medians[(classic, "check-modern")] /
                                          medians[(classic, "check")]))
     row("-checkonly -source 17 / -checkonly, classic corpus", modern_rows, "at most 1.25")
+    print_speed_up(results, medians)
+
+
+def print_speed_up(results, medians):
+    """The check-only run's speed-up over -j 1 with 1, 2, 4, 8 and every
+    core, beside that of as many separate processes over a part of the
+    files each (the bound: nothing is shared but the machine)."""
+    cores = available_cores()
+    counts = sorted(set([1] + [n for n in (2, 4, 8) if n <= cores] + [cores]))
+    print("\n| corpus | cores | -checkonly -j N ms | speed-up | N processes ms | speed-up "
+          "| -j N / N processes |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    for c, _ in results:
+        one = medians[(c.label, "check")]
+        for n in counts:
+            j = 0 if n == cores else n
+            threads = one if n == 1 else medians.get((c.label, "check-j%d" % j))
+            procs = one if n == 1 else medians.get((c.label, "procs-%d" % n))
+            if threads is None or procs is None:
+                continue
+            print("| %s | %d%s | %s | %.2f | %s | %.2f | %.2f |" % (
+                c.label, n, " (-j 0)" if n == cores and n != 1 else "", fmt_ms(threads),
+                one / threads, fmt_ms(procs), one / procs, threads / procs))
 
 
 if __name__ == "__main__":

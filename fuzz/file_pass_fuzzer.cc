@@ -7,7 +7,7 @@
 // again, and rewriting it must change nothing when the source meets the
 // conditions of check_rewrite_twice. The keep layout must keep its promises
 // (check_keep_layout). Each input goes through the classic grammar and the
-// modern one.
+// modern one, which for every other input reads "///" comments too.
 
 #include <cstdint>
 #include <string>
@@ -35,8 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // keeps the target's speed.
   check_dropped_and_streamed(bytes, /*modern_java=*/size % 2 == 1);
   check_rewrite_twice(bytes);
-  check_rewrite_twice(bytes, /*modern_java=*/true);
+  // The modern passes read runs of "///" lines as doc comments (-source 23
+  // and up) for every other input.
+  const bool markdown = size % 2 == 0;
+  check_rewrite_twice(bytes, /*modern_java=*/true, markdown);
   check_keep_layout(bytes);
-  check_keep_layout(bytes, /*modern_java=*/true);
+  check_keep_layout(bytes, /*modern_java=*/true, markdown);
   return 0;
 }

@@ -76,6 +76,34 @@ bool is_comment_removal(std::string_view source, uint32_t from, uint32_t to,
          comment.find("*/", 2) == comment.size() - 2;
 }
 
+// The same for a run of "///" lines (source[from..to], both included):
+// between the white space that the removal takes with it, nothing but
+// lines that begin, after blanks, with "///".
+bool is_markdown_removal(std::string_view source, uint32_t from, uint32_t last,
+                         std::string_view text) {
+  if (!(text.empty() || text == " ") || last >= source.size())
+    return false;
+  uint32_t to = last + 1;
+  while (from < to && is_white(source[from]))
+    ++from;
+  while (to > from && is_white(source[to - 1]))
+    --to;
+  if (from == to)
+    return false;
+  for (uint32_t ls = from; ls < to;) {
+    size_t feed = source.find('\n', ls);
+    if (feed == std::string_view::npos || feed > to)
+      feed = to;
+    std::string_view line = source.substr(ls, feed - ls);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\f'))
+      line.remove_prefix(1);
+    if (!starts_with(line, "///"))
+      return false;
+    ls = static_cast<uint32_t>(feed) + 1;
+  }
+  return true;
+}
+
 // An edit's text is one whole comment: "/**", no "*/" before its end, and
 // after the "*/" at most a line feed and tabs.
 void require_comment_text(const std::string& text) {
@@ -90,11 +118,63 @@ void require_comment_text(const std::string& text) {
   }
 }
 
+// A comment range that a check read: from its first "/" to one past its
+// last byte for a run of "///" lines (where lines may be added), to its
+// closing "/" for another.
+struct read_range_t {
+  uint32_t begin, end;
+  bool markdown;
+};
+
+// An edit's text that writes "///" lines: after its first line feed every
+// line is blanks and "///" and text, or blanks alone (the indentation that
+// the edit leaves in front of the next line).
+bool is_markdown_lines(std::string_view text) {
+  size_t feed = text.find('\n');
+  while (feed != std::string_view::npos) {
+    const size_t start = feed + 1;
+    feed = text.find('\n', start);
+    std::string_view line = text.substr(start, feed == std::string_view::npos ? text.npos : feed - start);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\f'))
+      line.remove_prefix(1);
+    if (!line.empty() && !starts_with(line, "///"))
+      return false;
+  }
+  return true;
+}
+
+// A new comment of "///" lines: blanks, "///" and text on each line, each
+// ending with a line feed.
+bool is_new_markdown_comment(std::string_view text) {
+  std::string_view rest = text;
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\f'))
+    rest.remove_prefix(1);
+  return starts_with(rest, "///") && ends_with(text, "\n") && is_markdown_lines(text);
+}
+
+// Whether the line that ends before `at` (past blanks and line ends) is a
+// "///" line.
+bool follows_markdown_line(std::string_view source, uint32_t at) {
+  size_t p = at;
+  while (p > 0 && (source[p - 1] == ' ' || source[p - 1] == '\t' || source[p - 1] == '\f' ||
+                   source[p - 1] == '\r' || source[p - 1] == '\n'))
+    --p;
+  size_t ls = p;
+  while (ls > 0 && source[ls - 1] != '\n')
+    --ls;
+  while (ls < p && (source[ls] == ' ' || source[ls] == '\t' || source[ls] == '\f'))
+    ++ls;
+  return source.substr(ls, p - ls).starts_with("///");
+}
+
 // Walks the edits as the writer applies them and checks that `edited` is
 // exactly the source without carriage returns, with each edit's text in
-// its place and nothing but whole replaced comments left out.
+// its place and nothing but whole replaced comments left out; with
+// `markdown`, edits inside the "///" runs of `ranges` and new "///"
+// comments are whole too.
 void check_edited_text(std::string_view bytes, const std::string& edited,
-                       const edit_queue_t& edits) {
+                       const edit_queue_t& edits, bool markdown = false,
+                       const std::vector<read_range_t>& ranges = {}) {
   // The reader takes a carriage return that ends a line on its own as a
   // line feed; the others are dropped stretch by stretch below.
   const std::string loaded = as_loaded(bytes);
@@ -119,14 +199,29 @@ void check_edited_text(std::string_view bytes, const std::string& edited,
       saw_end = true;
       continue;
     }
-    const bool removal = e.from < e.to && is_comment_removal(source, e.from, e.to, e.text);
-    if (!removal)
+    bool in_run = false;
+    if (markdown) {
+      for (const read_range_t& r : ranges) {
+        if (r.markdown && r.begin <= e.from && e.from <= r.end &&
+            (e.to <= e.from || e.to <= r.end))
+          in_run = true;
+      }
+      if (!in_run && e.to <= e.from && !is_new_markdown_comment(e.text))
+        fuzz_require(!follows_markdown_line(source, e.from),
+                     "a comment is inserted between a \"///\" comment and its declaration");
+    }
+    const bool removal = !in_run && e.from < e.to &&
+                         (is_comment_removal(source, e.from, e.to, e.text) ||
+                          (markdown && is_markdown_removal(source, e.from, e.to, e.text)));
+    if (in_run)
+      fuzz_require(is_markdown_lines(e.text), "an edit inside a \"///\" comment writes other lines");
+    else if (!removal && !(markdown && e.to <= e.from && is_new_markdown_comment(e.text)))
       require_comment_text(e.text);
     fuzz_require(edited.compare(cursor, e.text.size(), e.text) == 0,
                  "an edit's text is not in the edited text");
     cursor += e.text.size();
     if (e.from < e.to) {
-      if (!removal)
+      if (!in_run && !removal)
         require_whole_comment(source, e.from, e.to);
       next = e.to + 1;
     }
@@ -165,15 +260,32 @@ class precondition_hook_t : public check_hook_t {
   }
 };
 
+// Records the comment ranges that the checks read and hands each check on
+// to another hook.
+class range_hook_t : public check_hook_t {
+ public:
+  explicit range_hook_t(check_hook_t* next) : next_(next) {}
+  std::vector<read_range_t> ranges;
+
+  void on_check(const check_context_t& context, const declaration_t& declaration) override {
+    if (!context.comment.empty())
+      ranges.push_back(read_range_t{context.comment_begin,
+                                    context.comment_end + (context.comment_markdown ? 1 : 0),
+                                    context.comment_markdown});
+    if (next_ != nullptr)
+      next_->on_check(context, declaration);
+  }
+
+ private:
+  check_hook_t* next_;
+};
+
 // Records the comment ranges that the checks read and, per checked
 // declaration in order, the comment's tags in a form that both layouts
 // write alike.
 class comment_hook_t : public check_hook_t {
  public:
-  struct range_t {
-    uint32_t begin, end;
-  };
-  std::vector<range_t> ranges;
+  std::vector<read_range_t> ranges;
   std::vector<std::string> tags;  // "" for a declaration without a comment
 
   void on_check(const check_context_t& context, const declaration_t&) override {
@@ -181,11 +293,17 @@ class comment_hook_t : public check_hook_t {
       tags.emplace_back();
       return;
     }
-    ranges.push_back(range_t{context.comment_begin, context.comment_end});
+    ranges.push_back(read_range_t{context.comment_begin,
+                                  context.comment_end + (context.comment_markdown ? 1 : 0),
+                                  context.comment_markdown});
     javadoc_t doc;
     std::vector<javadoc_problem_t> problems;
-    doc.parse(context.comment, &problems,
-              context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic);
+    const javadoc_tags_t known =
+        context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
+    if (context.comment_markdown)
+      doc.parse_markdown(context.comment, &problems, known);
+    else
+      doc.parse(context.comment, &problems, known);
     bool repeated = false;
     for (const javadoc_problem_t& p : problems)
       repeated = repeated || p.kind == javadoc_problem_kind_t::tag_repeated;
@@ -278,10 +396,11 @@ int run_reported_pass(std::string_view bytes, const check_settings_t& settings,
 
 }  // namespace
 
-int check_keep_layout(std::string_view bytes, bool modern_java) {
+int check_keep_layout(std::string_view bytes, bool modern_java, bool markdown) {
   check_settings_t fixed;
   fixed.check_fixme = true;
-  fixed.modern_java = modern_java;
+  fixed.modern_java = modern_java || markdown;
+  fixed.markdown_comments = markdown;
   check_settings_t keep = fixed;
   keep.layout = comment_layout_t::keep;
 
@@ -299,8 +418,8 @@ int check_keep_layout(std::string_view bytes, bool modern_java) {
     return result;
 
   // Every edit inside a comment that a check read, one whole new comment
-  // inserted,
-  // or the move of a comment read: its insertion and its removal.
+  // inserted, or the move of a comment read: its insertion and its
+  // removal. Offsets are those of the text as loaded.
   const std::string loaded = as_loaded(bytes);
   size_t r = 0;
   for (const text_edit_t& e : keep_edits) {
@@ -308,9 +427,20 @@ int check_keep_layout(std::string_view bytes, bool modern_java) {
       ++r;
     const bool inside = r < seen.ranges.size() && seen.ranges[r].begin <= e.from &&
                         (e.to <= e.from || e.to <= seen.ranges[r].end);
-    if (inside || (e.from < e.to && is_comment_removal(loaded, e.from, e.to, e.text)))
+    const bool removal = e.from < e.to &&
+                         (is_comment_removal(loaded, e.from, e.to, e.text) ||
+                          (markdown && is_markdown_removal(loaded, e.from, e.to, e.text)));
+    if (inside || removal) {
+      if (inside && seen.ranges[r].markdown)
+        fuzz_require(is_markdown_lines(e.text), "a keep edit of a \"///\" comment writes other lines");
       continue;
+    }
     fuzz_require(e.to <= e.from, "a keep edit replaces bytes outside the comments");
+    if (markdown && is_new_markdown_comment(e.text))
+      continue;
+    if (markdown)
+      fuzz_require(!follows_markdown_line(loaded, e.from),
+                   "a comment is inserted between a \"///\" comment and its declaration");
     std::string_view text = e.text;
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t' ||
                              text.front() == '\f' || text.front() == '\v'))
@@ -395,7 +525,7 @@ std::string drop_carriage_returns(std::string_view bytes) {
 }
 
 int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edited,
-                  bool modern_java) {
+                  bool modern_java, bool markdown) {
   static const check_settings_t classic_settings = [] {
     check_settings_t s;
     s.check_fixme = true;
@@ -406,12 +536,19 @@ int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edite
     s.modern_java = true;
     return s;
   }();
-  const check_settings_t& settings = modern_java ? modern_settings : classic_settings;
+  static const check_settings_t markdown_settings = [] {
+    check_settings_t s = modern_settings;
+    s.markdown_comments = true;
+    return s;
+  }();
+  const check_settings_t& settings =
+      markdown ? markdown_settings : modern_java ? modern_settings : classic_settings;
+  range_hook_t ranges(hook);
   null_buffer_t discard;
   std::ostream out(&discard);
   std::ostream err(&discard);
   file_pass_t pass(settings, out, err);
-  pass.parser().check_hook = hook;
+  pass.parser().check_hook = &ranges;
   int result = pass.parse_text("Fuzz.java", bytes);
   fuzz_require(result == 0 || result == -1 || result == -2, "the parse returned an unknown code");
   if (result == 0) {
@@ -419,21 +556,21 @@ int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edite
     std::ostringstream text;
     write_edited_text(text, pass.source().text(), &edits);
     *edited = text.str();
-    check_edited_text(bytes, *edited, edits);
+    check_edited_text(bytes, *edited, edits, markdown, ranges.ranges);
   }
   pass.parser().decls.free_all_decls();
   fuzz_require(pass.parser().decls.empty(), "declaration records left after free_all_decls");
   return result;
 }
 
-int check_rewrite_twice(std::string_view bytes, bool modern_java) {
+int check_rewrite_twice(std::string_view bytes, bool modern_java, bool markdown) {
   precondition_hook_t hook;
   std::string once;
-  int result = run_file_pass(bytes, &hook, &once, modern_java);
+  int result = run_file_pass(bytes, &hook, &once, modern_java, markdown);
   if (result != 0)
     return result;
   std::string twice;
-  fuzz_require(run_file_pass(once, /*hook=*/nullptr, &twice, modern_java) == 0,
+  fuzz_require(run_file_pass(once, /*hook=*/nullptr, &twice, modern_java, markdown) == 0,
                "the rewritten text does not parse");
   if (hook.holds)
     fuzz_require(twice == once, "rewriting the rewritten text changes it");

@@ -44,8 +44,12 @@ int check_dropped_and_streamed(std::string_view bytes, bool modern_java = false)
 // edited text keeps every byte of the source (see check_edited_text).
 // Returns the parse result (0 when the file was accepted). With
 // `modern_java` the pass runs the modern grammar (-source 5 and up).
+// With `markdown` too (-source 23 and up) runs of "///" lines are doc
+// comments: an edit of the fixed layout may then also be one inside such a
+// comment, or insert one made of "///" lines, and no inserted "/**"
+// comment may follow a "///" line directly (it would bury that comment).
 int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edited,
-                  bool modern_java = false);
+                  bool modern_java = false, bool markdown = false);
 
 // Runs run_file_pass over `bytes` and, when the parse succeeds, over the
 // edited text again, which must parse too. When every method and
@@ -55,7 +59,8 @@ int run_file_pass(std::string_view bytes, check_hook_t* hook, std::string* edite
 // a comment's key ends), the second edited text must equal the first:
 // rewriting is stable. Returns the first parse result. Both passes
 // run the modern grammar when `modern_java` holds.
-int check_rewrite_twice(std::string_view bytes, bool modern_java = false);
+int check_rewrite_twice(std::string_view bytes, bool modern_java = false,
+                        bool markdown = false);
 
 // Runs the pass over `bytes` in the fixed and in the keep layout and
 // checks the keep layout's promises: the two reports are byte for byte
@@ -68,6 +73,8 @@ int check_rewrite_twice(std::string_view bytes, bool modern_java = false);
 // the order of the tags and the spelling of @exception and of exception
 // names), except where a comment repeats a key, which only the fixed
 // layout merges. Returns the parse result.
-int check_keep_layout(std::string_view bytes, bool modern_java = false);
+// With `markdown` runs of "///" lines are doc comments too (see
+// run_file_pass).
+int check_keep_layout(std::string_view bytes, bool modern_java = false, bool markdown = false);
 
 #endif  // FERRULE_FUZZ_FUZZ_SUPPORT_H_

@@ -21,6 +21,14 @@
 // punctuation. The classic mode makes exactly the
 // choices it made before the modern one existed.
 //
+// A third build, in the modern mode with Markdown comments (-source 23
+// and up), writes half of its comments as runs of "///" lines: each line
+// with its own indentation, "///", "////" or "/// " and more blanks in
+// front, descriptions, tags with continuation lines, code spans and
+// fenced blocks that hold tag text, and now and then a blank line or a
+// "//" line that cuts the run. Its source must also keep every "///"
+// comment its own: no new comment goes between one and its declaration.
+//
 // Properties: those of check_rewrite_twice. The builder gives methods and
 // constructors distinct parameter names, so that most sources it builds
 // meet the condition under which rewriting twice must equal rewriting once.
@@ -127,7 +135,8 @@ struct comment_plan_t {
 
 class java_builder_t {
  public:
-  java_builder_t(byte_reader_t* in, bool modern) : in_(in), modern_(modern) {
+  java_builder_t(byte_reader_t* in, bool modern, bool markdown = false)
+      : in_(in), modern_(modern), markdown_(markdown) {
     eol_style_ = in_->pick(8);  // 0-4 LF, 5 CR LF, 6 mixed, 7 CR only
   }
 
@@ -282,7 +291,53 @@ class java_builder_t {
     return out;
   }
 
+  // One line of a "///" run, ended.
+  void markdown_line(const std::string& text) {
+    static const char* const lead[] = {"", "", "  ", "\t", " "};
+    static const char* const slashes[] = {"/// ", "/// ", "/// ", "///", "///  ", "//// ",
+                                          "///    "};
+    out_ += choose(in_, lead);
+    out_ += choose(in_, slashes);
+    out_ += text;
+    newline();
+  }
+
+  void markdown_comment(const comment_plan_t& plan) {
+    if (in_->pick(4))
+      markdown_line(description());
+    if (in_->one_in(3))
+      markdown_line("");
+    switch (in_->pick(6)) {
+      case 1: markdown_line("A `@param " + std::string(choose(in_, param_names)) + "` span"); break;
+      case 2:
+        markdown_line("```");
+        markdown_line("@return in a fence");
+        markdown_line(in_->pick(2) ? "```" : "~~~");
+        break;
+      case 3:
+        markdown_line("``two");
+        markdown_line("@param a`` ticks");
+        break;
+      default: break;
+    }
+    for (const std::string& t : tags(plan)) {
+      size_t cut = t.find('\n');
+      markdown_line(t.substr(0, cut));
+      if (cut != std::string::npos)
+        markdown_line(t.substr(cut + 1));
+      if (in_->one_in(12)) {
+        // A line that ends the run: the rest is another one.
+        out_ += in_->pick(2) ? "// cut" : "";
+        newline();
+      }
+    }
+  }
+
   void comment(const comment_plan_t& plan) {
+    if (markdown_ && in_->pick(2)) {
+      markdown_comment(plan);
+      return;
+    }
     switch (in_->pick(10)) {
       case 0:
         return;
@@ -657,6 +712,7 @@ class java_builder_t {
 
   byte_reader_t* in_;
   bool modern_;  // the modern mode: Java 5 and later
+  bool markdown_;  // the modern mode with "///" comments: Java 23 and later
   std::string out_;
   unsigned eol_style_ = 0;
   unsigned line_style_ = 0;
@@ -681,5 +737,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   byte_reader_t again(data, size);
   std::string modern_source = java_builder_t(&again, /*modern=*/true).build();
   check_rewrite_twice(modern_source, /*modern_java=*/true);
+
+  byte_reader_t third(data, size);
+  std::string markdown_source = java_builder_t(&third, /*modern=*/true, /*markdown=*/true).build();
+  check_rewrite_twice(markdown_source, /*modern_java=*/true, /*markdown=*/true);
+  check_keep_layout(markdown_source, /*modern_java=*/true, /*markdown=*/true);
   return 0;
 }

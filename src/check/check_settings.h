@@ -46,6 +46,9 @@ struct check_settings_t {
   bool check_only = false;                              // "-checkonly"
   // Java 5 and later ("-source 5" and up): today's javadoc tags are standard.
   bool modern_java = false;
+  // Java 23 and later ("-source 23" and up): a run of "///" lines in front
+  // of a declaration is its doc comment.
+  bool markdown_comments = false;
   // "-scope": declarations whose effective visibility is lower are not
   // checked (check/check_scope.h).
   visibility_t scope = visibility_t::private_access;

@@ -78,14 +78,40 @@ bool writes_edits(const check_context_t& context) {
          (settings.check_fixme && !is_disabled(settings, finding_kind_t::fixme_count));
 }
 
-const comment_style_t& style_of_file(const check_context_t& context) {
+// The file style, found anew when the text is another one.
+file_style_t* file_style_of(const check_context_t& context) {
   file_style_t* style = context.file_style;
   if (style->text.data() != context.file_text.data() ||
       style->text.size() != context.file_text.size()) {
     style->style = prevailing_comment_style(context.file_text);
+    style->markdown_new = -1;
     style->text = context.file_text;
   }
-  return style->style;
+  return style;
+}
+
+const comment_style_t& style_of_file(const check_context_t& context) {
+  return file_style_of(context)->style;
+}
+
+// Whether a new comment is written as "///" lines.
+bool markdown_new(const check_context_t& context) {
+  if (!context.settings->markdown_comments)
+    return false;
+  file_style_t* style = file_style_of(context);
+  if (style->markdown_new < 0)
+    style->markdown_new = markdown_prevails(context.file_text) ? 1 : 0;
+  return style->markdown_new == 1;
+}
+
+// The fixed layout writes line feeds alone (and -keeplineends makes each
+// one a CR LF): the "///" lines it edits in place take no carriage return
+// from the lines they copy.
+void drop_carriage_returns(const check_settings_t& settings, std::vector<byte_edit_t>* parts) {
+  if (settings.layout == comment_layout_t::keep)
+    return;
+  for (byte_edit_t& e : *parts)
+    std::erase(e.text, '\r');
 }
 
 // The first position of `name` among `names`, or -1.
@@ -140,7 +166,8 @@ int32_t throws_position(const declaration_t& decl, std::string_view key) {
 // plan keeps and adds: as many blocks, of the same names and keys. Lines
 // after a tag are read as the block before it leaves them, so a tag dropped
 // or added after a "<pre>" left open can turn the next tag's line into
-// text; such a comment is laid out as the fixed layout lays it instead.
+// text; such a comment is laid out as the fixed layout lays it instead (a
+// Markdown comment, which is never laid out anew, stays as written).
 bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
                       const std::vector<block_plan_t>& plans, const std::vector<new_tag_t>& added,
                       std::span<const byte_edit_t> parts) {
@@ -169,8 +196,12 @@ bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
   std::erase(written, '\r');
   javadoc_t again;
   std::vector<javadoc_problem_t> problems;
-  again.parse(written, &problems,
-              context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic);
+  const javadoc_tags_t tags =
+      context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
+  if (context.comment_markdown)
+    again.parse_markdown(written, &problems, tags);
+  else
+    again.parse(written, &problems, tags);
   const std::vector<javadoc_block_t>& read = again.blocks();
   if (again.stopped_early() || read.size() != expected.size() + 1)
     return false;
@@ -285,8 +316,12 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   const check_settings_t& settings = *context.settings;
   javadoc_t doc;
   std::vector<javadoc_problem_t> problems;
-  doc.parse(context.comment, &problems,
-            settings.modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic);
+  const javadoc_tags_t tags =
+      settings.modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
+  if (context.comment_markdown)
+    doc.parse_markdown(context.comment, &problems, tags);
+  else
+    doc.parse(context.comment, &problems, tags);
   for (const javadoc_problem_t& problem : problems) {
     if (is_disabled(settings, kind_of(problem.kind)))
       continue;  // "-disable": not reported, so the keep layout does not act on it
@@ -338,21 +373,30 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   pending.made = true;
   pending.from = context.comment_begin;
   pending.to = context.comment_end;
-  if (settings.layout == comment_layout_t::keep) {
+  // A Markdown comment is never laid out anew.
+  if (settings.layout == comment_layout_t::keep || context.comment_markdown) {
     pending.keep = true;
     std::vector<block_plan_t> plans;
     std::vector<new_tag_t> added;
     plan_keep(doc, decl, *findings, settings, &plans, &added);
-    const comment_site_t site{context.file_text, context.comment_begin, context.comment_end,
-                              context.comment};
+    comment_site_t site{context.file_text, context.comment_begin, context.comment_end,
+                        context.comment};
+    site.markdown = context.comment_markdown;
     bool acts = !added.empty();
     for (const block_plan_t& plan : plans)
       acts = acts || plan.drop;
     if (!acts)
       return pending;
     keep_comment_edits(site, doc.blocks(), plans, added, style_of_file(context), &pending.parts);
-    if (reads_as_planned(context, doc, plans, added, pending.parts))
+    if (reads_as_planned(context, doc, plans, added, pending.parts)) {
+      drop_carriage_returns(settings, &pending.parts);
       return pending;
+    }
+    if (context.comment_markdown) {
+      // A Markdown comment is never laid out anew: it stays as written.
+      pending.parts.clear();
+      return pending;
+    }
     pending.keep = false;
     pending.parts.clear();
   }
@@ -362,9 +406,12 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
 }
 
 // The keep layout's new comment: the description, then the tags that the
-// fixed layout would write, the exceptions in the order of the clause.
-void keep_comment_for(const check_context_t& context, const declaration_t& decl,
-                      pending_edit_t* pending) {
+// fixed layout would write, the exceptions in the order of the clause; as
+// "///" lines when `markdown` holds and the declaration begins its line.
+// False, with nothing written, when it is not "///" lines and `markdown`
+// only allowed those.
+bool keep_comment_for(const check_context_t& context, const declaration_t& decl,
+                      pending_edit_t* pending, bool markdown, bool markdown_only) {
   const check_settings_t& settings = *context.settings;
   // The lines are kept from one check to the next, so that their storage
   // is reused.
@@ -401,10 +448,21 @@ void keep_comment_for(const check_context_t& context, const declaration_t& decl,
       }
     }
   }
+  const std::span<const std::string> tag_lines(lines.data(), count);
   pending->keep = true;
+  if (markdown && keep_new_markdown_comment(context.file_text, context.decl_start,
+                                            settings.missing_javadoc_text, tag_lines,
+                                            &pending->parts)) {
+    drop_carriage_returns(settings, &pending->parts);
+    return true;
+  }
+  if (markdown_only) {
+    pending->keep = false;
+    return false;
+  }
   keep_new_comment(context.file_text, context.decl_start, settings.missing_javadoc_text,
-                   std::span<const std::string>(lines.data(), count),
-                   style_of_file(context), &pending->parts);
+                   tag_lines, style_of_file(context), &pending->parts);
+  return true;
 }
 
 // A new comment for a declaration without one, to be inserted at its
@@ -417,9 +475,11 @@ pending_edit_t new_comment(const check_context_t& context, const declaration_t& 
   pending.made = true;
   pending.from = context.decl_start;
   pending.to = context.decl_start;
-  if (settings.layout == comment_layout_t::keep) {
-    keep_comment_for(context, decl, &pending);
-    return pending;
+  const bool markdown = markdown_new(context);
+  if (settings.layout == comment_layout_t::keep || markdown) {
+    if (keep_comment_for(context, decl, &pending, markdown,
+                         /*markdown_only=*/settings.layout != comment_layout_t::keep))
+      return pending;
   }
   if (!is_routine(decl.kind) && (!has_params(decl.kind) || decl.params.empty())) {
     generate_simple_comment(context.nesting_depth, settings.missing_javadoc_text, &pending.text);
@@ -446,6 +506,17 @@ void move_comment(const check_context_t& context, pending_edit_t* pending) {
   const std::string_view file = context.file_text;
   const uint32_t begin = context.comment_begin;
   const uint32_t end = context.comment_end + 1;
+  if (context.comment_markdown) {
+    // "///" lines move only onto lines of their own: in front of code on
+    // the declaration's line they would swallow it. There they stay, with
+    // their own edits.
+    uint32_t p = context.decl_start;
+    while (p > 0 && (file[p - 1] == ' ' || file[p - 1] == '\t' || file[p - 1] == '\f' ||
+                     file[p - 1] == '\v'))
+      --p;
+    if (p > 0 && file[p - 1] != '\n')
+      return;
+  }
   byte_edit_t insertion;
   if (pending->keep) {
     const std::string written =
@@ -462,6 +533,8 @@ void move_comment(const check_context_t& context, pending_edit_t* pending) {
   pending->parts.clear();
   pending->parts.push_back(std::move(insertion));
   pending->parts.push_back(comment_removal(file, begin, end));
+  if (context.comment_markdown)
+    drop_carriage_returns(*context.settings, &pending->parts);
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ struct file_style_t {
   std::string_view text;  // the text it was found in; empty: not yet
   comment_style_t style;  // the prevailing style of that text's comments
   std::vector<std::string> lines;  // a new comment's tag lines, reused
+  // Whether new comments are "///" lines (most doc comments of the text
+  // are); -1: not yet known.
+  int8_t markdown_new = -1;
 };
 
 // Where in the file a check stands, and where its results go.
@@ -105,6 +108,9 @@ struct check_context_t {
   uint32_t comment_begin = 0;           // offset of its opening "/"
   uint32_t comment_end = 0;             // offset of its closing "/"
   source_position_t comment_position;   // of its opening "/"
+  // The comment is a run of "///" lines: comment_end is the last byte of
+  // the last line before its line end.
+  bool comment_markdown = false;
   // The comment stands behind the declaration's first annotation or
   // modifier (modern grammar): it is reported and moved in front of them.
   bool comment_after_start = false;
@@ -135,7 +141,10 @@ struct check_context_t {
 // ask to change are, and a comment they do not change gets no edit. In
 // both, a comment whose parse stopped at an "@" followed by white space
 // stays as it is, and a missing one is inserted at the declaration start
-// when that is known.
+// when that is known. A Markdown comment is edited as the keep layout does
+// in either layout; a new comment is "///" lines when the settings read
+// Markdown comments and most doc comments of the file are such (and the
+// declaration begins its line).
 void check_declaration(const check_context_t& context, const declaration_t& declaration);
 
 // The position of the byte at `index` of the context's comment text.

@@ -296,4 +296,94 @@ TEST(DeclarationCheck, PositionsInsideTheComment) {
   }
 }
 
+// A run of "///" lines is checked like any comment and edited where it
+// stands in either layout; a new comment is "///" lines where most doc
+// comments of the file are.
+TEST(DeclarationCheck, MarkdownCommentsInEitherLayout) {
+  static const struct {
+    const char* what;
+    const char* file;  // the declaration is "f(int a)" returning int
+    bool markdown;     // its comment (if any) is the first "///" run
+    comment_layout_t layout;
+    const char* expected;
+    std::vector<std::string> findings;
+  } cases[] = {
+      {"complete: no edit", "/// F.\n/// @param a x\n/// @return y\nint f(int a);\n", true,
+       comment_layout_t::fixed, "/// F.\n/// @param a x\n/// @return y\nint f(int a);\n", {}},
+      {"missing tags added in /// lines, no full stops, in the fixed layout too",
+       "  ///  F\n  int f(int a);\n", true, comment_layout_t::fixed,
+       "  ///  F\n  ///  @param a FIX ME: param\n  ///  @return FIX ME: return\n  int f(int a);\n",
+       {"f|param-not-documented|a|9:5", "f|return-not-documented||9:5", "-- replace@3:2"}},
+      {"a tag naming nothing goes with its line",
+       "/// F.\n/// @param b x\n/// @return y\nint f(int a);\n", true, comment_layout_t::keep,
+       "/// F.\n/// @param a FIX ME: param\n/// @return y\nint f(int a);\n",
+       {"f|param-not-documented|a|9:5", "f|param-not-in-code|b|9:5", "-- replace@3:2"}},
+      {"a new comment as /// lines where most comments are",
+       "/// A.\nclass A {\n  /// B.\n  int b;\n  int f(int a);\n}\n", false,
+       comment_layout_t::fixed,
+       "/// A.\nclass A {\n  /// B.\n  int b;\n  /// FIX ME: missing javadoc\n"
+       "  /// @param a FIX ME: param\n  /// @return FIX ME: return\n  int f(int a);\n}\n",
+       {"f|missing-javadoc||9:5", "-- insert@9:5"}},
+      {"a new comment as /** */ where /// does not prevail",
+       "/** A. */\nclass A {\n  /// B.\n  int b;\n  int f(int a);\n}\n", false,
+       comment_layout_t::keep,
+       "/** A. */\nclass A {\n  /// B.\n  int b;\n  /**\n   * FIX ME: missing javadoc\n"
+       "   * @param a FIX ME: param\n   * @return FIX ME: return\n   */\n  int f(int a);\n}\n",
+       {"f|missing-javadoc||9:5", "-- insert@9:5"}},
+      {"/** */ in front of code on the same line, in the fixed layout",
+       "/// A.\nclass A { int f(int a); }\n", false, comment_layout_t::fixed,
+       "/// A.\nclass A { /**\n* FIX ME: missing javadoc.\n* @param a FIX ME: param.\n"
+       "* @return FIX ME: return.\n*/\nint f(int a); }\n",
+       {"f|missing-javadoc||9:5", "-- insert@9:5"}},
+  };
+  constexpr parameter_t params_a[] = {{"int", "a"}};
+  for (const auto& c : cases) {
+    const std::string file = c.file;
+    check_settings_t settings;
+    settings.modern_java = true;
+    settings.markdown_comments = true;
+    settings.layout = c.layout;
+    recording_edits_t edits;
+    recording_findings_t findings;
+    file_style_t style;
+    check_context_t context;
+    context.settings = &settings;
+    context.file_text = file;
+    context.file_style = &style;
+    std::string comment;
+    if (c.markdown) {
+      context.comment_begin = static_cast<uint32_t>(file.find("///"));
+      context.comment_end = static_cast<uint32_t>(file.find("\nint f") - 1);
+      if (file.find("\n  int f") < file.find("\nint f"))
+        context.comment_end = static_cast<uint32_t>(file.find("\n  int f") - 1);
+      comment = file.substr(context.comment_begin, context.comment_end + 1 - context.comment_begin);
+      context.comment = comment;
+      context.comment_markdown = true;
+    }
+    context.comment_position = {3, 2};
+    context.has_decl_start = true;
+    context.decl_start = static_cast<uint32_t>(file.find("int f"));
+    context.edits = &edits;
+    context.findings = &findings;
+    declaration_t decl;
+    decl.kind = declaration_kind_t::method;
+    decl.name = "f";
+    decl.name_position = {9, 5};
+    decl.params = params_a;
+    decl.return_type = "int";
+    check_declaration(context, decl);
+    EXPECT_EQ(findings.lines, c.findings) << c.what;
+    // Applied back to front, the edits give the expected file.
+    std::string result = file;
+    for (size_t i = edits.edits.size(); i-- > 0;) {
+      const edit_t& e = edits.edits[i];
+      if (e.to > e.from)
+        result.replace(e.from, e.to + 1 - e.from, e.text);
+      else
+        result.insert(e.from, e.text);
+    }
+    EXPECT_EQ(result, c.expected) << c.what;
+  }
+}
+
 }  // namespace

@@ -116,6 +116,9 @@ void file_pass_t::write_out_batch() {
 bool file_pass_t::start_rewrite(const std::string& name, const name_guard_t* guard) {
   session_ = std::make_unique<rewrite_session_t>(name);
   session_->set_guard(guard);
+  if (source_.identity().known)
+    session_->set_loaded_status(source_.status(), source_.opened_through_link(),
+                                source_.held_fd());
   // A text whose lone carriage returns became line feeds is not the file's
   // bytes, and the new text differs from those anyway.
   if (source_.text_is_stored())
@@ -295,6 +298,8 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
   }
   pass_err.flush();
   report.end_file(parsed, outcome.passed, err_copy.copy());
+  // A scan or parse error ends in the parse error line.
+  outcome.syntax_error = !parsed && err_copy.copy().find(": Parse error") != std::string::npos;
   outcome.passed = outcome.passed && out;
   return outcome;
 }

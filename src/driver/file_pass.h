@@ -34,6 +34,7 @@ struct file_outcome_t {
   bool passed = false;   // the file did not fail
   bool changed = false;  // with diff: the rewrite would change it, and its diff was written
   bool rewritten = false;  // without diff: the file was written anew
+  bool syntax_error = false;  // it failed with a scan or parse error
 };
 
 // Everything one file's pass needs, wired together: the reader, the queue

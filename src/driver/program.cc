@@ -11,8 +11,10 @@
 #include "driver/program.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <chrono>
@@ -105,11 +107,14 @@ int java_release(const std::string& name) {
 namespace {
 
 // Whether standard output and standard error are one file, pipe or
-// terminal, where a reader sees the order of the two streams' lines.
+// terminal, where a reader sees the order of the two streams' lines. The
+// null device is read by no one: there they never meet.
 bool streams_meet() {
   struct stat out_stat, err_stat;
   if (fstat(STDOUT_FILENO, &out_stat) != 0 || fstat(STDERR_FILENO, &err_stat) != 0)
     return true;  // not known: keep the order
+  if (S_ISCHR(out_stat.st_mode) && out_stat.st_rdev == makedev(1, 3))
+    return false;
   return out_stat.st_dev == err_stat.st_dev && out_stat.st_ino == err_stat.st_ino;
 }
 
@@ -188,6 +193,8 @@ check_settings_t make_settings(const program_options_t& options) {
   settings.check_only = options.check_only.is_defined();
   settings.modern_java =
       options.source.is_defined() && java_release(options.source.value()) >= 5;
+  settings.markdown_comments =
+      options.source.is_defined() && java_release(options.source.value()) >= 23;
   if (options.layout.is_defined() && options.layout.value() == "keep")
     settings.layout = comment_layout_t::keep;
   if (options.scope.is_defined())
@@ -293,9 +300,8 @@ class run_report_t : public report_t {
   explicit run_report_t(report_t* report) : report_(report) {}
 
   size_t findings() const { return findings_; }
-  // The files that failed with a syntax error (their errors end in the
-  // parse error line).
-  size_t unparsed() const { return unparsed_; }
+  // Counts findings that a pass's own report showed.
+  void add_findings(size_t count) { findings_ += count; }
 
   bool shows_progress() const override { return report_ != nullptr && report_->shows_progress(); }
   bool reads_edits() const override { return report_ != nullptr && report_->reads_edits(); }
@@ -308,8 +314,6 @@ class run_report_t : public report_t {
       report_->file_text(text);
   }
   void end_file(bool parsed, bool passed, std::string_view errors) override {
-    if (!parsed && errors.find(": Parse error") != std::string_view::npos)
-      ++unparsed_;
     if (report_ != nullptr)
       report_->end_file(parsed, passed, errors);
   }
@@ -331,7 +335,6 @@ class run_report_t : public report_t {
  private:
   report_t* report_;  // not owned; null: nothing is reported
   size_t findings_ = 0;
-  size_t unparsed_ = 0;
 };
 
 // `n` with a comma between each group of three digits: "1,704".
@@ -384,6 +387,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
   int failures = 0;
   size_t changed = 0;
   size_t rewritten = 0;
+  size_t unparsed = 0;  // files that failed with a scan or parse error
   // "-baseline" and "-writebaseline": a filter for each file's pass.
   const bool keeps_keys = !settings.write_baseline.empty();
   const bool filters = settings.baseline != nullptr || keeps_keys;
@@ -422,6 +426,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         failures += outcome.passed ? 0 : 1;
         changed += outcome.changed ? 1 : 0;
         rewritten += outcome.rewritten ? 1 : 0;
+        unparsed += outcome.syntax_error ? 1 : 0;
       }
       if (!out)
         return exit_file_failed;  // the report is lost: no further file is touched
@@ -430,55 +435,82 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
   } else {
     // Each pass records what it prints and reports; the records are played
     // back in file order, so that the run reads as one pass after another.
-    std::vector<file_key_t> keys(inputs.size());
-    for (size_t i = 0; i < inputs.size(); ++i) {
+    // Only a pass that may write its file waits for an earlier one over the
+    // same file.
+    const bool writes = !settings.checks.check_only && !settings.pass.diff;
+    std::vector<file_key_t> keys(writes ? inputs.size() : 0);
+    for (size_t i = 0; i < keys.size(); ++i) {
       struct stat st;
       if (inputs[i].error == 0 && stat(inputs[i].name.c_str(), &st) == 0)
         keys[i] = file_key_t{true, static_cast<uint64_t>(st.st_dev),
                              static_cast<uint64_t>(st.st_ino)};
     }
+    // Each worker keeps the records it made, for its later passes: a record
+    // is made, filled, cleared and freed on one thread.
+    const unsigned workers = static_cast<unsigned>(std::min<size_t>(settings.jobs, inputs.size()));
+    std::vector<std::vector<std::unique_ptr<pass_record_t>>> spare(workers);
     std::vector<std::unique_ptr<pass_record_t>> records(inputs.size());
     std::vector<file_outcome_t> outcomes(inputs.size());
     std::vector<std::vector<std::string>> file_keys(keeps_keys ? inputs.size() : 0);
     const bool shows_progress = report.shows_progress();
-    run_in_order(
-        inputs.size(), settings.jobs, keys,
-        [&](size_t i) {
-          if (inputs[i].error != 0)
-            return;
-          auto record = std::make_unique<pass_record_t>();
-          record->set_shows_progress(shows_progress);
-          record->set_keeps_text(settings.format == report_format_t::sarif && !settings.pass.diff);
-          baseline_filter_t filter(settings.baseline, inputs[i].name, keeps_keys);
-          changed_declarations_t selection(lines_of(inputs[i]), filters ? &filter : nullptr);
-          outcomes[i] = process_file(inputs[i].name, settings.checks,
-                                     pass_settings_of(inputs[i], settings.pass, guard),
-                                     record->report(), record->out(), record->err(),
-                                     chosen(&filter, &selection));
-          if (keeps_keys)
-            file_keys[i] = std::move(filter.keys());
-          records[i] = std::move(record);
-        },
-        [&](size_t i) {
-          if (inputs[i].error != 0) {
-            directory_failed(inputs[i]);
-          } else {
-            records[i]->play_back(report, out, err);
-            records[i].reset();
-            if (keeps_keys) {
-              std::move(file_keys[i].begin(), file_keys[i].end(), std::back_inserter(found_keys));
-              file_keys[i] = {};
-            }
-            failures += outcomes[i].passed ? 0 : 1;
-            changed += outcomes[i].changed ? 1 : 0;
-            rewritten += outcomes[i].rewritten ? 1 : 0;
-          }
-          progress.update(i + 1);
-          return static_cast<bool>(out);
-        },
-        [&](int error) {
-          err << "ferrule: running on one thread: " << std::strerror(error) << std::endl;
-        });
+    const bool keeps_text = settings.format == report_format_t::sarif && !settings.pass.diff;
+    // A format whose lines of a file depend on that file alone is written
+    // by the pass's own thread, into its record.
+    const bool formats_here = !settings.pass.diff && (settings.format == report_format_t::text ||
+                                                      settings.format == report_format_t::gnu);
+    ordered_jobs_t jobs;
+    jobs.run = [&](size_t i, unsigned worker) {
+      if (inputs[i].error != 0)
+        return;
+      std::unique_ptr<pass_record_t> record;
+      if (spare[worker].empty()) {
+        record = std::make_unique<pass_record_t>();
+        record->set_shows_progress(shows_progress);
+        record->set_keeps_text(keeps_text);
+        if (formats_here)
+          record->format_with(make_report(settings.format, record->out(), report_context_t{}));
+      } else {
+        record = std::move(spare[worker].back());
+        spare[worker].pop_back();
+      }
+      baseline_filter_t filter(settings.baseline, inputs[i].name, keeps_keys);
+      changed_declarations_t selection(lines_of(inputs[i]), filters ? &filter : nullptr);
+      outcomes[i] = process_file(inputs[i].name, settings.checks,
+                                 pass_settings_of(inputs[i], settings.pass, guard),
+                                 record->report(), record->out(), record->err(),
+                                 chosen(&filter, &selection));
+      if (keeps_keys)
+        file_keys[i] = std::move(filter.keys());
+      records[i] = std::move(record);
+    };
+    jobs.emit = [&](size_t i) {
+      if (inputs[i].error != 0) {
+        directory_failed(inputs[i]);
+      } else {
+        records[i]->play_back(report, out, err);
+        report.add_findings(records[i]->formatted_findings());
+        if (keeps_keys) {
+          std::move(file_keys[i].begin(), file_keys[i].end(), std::back_inserter(found_keys));
+          file_keys[i] = {};
+        }
+        failures += outcomes[i].passed ? 0 : 1;
+        changed += outcomes[i].changed ? 1 : 0;
+        rewritten += outcomes[i].rewritten ? 1 : 0;
+        unparsed += outcomes[i].syntax_error ? 1 : 0;
+      }
+      progress.update(i + 1);
+      return static_cast<bool>(out);
+    };
+    jobs.release = [&](size_t i, unsigned worker) {
+      if (records[i] == nullptr)
+        return;
+      records[i]->clear();
+      spare[worker].push_back(std::move(records[i]));
+    };
+    jobs.alone = [&](int error) {
+      err << "ferrule: running on one thread: " << std::strerror(error) << std::endl;
+    };
+    run_in_order(inputs.size(), workers, keys, jobs);
     if (!out)
       return exit_file_failed;
   }
@@ -503,8 +535,8 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         << with_commas(report.findings()) << " findings, " << with_commas(rewritten)
         << " rewritten, " << with_commas(static_cast<size_t>(failures)) << " failed in "
         << elapsed << " s\n";
-    if (!settings.source_given && report.unparsed() != 0)
-      err << "ferrule: " << with_commas(report.unparsed())
+    if (!settings.source_given && unparsed != 0)
+      err << "ferrule: " << with_commas(unparsed)
           << " files could not be read as Java 1.4; for Java 5 or later use -source (for "
              "example -source 17)\n";
     err << std::flush;

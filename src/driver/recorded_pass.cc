@@ -1,6 +1,6 @@
 // The record of a pass: a stream buffer per stream that keeps each write
 // and each flush as an event, and a report that keeps each call. Tested
-// by driver/parallel_run_test.cc and end to end by the -j cases.
+// by driver/recorded_pass_test.cc and end to end by the -j cases.
 
 #include "driver/recorded_pass.h"
 
@@ -24,16 +24,16 @@ class pass_record_t::recording_buf_t : public std::streambuf {
     return n;
   }
   int sync() override {
-    record_->events_.push_back(event_t{flush_, {}, {}, false, {}, {}, {}, false, false});
+    record_->add(flush_);
     return 0;
   }
 
  private:
   void append(const char* s, size_t n) {
-    std::vector<event_t>& events = record_->events_;
-    if (events.empty() || events.back().kind != bytes_)
-      events.push_back(event_t{bytes_, {}, {}, false, {}, {}, {}, false, false});
-    events.back().text.append(s, n);
+    pass_record_t& r = *record_;
+    const bool go_on = r.used_ != 0 && r.events_[r.used_ - 1].kind == bytes_;
+    event_t& e = go_on ? r.events_[r.used_ - 1] : r.add(bytes_);
+    e.text.append(s, n);
   }
 
   pass_record_t* record_;
@@ -48,13 +48,27 @@ class pass_record_t::recording_report_t : public report_t {
   bool shows_progress() const override { return record_->shows_progress_; }
   // The text is kept for the report that reads it, which is the one that
   // reads the edits too.
-  bool reads_edits() const override { return record_->keeps_text_; }
-  void begin_file(const std::string& name) override { add(kind_t::begin_file).text = name; }
+  bool reads_edits() const override {
+    return record_->formatter_ != nullptr ? record_->formatter_->reads_edits()
+                                          : record_->keeps_text_;
+  }
+  void begin_file(const std::string& name) override {
+    if (record_->formatter_ != nullptr)
+      record_->formatter_->begin_file(name);
+    else
+      add(kind_t::begin_file).text = name;
+  }
   void file_text(std::string_view text) override {
-    if (record_->keeps_text_)
+    if (record_->formatter_ != nullptr)
+      record_->formatter_->file_text(text);
+    else if (record_->keeps_text_)
       add(kind_t::file_text).text = text;
   }
   void end_file(bool parsed, bool passed, std::string_view errors) override {
+    if (record_->formatter_ != nullptr) {
+      record_->formatter_->end_file(parsed, passed, errors);
+      return;
+    }
     event_t& e = add(kind_t::end_file);
     e.parsed = parsed;
     e.passed = passed;
@@ -62,23 +76,27 @@ class pass_record_t::recording_report_t : public report_t {
   }
   void declaration_checked(std::string_view declaration, std::span<const finding_t> findings,
                            const proposed_edit_t* edit) override {
+    if (record_->formatter_ != nullptr) {
+      record_->formatted_findings_ += findings.size();
+      record_->formatter_->declaration_checked(declaration, findings, edit);
+      return;
+    }
     event_t& e = add(kind_t::declaration);
     e.text = declaration;
+    // Assigned over those of an earlier pass, whose strings are reused.
     e.findings.assign(findings.begin(), findings.end());
     if (edit != nullptr) {
       e.has_edit = true;
       e.edit = *edit;
       e.edit_parts.assign(edit->parts.begin(), edit->parts.end());
-      e.edit_texts.clear();
-      for (const edit_part_t& part : edit->parts)
-        e.edit_texts.emplace_back(part.text);
+      e.edit_texts.resize(edit->parts.size());
+      for (size_t i = 0; i < edit->parts.size(); ++i)
+        e.edit_texts[i].assign(edit->parts[i].text);
     }
   }
 
  private:
-  event_t& add(kind_t kind) {
-    return record_->events_.emplace_back(event_t{kind, {}, {}, false, {}, {}, {}, false, false});
-  }
+  event_t& add(kind_t kind) { return record_->add(kind); }
 
   pass_record_t* record_;
 };
@@ -94,9 +112,38 @@ pass_record_t::~pass_record_t() = default;
 
 report_t& pass_record_t::report() { return *report_; }
 
-void pass_record_t::play_back(report_t& report, std::ostream& out, std::ostream& err) const {
+pass_record_t::event_t& pass_record_t::add(kind_t kind) {
+  if (used_ == events_.size())
+    events_.emplace_back();
+  event_t& e = events_[used_++];
+  e.kind = kind;
+  e.text.clear();
+  e.has_edit = false;
+  e.parsed = false;
+  e.passed = false;
+  return e;
+}
+
+void pass_record_t::clear() {
+  // What a pass of a large file or a long report left is not kept.
+  constexpr size_t kept_bytes = size_t{1} << 20;
+  size_t bytes = 0;
+  for (size_t i = 0; i < used_; ++i)
+    bytes += events_[i].text.capacity();
+  if (bytes > kept_bytes)
+    events_ = std::vector<event_t>();
+  used_ = 0;
+  formatted_findings_ = 0;
+}
+
+void pass_record_t::format_with(std::unique_ptr<report_t> formatter) {
+  formatter_ = std::move(formatter);
+}
+
+void pass_record_t::play_back(report_t& report, std::ostream& out, std::ostream& err) {
   // The file's text, kept by the record, lives while the events play.
-  for (const event_t& e : events_) {
+  for (size_t n = 0; n < used_; ++n) {
+    event_t& e = events_[n];
     switch (e.kind) {
       case kind_t::out_bytes:
         out.write(e.text.data(), static_cast<std::streamsize>(e.text.size()));
@@ -117,12 +164,14 @@ void pass_record_t::play_back(report_t& report, std::ostream& out, std::ostream&
         report.file_text(e.text);
         break;
       case kind_t::declaration: {
-        // The parts' texts as the record keeps them.
-        std::vector<edit_part_t> parts = e.edit_parts;
-        for (size_t i = 0; i < parts.size(); ++i)
-          parts[i].text = e.edit_texts[i];
+        // The parts' texts as the record keeps them (the strings stay
+        // where they are while the events play).
         proposed_edit_t edit = e.edit;
-        edit.parts = parts;
+        if (e.has_edit) {
+          for (size_t i = 0; i < e.edit_parts.size(); ++i)
+            e.edit_parts[i].text = e.edit_texts[i];
+          edit.parts = e.edit_parts;
+        }
         report.declaration_checked(e.text, e.findings, e.has_edit ? &edit : nullptr);
         break;
       }

@@ -29,7 +29,21 @@ class pass_record_t {
 
   // Hands everything recorded, in order, to `report`, `out` and `err`;
   // every flush of the pass's streams is a flush there.
-  void play_back(report_t& report, std::ostream& out, std::ostream& err) const;
+  void play_back(report_t& report, std::ostream& out, std::ostream& err);
+
+  // Forgets what was recorded, for the record of another pass. The
+  // storage stays for that pass, unless it grew large.
+  void clear();
+
+  // From now on the pass's report calls go at once to `formatter`, which
+  // writes on this record's out stream, instead of being recorded; only
+  // their findings are counted. For a report whose output for one file
+  // depends on that file's calls alone (the text and gnu formats): the
+  // played back bytes are then what it would have written there and then,
+  // and the pass's thread, not the one playing back, formats them.
+  void format_with(std::unique_ptr<report_t> formatter);
+  // The findings handed to the formatter since the last clear.
+  size_t formatted_findings() const { return formatted_findings_; }
 
   // Called by the recording parts.
   enum class kind_t : uint8_t {
@@ -52,7 +66,6 @@ class pass_record_t {
     std::vector<std::string> edit_texts;
     bool parsed = false, passed = false;  // end_file
   };
-  std::vector<event_t>& events() { return events_; }
   void set_shows_progress(bool shows) { shows_progress_ = shows; }
   // Whether the file's text is kept for the report (only a report that
   // reads it needs the copy).
@@ -64,12 +77,20 @@ class pass_record_t {
   class recording_buf_t;
   class recording_report_t;
 
+  // Starts the next event, reusing the storage of one of an earlier pass.
+  event_t& add(kind_t kind);
+
+  // The events recorded are the first `used_`; those after them are kept
+  // for their storage.
   std::vector<event_t> events_;
+  size_t used_ = 0;
   bool shows_progress_ = false;
   bool keeps_text_ = true;
   std::unique_ptr<recording_buf_t> out_buf_, err_buf_;
   std::unique_ptr<std::ostream> out_, err_;
   std::unique_ptr<recording_report_t> report_;
+  std::unique_ptr<report_t> formatter_;  // null: the calls are recorded
+  size_t formatted_findings_ = 0;
 };
 
 #endif  // FERRULE_DRIVER_RECORDED_PASS_H_

@@ -98,7 +98,7 @@ javadoc_group_t group_of_tag(std::string_view name);
 struct javadoc_block_t {
   std::string name;          // the tag's name without "@"; empty for the description
   std::string key;           // @param, @throws, @exception: the first word of the text
-  uint32_t at = 0;           // the tag's "@"; for the description, 3 (after "/**")
+  uint32_t at = 0;           // the tag's "@"; for the description, 3 (after "/**" or "///")
   uint32_t content_end = 0;  // one past its last byte that is not white space; 0: none
   uint32_t end = 0;          // the next tag's "@", or where reading stopped
 };
@@ -151,6 +151,15 @@ class javadoc_t {
   // `problems` are used for the length of the call only.
   int32_t parse(std::string_view source, std::vector<javadoc_problem_t>* problems,
                 javadoc_tags_t tags = javadoc_tags_t::classic);
+  // The same for a Markdown comment: `source` is its run of "///" lines,
+  // from the first "/" through the last byte of the last line (without
+  // its line end and without carriage returns). Every line's content is
+  // what follows its blanks, its "///" and the white space that all lines
+  // with content have in common; a block tag is an "@" that begins a
+  // content line (after at most three more blanks) outside a fenced code
+  // block and outside a code span.
+  int32_t parse_markdown(std::string_view source, std::vector<javadoc_problem_t>* problems,
+                         javadoc_tags_t tags = javadoc_tags_t::classic);
 
   // Replaces *out with the whole comment: description and general tags
   // from this object, parameters, return tag and throws entries from the
@@ -163,12 +172,14 @@ class javadoc_t {
   // True when the last parse stopped at an "@" followed by white space, so
   // the model lacks the rest of the comment.
   bool stopped_early() const { return stopped_early_; }
-  // True when a {@code or {@literal was still open at the end of the
-  // comment: everything after it was read as its text, so the comment is
-  // to be left as written. The same when one opened inside a tag's key
-  // (a key that is no name runs to white space): written back, the key
-  // of a repeated tag is dropped with the opener in it.
-  bool code_left_open() const { return code_depth_ > 0 || code_in_key_; }
+  // True when a {@code or {@literal (or, in a Markdown comment, a fenced
+  // code block) was still open at the end of the comment: everything after
+  // it was read as its text, so the comment is to be left as written (a
+  // line added at its end would land inside it). The same when a {@code
+  // opened inside a tag's key (a key that is no name runs to white space):
+  // written back, the key of a repeated tag is dropped with the opener in
+  // it.
+  bool code_left_open() const { return code_depth_ > 0 || code_in_key_ || fence_char_ != 0; }
   // The text before the first block tag.
   const std::string& description() const { return description_; }
   // The description and every block tag as written, in the order of the
@@ -180,9 +191,15 @@ class javadoc_t {
  private:
   friend std::string dump_javadoc(const javadoc_t& doc);
 
+  int32_t parse_text(std::vector<javadoc_problem_t>* problems, javadoc_tags_t tags);
   // Drops the start of a line (see javadoc_parser.cc); false when nothing
   // is left.
   bool skip_line_start();
+  // Markdown: after skip_line_start, true when the line begins a block
+  // tag, with pos_ moved to its "@"; follows fences at the line's start.
+  bool markdown_line_start();
+  // Markdown: follows the code spans of source[from..to), one line's text.
+  void follow_code_spans(uint32_t from, uint32_t to);
   // Follows "<pre" and "</pre>" through source[from..to), one line's text.
   void follow_pre(uint32_t from, uint32_t to);
   // Follows "{@code" and "{@literal" and the braces that balance them
@@ -220,6 +237,12 @@ class javadoc_t {
   javadoc_tags_t tags_ = javadoc_tags_t::classic;      // which are standard
   bool stopped_early_ = false;             // parse stopped at "@" + blank
   uint32_t content_end_ = 0;               // of the block being read
+  bool markdown_ = false;                  // a run of "///" lines
+  bool first_line_ = true;                 // Markdown: still on the first line
+  uint32_t common_indent_ = 0;             // Markdown: white space all lines share
+  char fence_char_ = 0;                    // Markdown: "`" or "~" inside a fence, else 0
+  uint32_t fence_length_ = 0;              // of the fence that opened it
+  uint32_t span_end_ = 0;                  // Markdown: one past the code span open at a line end
 };
 
 // For tests (defined beside them, in the test binary): the whole model on

@@ -15,6 +15,7 @@
 // Tested by javadoc_parser_test.cc.
 #include "javadoc/javadoc.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -27,6 +28,18 @@ using namespace std::string_view_literals;
 
 // White space other than the line feed.
 bool is_blank(char c) { return c != '\n' && is_space(c); }
+
+// White space within a line of a Markdown comment, as Java reads it
+// there: blank, tab and form feed.
+bool is_md_blank(char c) { return c == ' ' || c == '\t' || c == '\f'; }
+
+// The length of the run of `c` at text[at..to).
+uint32_t run_length(const char* text, uint32_t at, uint32_t to, char c) {
+  uint32_t p = at;
+  while (p < to && text[p] == c)
+    ++p;
+  return p - at;
+}
 
 // Dropped at the start of a line outside <pre>.
 bool is_space_or_star(char c) { return c == '*' || is_space(c); }
@@ -156,8 +169,6 @@ std::string& trim_right(std::string& s) {
 int32_t javadoc_t::parse(std::string_view source, std::vector<javadoc_problem_t>* problems,
                          javadoc_tags_t tags) {
   source_ = source;
-  problems_ = problems;
-  tags_ = tags;
   // Reading begins after "/**" and stops before the closing "*/" and the
   // stars right in front of it, which belong to the closer. A text too
   // short to have a body (or too long for 32-bit offsets, which no loaded
@@ -172,6 +183,52 @@ int32_t javadoc_t::parse(std::string_view source, std::vector<javadoc_problem_t>
     end_ = static_cast<uint32_t>(size - 2);
   while (end_ > pos_ && source[end_ - 1] == '*')
     --end_;
+  markdown_ = false;
+  fence_char_ = 0;
+  return parse_text(problems, tags);
+}
+
+int32_t javadoc_t::parse_markdown(std::string_view source,
+                                  std::vector<javadoc_problem_t>* problems, javadoc_tags_t tags) {
+  source_ = source;
+  // Reading begins after the first "///" and runs to the end.
+  pos_ = 3;
+  if (source.size() < 3)
+    end_ = pos_;
+  else if (source.size() > UINT32_MAX)
+    end_ = UINT32_MAX;
+  else
+    end_ = static_cast<uint32_t>(source.size());
+  markdown_ = true;
+  first_line_ = true;
+  fence_char_ = 0;
+  fence_length_ = 0;
+  span_end_ = 0;
+  // The white space after "///" that every line with content has.
+  common_indent_ = UINT32_MAX;
+  const char* text = source.data();
+  for (uint32_t ls = 0; ls < end_;) {
+    const uint32_t stop = find_line_end(text, ls, end_);
+    uint32_t p = ls;
+    while (p < stop && is_md_blank(text[p]))
+      ++p;
+    if (stop - p >= 3 && text[p] == '/' && text[p + 1] == '/' && text[p + 2] == '/')
+      p += 3;
+    const uint32_t after = p;
+    while (p < stop && is_md_blank(text[p]))
+      ++p;
+    if (p < stop && p - after < common_indent_)
+      common_indent_ = p - after;
+    ls = stop + 1;
+  }
+  if (common_indent_ == UINT32_MAX)
+    common_indent_ = 0;
+  return parse_text(problems, tags);
+}
+
+int32_t javadoc_t::parse_text(std::vector<javadoc_problem_t>* problems, javadoc_tags_t tags) {
+  problems_ = problems;
+  tags_ = tags;
   at_line_start_ = true;
   in_pre_ = false;
   code_depth_ = 0;
@@ -195,7 +252,19 @@ int32_t javadoc_t::parse(std::string_view source, std::vector<javadoc_problem_t>
 
 bool javadoc_t::skip_line_start() {
   const char* text = source_.data();
-  if (!in_pre_) {
+  if (markdown_) {
+    // The line's blanks and "///" (the first line's are behind), then as
+    // much of the common indentation as the line has.
+    if (!first_line_) {
+      while (pos_ < end_ && is_md_blank(text[pos_]))
+        ++pos_;
+      if (end_ - pos_ >= 3 && text[pos_] == '/' && text[pos_ + 1] == '/' && text[pos_ + 2] == '/')
+        pos_ += 3;
+    }
+    first_line_ = false;
+    for (uint32_t i = 0; i < common_indent_ && pos_ < end_ && is_md_blank(text[pos_]); ++i)
+      ++pos_;
+  } else if (!in_pre_) {
     while (pos_ < end_ && is_space_or_star(text[pos_]))
       ++pos_;
   } else {
@@ -209,6 +278,103 @@ bool javadoc_t::skip_line_start() {
   }
   at_line_start_ = false;
   return pos_ < end_;
+}
+
+bool javadoc_t::markdown_line_start() {
+  const char* text = source_.data();
+  const uint32_t stop = find_line_end(text, pos_, end_);
+  // Up to three blanks more: four make an indented code block.
+  uint32_t p = pos_;
+  while (p < stop && p - pos_ < 3 && text[p] == ' ')
+    ++p;
+  if (p == stop || is_md_blank(text[p])) {
+    if (p == stop && fence_char_ == 0)
+      span_end_ = 0;  // a blank line ends the paragraph and any code span in it
+    return false;
+  }
+  if (fence_char_ != 0) {
+    // A closing fence: the fence's character, at least as many, and
+    // nothing after them but white space.
+    const uint32_t run = run_length(text, p, stop, fence_char_);
+    uint32_t q = p + run;
+    while (q < stop && is_md_blank(text[q]))
+      ++q;
+    if (run >= fence_length_ && q == stop)
+      fence_char_ = 0;
+    return false;
+  }
+  if (pos_ < span_end_)
+    return false;  // inside a code span that began on an earlier line
+  if (text[p] == '`' || text[p] == '~') {
+    const uint32_t run = run_length(text, p, stop, text[p]);
+    // A fence of backticks has none in its info string.
+    const bool info_ok =
+        text[p] == '~' || std::memchr(text + p + run, '`', stop - p - run) == nullptr;
+    if (run >= 3 && info_ok) {
+      fence_char_ = text[p];
+      fence_length_ = run;
+      return false;
+    }
+  }
+  if (text[p] != '@' || code_depth_ != 0)
+    return false;
+  pos_ = p;
+  return true;
+}
+
+void javadoc_t::follow_code_spans(uint32_t from, uint32_t to) {
+  const char* text = source_.data();
+  uint32_t p = std::max(from, span_end_);
+  while (p < to) {
+    const void* tick = std::memchr(text + p, '`', to - p);
+    if (tick == nullptr)
+      return;
+    uint32_t at = static_cast<uint32_t>(static_cast<const char*>(tick) - text);
+    if (at > from && text[at - 1] == '\\') {
+      p = at + 1;  // an escaped backtick opens nothing
+      continue;
+    }
+    const uint32_t run = run_length(text, at, end_, '`');
+    // The span closes at the next run of as many backticks, within the
+    // paragraph; without one the backticks are text.
+    uint32_t q = at + run;
+    uint32_t close = 0;
+    while (q < end_) {
+      const char c = text[q];
+      if (c == '`') {
+        const uint32_t other = run_length(text, q, end_, '`');
+        if (other == run) {
+          close = q + other;
+          break;
+        }
+        q += other;
+        continue;
+      }
+      if (c == '\n') {
+        // A line with nothing after its "///" but white space ends the
+        // paragraph.
+        uint32_t r = q + 1;
+        while (r < end_ && is_md_blank(text[r]))
+          ++r;
+        if (end_ - r >= 3 && text[r] == '/' && text[r + 1] == '/' && text[r + 2] == '/')
+          r += 3;
+        while (r < end_ && is_md_blank(text[r]))
+          ++r;
+        if (r == end_ || text[r] == '\n')
+          break;
+      }
+      ++q;
+    }
+    if (close == 0) {
+      p = at + run;
+      continue;
+    }
+    if (close > to) {
+      span_end_ = close;  // the next lines begin inside it
+      return;
+    }
+    p = close;
+  }
 }
 
 void javadoc_t::follow_pre(uint32_t from, uint32_t to) {
@@ -267,11 +433,20 @@ void javadoc_t::follow_code(uint32_t from, uint32_t to) {
 bool javadoc_t::read_text(std::string* out) {
   const char* text = source_.data();
   while (pos_ < end_) {
+    bool fence_line = false;
     if (at_line_start_) {
       if (!skip_line_start())
         return false;
-      // Inside {@code} or {@literal} an "@" is text, wherever it is.
-      if (text[pos_] == '@' && code_depth_ == 0) {
+      if (markdown_) {
+        const char fence = fence_char_;
+        if (markdown_line_start()) {
+          ++pos_;
+          return true;
+        }
+        // A line that opens, closes or lies in a fence is code.
+        fence_line = fence != 0 || fence_char_ != 0;
+      } else if (text[pos_] == '@' && code_depth_ == 0) {
+        // Inside {@code} or {@literal} an "@" is text, wherever it is.
         ++pos_;
         return true;
       }
@@ -279,9 +454,14 @@ bool javadoc_t::read_text(std::string* out) {
     // The rest of the line with its line feed, or up to the end.
     const uint32_t start = pos_;
     const uint32_t stop = find_line_end(text, start, end_);
-    follow_pre(start, stop);
+    if (!markdown_)
+      follow_pre(start, stop);
     note_content(start, stop);
-    follow_code(start, stop);
+    if (!fence_line) {
+      if (markdown_)
+        follow_code_spans(start, stop);
+      follow_code(start, stop);
+    }
     if (stop == end_) {
       out->append(text + start, stop - start);
       pos_ = end_;

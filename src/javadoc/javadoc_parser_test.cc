@@ -446,3 +446,91 @@ TEST(JavadocParser, CodeLeftOpenOrOpenedInAKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// Markdown comments: the content of each line is what follows its "///"
+// and the white space common to the lines with content; tags begin
+// content lines outside code spans and fences.
+TEST(JavadocParser, MarkdownComments) {
+  static const struct {
+    const char* comment;
+    const char* model;
+    const char* messages;
+  } cases[] = {
+      // The issue's example.
+      {"/// Adds one.\n///\n/// @param x the value\n/// @return x plus one",
+       "desc{Adds one.} tags[] return{x plus one} params[param x{the value}] throws[]", ""},
+      // The JEP's example: the lines keep their indentation beyond the
+      // common one, and a tag at the start of a line begins a block.
+      {"/// Returns a hash code value for the object. This method is\n"
+       "/// supported for the benefit of hash tables such as those provided by\n"
+       "/// [java.util.HashMap].\n"
+       "///\n"
+       "/// The general contract of `hashCode` is:\n"
+       "///\n"
+       "///   - Whenever it is invoked on the same object more than once during\n"
+       "///     an execution of a Java application, ...\n"
+       "///\n"
+       "/// @return  a hash code value for this object.\n"
+       "/// @see     java.lang.Object#equals(java.lang.Object)\n"
+       "/// @see     java.lang.System#identityHashCode",
+       "desc{Returns a hash code value for the object. This method is\n"
+       "supported for the benefit of hash tables such as those provided by\n"
+       "[java.util.HashMap].\n\n"
+       "The general contract of `hashCode` is:\n\n"
+       "  - Whenever it is invoked on the same object more than once during\n"
+       "    an execution of a Java application, ...} "
+       "tags[see{    java.lang.Object#equals(java.lang.Object)} see{    java.lang.System#identityHashCode}] "
+       "return{ a hash code value for this object.} params[] throws[]",
+       ""},
+      // The common indentation goes, further blanks stay; no blank at all.
+      {"///   Two.\n///     more\n///  @param a x",
+       "desc{ Two.\n   more} tags[] params[param a{x}] throws[]", ""},
+      {"///@param a x\n///@return r", "desc{} tags[] return{r} params[param a{x}] throws[]", ""},
+      // Indented lines, the common part counted after "///".
+      {"/// A.\n\t  /// @param a x", "desc{A.} tags[] params[param a{x}] throws[]", ""},
+      // Up to three blanks before a tag; four make a code block.
+      {"/// A.\n///     @param a x", "desc{A.\n    @param a x} tags[] params[] throws[]", ""},
+      {"/// A.\n///   @param a x", "desc{A.} tags[] params[param a{x}] throws[]", ""},
+      // A fenced block keeps its lines, "@" in it is text; so is one in a
+      // code span, on the line where the span began or a later one.
+      {"/// A.\n/// ```\n/// @param a x\n/// ```\n/// @param b y",
+       "desc{A.\n```\n@param a x\n```} tags[] params[param b{y}] throws[]", ""},
+      {"/// A.\n/// ~~~~ java\n/// @param a x\n/// ~~~\n/// @see z\n/// ~~~~\n/// @param b y",
+       "desc{A.\n~~~~ java\n@param a x\n~~~\n@see z\n~~~~} tags[] params[param b{y}] throws[]", ""},
+      {"/// A `@param a` x.\n/// @param b y",
+       "desc{A `@param a` x.} tags[] params[param b{y}] throws[]", ""},
+      {"/// A ``span\n/// @param a x`` y.\n/// @param b y",
+       "desc{A ``span\n@param a x`` y.} tags[] params[param b{y}] throws[]", ""},
+      // A backtick without its partner is text; a blank line ends a span.
+      {"/// A `x\n/// @param a x", "desc{A `x} tags[] params[param a{x}] throws[]", ""},
+      {"/// A `x\n///\n/// @param a x`", "desc{A `x} tags[] params[param a{x`}] throws[]", ""},
+      // An unclosed fence runs to the end.
+      {"/// A.\n/// ```\n/// @param a x", "desc{A.\n```\n@param a x} tags[] params[] throws[]", ""},
+      // An inline tag is text; the problems are those of other comments.
+      {"/// {@code\n/// @param a} x\n/// @param", "desc{{@code\n@param a} x} tags[] params[] throws[]",
+       "empty tag: param\n"},
+      {"/// @foo\n/// @param a x\n/// @param a y",
+       "desc{} tags[foo{}] params[param a{x\ny}] throws[]",
+       "foo: is not a standard JavaDoc tag\nrepeatly defined tag: param a\n"},
+      {"///", "desc{} tags[] params[] throws[]", ""},
+      {"/// @see\n/// @", "desc{} tags[see{}] params[] throws[]", ""},
+  };
+  for (const auto& c : cases) {
+    javadoc_t doc;
+    std::vector<javadoc_problem_t> problems;
+    const std::string comment = c.comment;
+    doc.parse_markdown(comment, &problems);
+    EXPECT_EQ(dump_javadoc(doc), c.model) << c.comment;
+    EXPECT_EQ(words_of(problems), c.messages) << c.comment;
+    EXPECT_TRUE(problems_placed_at_signs(comment, problems));
+    for (size_t i = 1; i < doc.blocks().size(); ++i)
+      EXPECT_EQ(comment[doc.blocks()[i].at], '@') << c.comment;
+    // Only a fence left open leaves the comment to stand as written.
+    EXPECT_EQ(doc.code_left_open(), std::string_view(c.comment).ends_with("```\n/// @param a x"))
+        << c.comment;
+  }
+}
+
+}  // namespace

@@ -135,6 +135,8 @@ enum class slot_kind_t : uint8_t {
   line,     // lines inserted at a line start
   opening,  // in front of a tag on the opening line: line, line end, prefix
   closer,   // in front of a closer that shares its line with text
+  after,    // "///" lines: at the end of a line, each line end, prefix, line
+  first,    // "///" lines: after the "///" of a first line whose text all goes
 };
 
 struct slot_t {
@@ -163,7 +165,12 @@ class comment_writer_t {
  public:
   comment_writer_t(const comment_site_t& site, const std::vector<javadoc_block_t>& blocks,
                    std::span<const block_plan_t> plans, const comment_style_t& style)
-      : f_(site.file), site_(site), blocks_(blocks), plans_(plans), style_(style), raw_(site) {
+      : f_(site.file), site_(site), blocks_(blocks), plans_(plans), style_(style), raw_(site),
+        md_(site.markdown) {
+    if (md_) {
+      init_markdown();
+      return;
+    }
     cs_ = site.end - 1;  // the star of "*/"
     while (cs_ > site.begin + 3 && f_[cs_ - 1] == '*')
       --cs_;
@@ -183,6 +190,29 @@ class comment_writer_t {
     }
   }
 
+  // Markdown: whether dropping the planned blocks changes the white space
+  // that the lines left with content have in common, which would change
+  // what every other line reads as (a line indented four more is code).
+  bool drops_change_indentation() const {
+    uint32_t common = UINT32_MAX;
+    size_t block = 0;  // the block of the line at ls
+    for (uint32_t ls = line_start(f_, site_.begin); ls <= site_.end;
+         ls = feed_at_or_after(f_, ls) + 1) {
+      while (block + 1 < blocks_.size() && line_start(f_, raw(blocks_[block + 1].at)) <= ls)
+        ++block;
+      if (block > 0 && plans_[block].drop)
+        continue;
+      const uint32_t feed = std::min(feed_at_or_after(f_, ls), site_.end + 1);
+      uint32_t p = slashes(ls) + 3;
+      const uint32_t after = p;
+      while (p < feed && (f_[p] == ' ' || f_[p] == '\t' || f_[p] == '\f'))
+        ++p;
+      if (p < feed && !(p + 1 == feed && f_[p] == '\r') && p - after < common)
+        common = p - after;
+    }
+    return common != UINT32_MAX && common != common_;
+  }
+
   void write(std::span<const new_tag_t> added, std::vector<byte_edit_t>* out) {
     if (one_line_ && !added.empty()) {
       grow(added, out);
@@ -191,7 +221,7 @@ class comment_writer_t {
     std::vector<byte_edit_t> parts;
     for (size_t i = 1; i < blocks_.size(); ++i) {
       if (plans_[i].drop)
-        parts.push_back(drop(i));
+        parts.push_back(md_ ? drop_markdown(i) : drop(i));
     }
     place(added);
     for (const slot_t& slot : slots_)
@@ -280,11 +310,133 @@ class comment_writer_t {
     return e;
   }
 
+  // Markdown: the line at `ls` (the first line's start when it is that
+  // line) has content after its "///".
+  bool has_content(uint32_t ls) const {
+    const uint32_t feed = std::min(feed_at_or_after(f_, ls), site_.end + 1);
+    for (uint32_t p = slashes(ls) + 3; p < feed; ++p) {
+      if (!is_white(f_[p]))
+        return true;
+    }
+    return false;
+  }
+
+  // Markdown: the offset of the "///" of the line at `ls`.
+  uint32_t slashes(uint32_t ls) const {
+    return ls <= site_.begin ? site_.begin : blanks_end(f_, ls, site_.end);
+  }
+
+  // Markdown: where the line holding x ends, before its line end.
+  uint32_t line_end_before(uint32_t x) const {
+    const uint32_t feed = feed_at_or_after(f_, x);
+    return feed > x && f_[feed - 1] == '\r' ? feed - 1 : feed;
+  }
+
+  std::string_view le_of_line(uint32_t x) const {
+    const std::string_view le = line_end_at(f_, feed_at_or_after(f_, x));
+    return le.empty() ? default_le_ : le;
+  }
+
+  // Markdown: the prefix of the line at `ls` for a line written after it:
+  // its blanks, its "///" and the common indentation (a blank when no line
+  // has content).
+  std::string markdown_prefix(uint32_t ls) const {
+    const uint32_t at = slashes(ls);
+    std::string prefix(ls <= site_.begin ? indent_ : f_.substr(ls, at - ls));
+    prefix.append("///");
+    const uint32_t feed = std::min(feed_at_or_after(f_, ls), site_.end + 1);
+    uint32_t p = at + 3;
+    uint32_t n = 0;
+    for (; n < common_ && p < feed && (f_[p] == ' ' || f_[p] == '\t' || f_[p] == '\f'); ++n)
+      prefix.push_back(f_[p++]);
+    for (; n < common_; ++n)
+      prefix.push_back(' ');
+    if (!any_content_)
+      prefix.push_back(' ');
+    return prefix;
+  }
+
+  // Markdown: the common indentation of the lines, as the parser counts it.
+  void init_markdown() {
+    cs_ = site_.end + 1;
+    open_feed_ = feed_at_or_after(f_, site_.begin);
+    const uint32_t ls = line_start(f_, site_.begin);
+    const std::string_view before = f_.substr(ls, site_.begin - ls);
+    indent_ = all_blank(before) ? before : f_.substr(ls, blanks_end(f_, ls, site_.begin) - ls);
+    default_le_ = line_end_at(f_, open_feed_);
+    if (default_le_.empty() && ls > 0)
+      default_le_ = line_end_at(f_, ls - 1);
+    if (default_le_.empty())
+      default_le_ = "\n";
+    common_ = UINT32_MAX;
+    for (uint32_t line = ls; line <= site_.end; line = feed_at_or_after(f_, line) + 1) {
+      const uint32_t feed = std::min(feed_at_or_after(f_, line), site_.end + 1);
+      uint32_t p = slashes(line) + 3;
+      const uint32_t after = p;
+      while (p < feed && (f_[p] == ' ' || f_[p] == '\t' || f_[p] == '\f'))
+        ++p;
+      if (p < feed && !(p + 1 == feed && f_[p] == '\r') && p - after < common_)
+        common_ = p - after;
+    }
+    any_content_ = common_ != UINT32_MAX;
+    if (!any_content_)
+      common_ = 0;
+  }
+
+  // Markdown: the edit that drops block i with all its lines. When no
+  // later block stays, the lines go with the line end in front of them
+  // (on the first line only the text goes, "///" stays); else the lines up
+  // to the next block's, or on the first line up to the "///" of the next
+  // block that stays.
+  byte_edit_t drop_markdown(size_t i) const {
+    const uint32_t at = raw(blocks_[i].at);
+    const uint32_t ls = line_start(f_, at);
+    const bool first = ls <= site_.begin;
+    size_t kept = i + 1;
+    while (kept < blocks_.size() && plans_[kept].drop)
+      ++kept;
+    byte_edit_t e;
+    if (kept == blocks_.size()) {
+      // The line end in front of the block's first line goes with it.
+      e.from = first ? site_.begin + 3 : ls - 1 - (ls >= 2 && f_[ls - 2] == '\r' ? 1 : 0);
+      e.to = site_.end + 1;
+    } else if (first) {
+      e.from = site_.begin;
+      e.to = slashes(line_start(f_, raw(blocks_[kept].at)));
+    } else {
+      e.from = ls;
+      e.to = line_start(f_, raw(blocks_[i + 1].at));
+    }
+    return e;
+  }
+
+  // Markdown: the slot at the end of the last line of block i.
+  size_t markdown_slot_after(size_t i) {
+    const bool empty = i == 0 && !has_description();
+    if (empty && blocks_.size() > 1 && line_start(f_, raw(blocks_[1].at)) <= site_.begin) {
+      // Every tag goes, the first from the first line: the added lines
+      // take their place there.
+      return slot(slot_kind_t::first, site_.begin + 3, markdown_prefix(site_.begin),
+                  le_of_line(site_.begin));
+    }
+    const uint32_t last = empty ? site_.begin : last_content(i);
+    uint32_t first_line = line_start(f_, i == 0 ? site_.begin : raw(blocks_[i].at));
+    if (i == 0 && !empty) {
+      // The description's first line with content.
+      while (first_line < last && !has_content(first_line))
+        first_line = feed_at_or_after(f_, first_line) + 1;
+    }
+    return slot(slot_kind_t::after, line_end_before(last), markdown_prefix(first_line),
+                le_of_line(last));
+  }
+
   // The slot for lines that follow the last line of block i. Their
   // prefix is that of the line where the block begins (a later line of a
   // tag's text may be indented further), their line end that of its last
   // line.
   size_t slot_after_block(size_t i) {
+    if (md_)
+      return markdown_slot_after(i);
     const uint32_t last = last_content(i);
     const uint32_t feed = feed_at_or_after(f_, last);
     std::string prefix = i == 0 ? inner_prefix() : prefix_of_line(raw(blocks_[i].at));
@@ -298,7 +450,8 @@ class comment_writer_t {
     const uint32_t at = raw(blocks_[i].at);
     const uint32_t ls = line_start(f_, at);
     if (ls <= site_.begin)
-      return slot(slot_kind_t::opening, at, inner_prefix(), default_le_);
+      return slot(slot_kind_t::opening, at, md_ ? markdown_prefix(ls) : inner_prefix(),
+                  default_le_);
     std::string_view le = line_end_at(f_, feed_at_or_after(f_, at));
     return slot(slot_kind_t::line, ls, std::string(f_.substr(ls, at - ls)),
                 le.empty() ? default_le_ : le);
@@ -306,6 +459,8 @@ class comment_writer_t {
 
   // The slot for lines that follow the opening line.
   size_t slot_after_opening() {
+    if (md_)
+      return markdown_slot_after(0);
     return slot(slot_kind_t::line, open_feed_ + 1, inner_prefix(), default_le_);
   }
 
@@ -370,7 +525,15 @@ class comment_writer_t {
           target.text.append(target.le);
           target.text.append(target.prefix);
           break;
+        case slot_kind_t::first:
+          if (target.text.empty()) {
+            target.text.append(std::string_view(target.prefix).substr(indent_.size() + 3));
+            append_text(tag.line, target.le, target.prefix, &target.text);
+            break;
+          }
+          [[fallthrough]];
         case slot_kind_t::closer:
+        case slot_kind_t::after:
           target.text.append(target.le);
           target.text.append(target.prefix);
           append_text(tag.line, target.le, target.prefix, &target.text);
@@ -455,6 +618,9 @@ class comment_writer_t {
   uint32_t cs_ = 0;         // the first star of the closing run
   uint32_t open_feed_ = 0;  // the first line feed after "/**"
   bool one_line_ = false;   // no line feed before "*/"
+  bool md_ = false;         // a run of "///" lines
+  uint32_t common_ = 0;     // Markdown: the common indentation after "///"
+  bool any_content_ = false;  // Markdown: some line has content
   std::string_view indent_;      // the white space in front of "/**"
   std::string_view default_le_;  // the line end where no line gives one
   std::vector<slot_t> slots_;
@@ -546,6 +712,12 @@ void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_bl
   if ((!drops && added.empty()) || blocks.empty() || plans.size() < blocks.size())
     return;
   comment_writer_t writer(site, blocks, plans, style);
+  // An added line has the common white space itself, which keeps it.
+  if (site.markdown && drops && added.empty() && writer.drops_change_indentation()) {
+    // The tags that name nothing stay: without them the other lines would
+    // read otherwise.
+    return;
+  }
   writer.write(added, out);
 }
 
@@ -640,6 +812,81 @@ void keep_new_comment(std::string_view file, uint32_t decl_start, std::string_vi
     text.push_back(' ');
   }
   out->push_back(byte_edit_t{decl_start, decl_start, std::move(text)});
+}
+
+bool keep_new_markdown_comment(std::string_view file, uint32_t decl_start,
+                               std::string_view description,
+                               std::span<const std::string> tag_lines,
+                               std::vector<byte_edit_t>* out) {
+  const uint32_t ls = line_start(file, decl_start);
+  const std::string_view indent = file.substr(ls, decl_start - ls);
+  if (!all_blank(indent))
+    return false;
+  std::string_view le = line_end_at(file, feed_at_or_after(file, decl_start));
+  if (le.empty() && ls > 0)
+    le = line_end_at(file, ls - 1);
+  if (le.empty())
+    le = "\n";
+  const std::string prefix = std::string(indent) + "/// ";
+  std::string text;
+  append_line(prefix, description, le, &text);
+  for (const std::string& line : tag_lines)
+    append_line(prefix, line, le, &text);
+  out->push_back(byte_edit_t{ls, ls, std::move(text)});
+  return true;
+}
+
+namespace {
+
+// Whether a doc comment that ends before `at` documents something: what
+// follows it is no other comment and no package or import declaration
+// (the licence header in front of them documents nothing).
+bool documents_something(std::string_view text, size_t at) {
+  while (at < text.size() && (is_white(text[at]) || text[at] == '\f' || text[at] == '\v'))
+    ++at;
+  const std::string_view rest = text.substr(at);
+  if (rest.empty() || rest.starts_with("/*") || rest.starts_with("//"))
+    return false;
+  for (std::string_view word : {std::string_view("package"), std::string_view("import")}) {
+    if (rest.starts_with(word) &&
+        (rest.size() == word.size() || is_white(rest[word.size()]) || rest[word.size()] == ';'))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool markdown_prevails(std::string_view text) {
+  size_t runs = 0;
+  size_t blocks = 0;
+  for (uint32_t ls = 0; ls < text.size();) {
+    uint32_t feed = feed_at_or_after(text, ls);
+    const uint32_t p = blanks_end(text, ls, feed);
+    const std::string_view rest = text.substr(p, feed - p);
+    if (rest.starts_with("///")) {
+      // The run's last line.
+      for (;;) {
+        const uint32_t next = feed + 1;
+        if (next >= text.size())
+          break;
+        const uint32_t next_feed = feed_at_or_after(text, next);
+        const uint32_t q = blanks_end(text, next, next_feed);
+        if (!text.substr(q, next_feed - q).starts_with("///"))
+          break;
+        feed = next_feed;
+      }
+      runs += documents_something(text, feed) ? 1 : 0;
+    } else if (rest.starts_with("/**") && !rest.starts_with("/**/")) {
+      const size_t close = text.find("*/", p + 3);
+      if (close == std::string_view::npos)
+        break;
+      blocks += documents_something(text, close + 2) ? 1 : 0;
+      feed = feed_at_or_after(text, static_cast<uint32_t>(close));
+    }
+    ls = feed + 1;
+  }
+  return runs > blocks;
 }
 
 comment_style_t prevailing_comment_style(std::string_view text) {

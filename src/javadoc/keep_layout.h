@@ -61,6 +61,9 @@ struct comment_site_t {
   uint32_t begin = 0;      // offset of the "/" of "/**"
   uint32_t end = 0;        // offset of the "/" of "*/"
   std::string_view clean;  // file[begin..end] without carriage returns, as parsed
+  // A run of "///" lines: `begin` is the first "/" of the first, `end` the
+  // last byte of the last line before its line end.
+  bool markdown = false;
 };
 
 // Appends to *out, in file order and without overlap, the edits that
@@ -71,7 +74,13 @@ struct comment_site_t {
 // the line it follows. A comment on one line that must grow is laid out
 // once as a block in `style`. `blocks` are the parse's blocks of
 // site.clean and `plans` has one entry per block (the description's is
-// not read). Nothing is appended when there is nothing to do.
+// not read). Nothing is appended when there is nothing to do. A Markdown
+// comment is edited the same way in "///" lines, each added one copying
+// the blanks, the "///" and the common indentation of the line it
+// follows; its lines are only ever added and dropped, and none is dropped
+// when that would change the white space that the lines left with content
+// have in common (and so what the other lines read as): with no line
+// added, which has that white space itself, nothing is appended then.
 void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_block_t>& blocks,
                         std::span<const block_plan_t> plans, std::span<const new_tag_t> added,
                         const comment_style_t& style, std::vector<byte_edit_t>* out);
@@ -84,6 +93,22 @@ void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_bl
 void keep_new_comment(std::string_view file, uint32_t decl_start, std::string_view description,
                       std::span<const std::string> tag_lines, const comment_style_t& style,
                       std::vector<byte_edit_t>* out);
+
+// The same new comment as "///" lines, each "/// " and its text after the
+// indentation of the declaration's line. False, with nothing appended,
+// when the declaration does not begin its line: there a line comment would
+// swallow the code after it.
+bool keep_new_markdown_comment(std::string_view file, uint32_t decl_start,
+                               std::string_view description,
+                               std::span<const std::string> tag_lines,
+                               std::vector<byte_edit_t>* out);
+
+// Whether more of the doc comments of `text` (a whole source file) are
+// runs of "///" lines than "/**" comments, each counted when it begins its
+// line (after blanks) and documents something: no other comment and no
+// package or import declaration follows it (a licence header does not
+// count).
+bool markdown_prevails(std::string_view text);
 
 // The edit that takes the comment file[begin..end) out of its place with
 // the white space it leaves: its lines, line ends included, when it has

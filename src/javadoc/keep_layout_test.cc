@@ -251,4 +251,145 @@ TEST(KeepLayout, NewCommentsFollowTheFilesPrevailingStyle) {
   }
 }
 
+// Applies the edits of the first run of "///" lines of `file`.
+std::string edited_markdown(const std::string& file, std::string_view plan_words,
+                            const std::vector<new_tag_t>& added) {
+  const uint32_t begin = static_cast<uint32_t>(file.find("///"));
+  // The run: the lines whose first bytes after blanks are "///".
+  uint32_t end = begin;
+  for (size_t ls = begin; ls < file.size();) {
+    const size_t p = ls == begin ? ls : file.find_first_not_of(" \t\f", ls);
+    if (p == std::string::npos || file.compare(p, 3, "///") != 0)
+      break;
+    size_t feed = file.find('\n', p);
+    if (feed == std::string::npos)
+      feed = file.size();
+    end = static_cast<uint32_t>(feed > 0 && file[feed - 1] == '\r' ? feed - 2 : feed - 1);
+    ls = feed + 1;
+  }
+  std::string clean;
+  for (char c : file.substr(begin, end + 1 - begin)) {
+    if (c != '\r')
+      clean.push_back(c);
+  }
+  javadoc_t doc;
+  doc.parse_markdown(clean, nullptr);
+  std::vector<block_plan_t> plans(1);
+  std::istringstream words{std::string(plan_words)};
+  for (std::string word; words >> word;)
+    plans.push_back(plan_of(word));
+  EXPECT_EQ(plans.size(), doc.blocks().size()) << file;
+  std::vector<byte_edit_t> edits;
+  comment_site_t site{file, begin, end, clean};
+  site.markdown = true;
+  keep_comment_edits(site, doc.blocks(), plans, added, {}, &edits);
+  for (size_t i = 1; i < edits.size(); ++i)
+    EXPECT_LE(edits[i - 1].to, edits[i].from) << "edits out of order or overlapping: " << file;
+  for (const byte_edit_t& e : edits)
+    EXPECT_LE(e.to, end + 1) << "an edit beyond the comment: " << file;
+  return apply_byte_edits(file, 0, static_cast<uint32_t>(file.size()), edits);
+}
+
+TEST(KeepLayout, EditsMarkdownCommentsInTheirOwnLines) {
+  static const struct {
+    const char* what;
+    const char* file;
+    const char* plans;
+    std::vector<new_tag_t> added;
+    const char* expected;
+  } cases[] = {
+      {"after the description, the prefix of its line",
+       "/// Adds one.\nint inc(int a) {}\n", "", {param_a, return_r},
+       "/// Adds one.\n/// @param a A\n/// @return R\nint inc(int a) {}\n"},
+      {"indented, the common indentation copied, a blank line kept",
+       "  ///  Adds one.\n  ///\n  ///  @param a x\n  int f(int a, int b);\n", "p0", {param_b},
+       "  ///  Adds one.\n  ///\n  ///  @param a x\n  ///  @param b B\n  int f(int a, int b);\n"},
+      {"after a tag's continuation lines, with the prefix of its first line",
+       "\t/// D.\n\t/// @param a one\n\t///     two\n\tvoid f(int a, int b);", "p0", {param_b},
+       "\t/// D.\n\t/// @param a one\n\t///     two\n\t/// @param b B\n\tvoid f(int a, int b);"},
+      {"before the first later tag", "/// D.\n///\n/// @see X\nint f(int a);", "o", {param_a},
+       "/// D.\n///\n/// @param a A\n/// @see X\nint f(int a);"},
+      {"before a tag on the first line", "    /// @return r\n    int f(int a);", "r", {param_a},
+       "    /// @param a A\n    /// @return r\n    int f(int a);"},
+      {"no blank after ///: none added", "///D.\n///@param a x\nint f(int a, int b);", "p0",
+       {param_b, return_r}, "///D.\n///@param a x\n///@param b B\n///@return R\nint f(int a, int b);"},
+      {"an empty comment: after its first line",
+       "///\nint f(int a);", "", {param_a}, "///\n/// @param a A\nint f(int a);"},
+      {"a description after an empty first line",
+       "  ///\n  ///   D.\n  int f();", "", {return_r}, "  ///\n  ///   D.\n  ///   @return R\n  int f();"},
+      {"after a fenced block", "/// D.\n/// ```\n/// @x\n/// ```\nint f();", "", {return_r},
+       "/// D.\n/// ```\n/// @x\n/// ```\n/// @return R\nint f();"},
+      {"CR LF", "/// D.\r\n/// @param a x\r\nint f(int a, int b);\r\n", "p0", {param_b},
+       "/// D.\r\n/// @param a x\r\n/// @param b B\r\nint f(int a, int b);\r\n"},
+      {"a comment after code on its line: the line's indentation",
+       "  int a; /// D.\n  /// E.\n  int f();", "", {return_r},
+       "  int a; /// D.\n  /// E.\n  /// @return R\n  int f();"},
+      {"a multi-line placeholder", "/// D.\nint f();", "",
+       {new_tag_t{group_t::return_value, -1, "@return one\ntwo"}},
+       "/// D.\n/// @return one\n/// two\nint f();"},
+      {"the last tag dropped with its line",
+       "/// D.\n/// @return x\nvoid f();", "rx", {}, "/// D.\nvoid f();"},
+      {"a tag in the middle dropped with its continuation",
+       "/// D.\n/// @param z q\n///    r\n/// @return r\nint f();", "p-x r", {},
+       "/// D.\n/// @return r\nint f();"},
+      {"a tag on the first line dropped: the next line's takes its place",
+       "  /// @param z q\n  /// @return r\n  int f();", "p-x r", {}, "  /// @return r\n  int f();"},
+      {"the only tag dropped: /// stays", "\t/// @return x\n\tvoid f();", "rx", {},
+       "\t///\n\tvoid f();"},
+      {"two last tags dropped: one edit, no blank line left",
+       "/// D.\r\n/// @param z q\r\n/// @return r\r\nvoid f();", "p-x rx", {}, "/// D.\r\nvoid f();"},
+      {"the first two of three dropped from the first line",
+       "/// @param y a\n/// @param z b\n/// @see c\nvoid f();", "p-x p-x o", {}, "/// @see c\nvoid f();"},
+      {"a dropped tag replaced by an added one", "/// D.\n/// @param z q\nvoid f(int a);", "p-x",
+       {param_a}, "/// D.\n/// @param a A\nvoid f(int a);"},
+      {"a drop that would shift what the other lines read as: the tag stays",
+       "///  D.\n///@param z q\n///      code, not a tag\nvoid f();", "p-x", {},
+       "///  D.\n///@param z q\n///      code, not a tag\nvoid f();"},
+      {"the same with a line added, which keeps the common white space: it goes",
+       "///  D.\n///@param z q\n///      code, not a tag\nvoid f(int a);", "p-x", {param_a},
+       "///  D.\n///@param a A\nvoid f(int a);"},
+      {"all dropped from the first line, one added",
+       "/// @param z q\nvoid f(int a);", "p-x", {param_a}, "/// @param a A\nvoid f(int a);"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(edited_markdown(c.file, c.plans, c.added), c.expected) << c.what;
+}
+
+TEST(KeepLayout, NewMarkdownComments) {
+  const std::string file = "class A {\r\n\t  int f(int x);\r\n  int a; int b;\r\n}\r\n";
+  std::vector<byte_edit_t> edits;
+  const std::vector<std::string> tags = {"@param x P", "@return R"};
+  EXPECT_TRUE(keep_new_markdown_comment(file, static_cast<uint32_t>(file.find("int f")), "NEW",
+                                        tags, &edits));
+  EXPECT_EQ(apply_byte_edits(file, 0, static_cast<uint32_t>(file.size()), edits),
+            "class A {\r\n\t  /// NEW\r\n\t  /// @param x P\r\n\t  /// @return R\r\n"
+            "\t  int f(int x);\r\n  int a; int b;\r\n}\r\n");
+  // Not in front of code on the same line: that would comment it out.
+  edits.clear();
+  EXPECT_FALSE(keep_new_markdown_comment(file, static_cast<uint32_t>(file.find("int b")), "NEW",
+                                         {}, &edits));
+  EXPECT_TRUE(edits.empty());
+}
+
+TEST(KeepLayout, MarkdownPrevailsWhenMostDocCommentsUseIt) {
+  static const struct {
+    const char* file;
+    bool expected;
+  } cases[] = {
+      {"class A {}", false},
+      {"/// a\n/// b\nclass A {\n  /** c */\n  int x;\n  /// d\n  int y;\n}", true},
+      {"/// a\nclass A {\n  /**\n   * c\n   */\n  int x;\n}", false},  // a tie
+      {"//// a\n  /// b\nint x;\n  /// c\nint y;\n/**/ /** d */ int z;", true},  // "/**/" is none
+      {"int a; /// a\n/** b */\nint c;\n", false},  // counted where it begins its line only
+      // A licence header documents nothing, nor does a comment that
+      // another comment follows.
+      {"/**\n * Licence.\n */\npackage p;\n/// A.\nclass A {}\n", true},
+      {"/** Licence. */ import x.Y;\n/// A.\nclass A {}\n", true},
+      {"/** Farther. */\n/// A.\nclass A {}\n", true},
+      {"/// Farther.\n\n/** A. */\nclass A {}\n", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(markdown_prevails(c.file), c.expected) << c.file;
+}
+
 }  // namespace

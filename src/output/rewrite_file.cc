@@ -278,7 +278,10 @@ bool rewrite_session_t::open_new() {
   // the one rewritten, with its new text beside it.
   name_ = given_name_;
   struct stat link_stat;
-  if (ops_.lstat(name_.c_str(), &link_stat) == 0 && S_ISLNK(link_stat.st_mode)) {
+  const bool is_link = status_known_ ? through_link_
+                                     : ops_.lstat(name_.c_str(), &link_stat) == 0 &&
+                                           S_ISLNK(link_stat.st_mode);
+  if (is_link) {
     char resolved[PATH_MAX];
     if (ops_.realpath(name_.c_str(), resolved) == nullptr) {
       failure_ = "cannot resolve " + name_;
@@ -292,7 +295,7 @@ bool rewrite_session_t::open_new() {
 
   // The new file gets the source's permission bits. A source that cannot be
   // examined is not replaced; the new text is then kept beside it.
-  if (ops_.stat(name_.c_str(), &source_stat_) != 0)
+  if (!status_known_ && ops_.stat(name_.c_str(), &source_stat_) != 0)
     stat_error_ = errno;
   same_text_ = std::make_unique<same_text_buffer_t>(this);
   stream_ = std::make_unique<std::ostream>(same_text_.get());
@@ -382,13 +385,16 @@ void rewrite_session_t::drop_new() {
 }
 
 int rewrite_session_t::keep_attributes() {
-  const int source = ops_.open(name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  const int source =
+      loaded_fd_ >= 0 ? loaded_fd_
+                      : ops_.open(name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
   if (source < 0)
     return errno;
   int error = 0;
   if (ops_.copy_attributes(source, fd_) != 0)
     error = errno;
-  ops_.close(source);
+  if (source != loaded_fd_)
+    ops_.close(source);
   // The set-ID and sticky bits last: a change of owner clears them, and so
   // may setting the ACL; the permission bits are in place already.
   if (error == 0 && (source_stat_.st_mode & 07000) != 0 &&

@@ -106,6 +106,18 @@ class rewrite_session_t {
   // The guard told of the new file's name before it is made (see
   // name_guard_t); not owned, may be null.
   void set_guard(const name_guard_t* guard) { guard_ = guard; }
+  // NAME's status as it was loaded, whether NAME is a symbolic link, and
+  // a descriptor open on the loaded file until the commit (or -1); before
+  // open_new, which then looks at neither again, and the attributes are
+  // read through the descriptor. The commit still compares the file with
+  // what was loaded (its identity, which a change of mode or owner moves
+  // too) right before the rename.
+  void set_loaded_status(const struct stat& status, bool through_link, int loaded_fd) {
+    source_stat_ = status;
+    through_link_ = through_link;
+    status_known_ = true;
+    loaded_fd_ = loaded_fd;
+  }
   // False when nothing can be written; commit then says why.
   bool open_new();
   bool opened() const { return opened_; }
@@ -145,6 +157,9 @@ class rewrite_session_t {
   struct stat new_stat_ {};  // the new file, once created
   struct stat source_stat_ {};
   int stat_error_ = 0;
+  bool status_known_ = false;  // source_stat_ and through_link_ given as loaded
+  bool through_link_ = false;
+  int loaded_fd_ = -1;  // not owned
   int fd_ = -1;
   bool created_ = false;  // the new file was created (or its creation failed)
   bool owner_kept_ = true;

@@ -29,6 +29,7 @@ java_parser_t::java_parser_t(lex_t* reader, const check_settings_t& settings,
   cell_count_ = settings.modern_java ? modern_cell_count : grammar_cell_count;
   // The rows and cells that rule and pattern serve, read directly.
   use_table(rows_, row_count_, cells_, cell_count_);
+  scanner.read_markdown_comments(settings.markdown_comments);
 }
 
 java_parser_t::~java_parser_t() = default;
@@ -287,6 +288,7 @@ void java_parser_t::run_check(declaration_t declaration) {
     context.comment_begin = range.begin;
     context.comment_end = range.end;
     context.comment_position = position_of(range.begin, range.begin_line);
+    context.comment_markdown = range.markdown;
     context.comment_after_start = range.after_start && scanner.has_decl_start() &&
                                   scanner.decl_start() < range.begin;
   }

@@ -185,10 +185,40 @@ int java_scanner_t::skip_comment_after_slash(bool capture) {
     return scan_end;  // a lone "/" at the very end is dropped
   if (next == '*')
     return skip_block_comment(start, start_line, capture);
-  if (next == '/')
+  if (next == '/') {
+    if (capture && markdown_ && byte_at(reader_->position()) == '/')
+      return skip_markdown_comment(start, start_line);
     return skip_line_comment();
+  }
   reader_->unget();
   return 0;
+}
+
+int java_scanner_t::skip_markdown_comment(uint32_t start, uint32_t start_line) {
+  const std::string_view t = text();
+  // As for a "/**" comment: one behind a declaration's first annotation or
+  // modifier does not replace one in front of the declaration.
+  const bool after_start = modern_ && decl_start_set_ && !decl_token_seen_;
+  const bool captured = !(after_start && comment_.has_comment() && !comment_.after_start);
+  for (;;) {
+    char c;
+    if (reader_->get_next_of(line_end_stops, &c) != 0)
+      return scan_end;  // no line end: nothing can follow it to document
+    // The line ends before its line feed and a carriage return in front.
+    const uint32_t feed = reader_->last_offset();
+    const uint32_t end = t[feed - 1] == '\r' ? feed - 2 : feed - 1;
+    if (captured)
+      comment_ = comment_range_t{start, end, start_line, after_start, /*markdown=*/true};
+    // The next line continues the run when its blanks (blank, tab, form
+    // feed: no line end) are followed by "///".
+    uint32_t p = feed + 1;
+    while (p < t.size() && (t[p] == ' ' || t[p] == '\t' || t[p] == '\f'))
+      ++p;
+    if (t.size() - p < 3 || t.substr(p, 3) != "///")
+      return scan_comment;  // after its line feed
+    while (reader_->position() < p + 3 && reader_->get(&c) == 0) {
+    }
+  }
 }
 
 int java_scanner_t::skip_block_comment(uint32_t start, uint32_t start_line, bool capture) {

@@ -12,21 +12,25 @@
 #include "scan/token.h"
 
 // Offsets of the opening and the closing "/" of the last captured javadoc
-// comment.
+// comment; for a Markdown comment (a run of "///" lines), of the first "/"
+// and of the last byte of the last line before its line end.
 struct comment_range_t {
-  uint32_t begin = 0;       // offset of the "/" of "/**"
+  uint32_t begin = 0;       // offset of the "/" of "/**" (or of the first "///")
   uint32_t end = 0;         // offset of the "/" of "*/"
   uint32_t begin_line = 0;  // line of the "/" of "/**", from 1
   // Modern mode: it stands behind the declaration's first annotation or
   // modifier, with nothing but annotations and modifiers in front of it;
   // such a comment does not replace one met in front of the declaration.
   bool after_start = false;
+  bool markdown = false;    // a run of "///" lines
 
-  // A comment counts only when it spans more than six bytes.
-  bool has_comment() const { return end - begin > 5; }
+  // A comment counts only when it spans more than six bytes; a Markdown
+  // comment always does.
+  bool has_comment() const { return markdown || end - begin > 5; }
   void clear() {
     begin = end = begin_line = 0;
     after_start = false;
+    markdown = false;
   }
 };
 
@@ -79,6 +83,10 @@ class java_scanner_t {
   // The next "{" opens a class or interface body (tok_body_open).
   void expect_body() { body_expected_ = true; }
 
+  // Java 23 and later: a run of "///" lines met between tokens is a
+  // javadoc comment, captured like a "/**" one (the later of the two wins).
+  void read_markdown_comments(bool on) { markdown_ = on; }
+
   comment_range_t& comment_range() { return comment_; }
   const comment_range_t& comment_range() const { return comment_; }
 
@@ -130,6 +138,10 @@ class java_scanner_t {
   int skip_comment_after_slash(bool capture);
   int skip_block_comment(uint32_t start, uint32_t start_line, bool capture);
   int skip_line_comment();
+  // After the "//" of a "///" line: the run of such lines that it begins
+  // (each line's blanks, "///" and text, up to a line that is not one),
+  // captured; the reader stops after the last line's line feed.
+  int skip_markdown_comment(uint32_t start, uint32_t start_line);
   // After "=": tok_initializer with the ending "," or ";" put back, or
   // scan_error after reporting. The modern one also passes over text
   // blocks and over the commas inside type arguments.
@@ -221,6 +233,7 @@ class java_scanner_t {
   uint32_t decl_start_ = UINT32_MAX;      // first word since the last reset
   bool decl_start_set_ = false;           // decl_start_ holds an offset
   bool modern_ = false;                   // the modern grammar's tokens
+  bool markdown_ = false;                 // "///" runs are javadoc comments
   bool override_seen_ = false;            // @Override since the last reset
   bool enum_pending_ = false;             // the next body opened is an enum's
   bool enum_constants_ = false;           // among an enum's constants

@@ -795,3 +795,67 @@ TEST(JavaScanner, ClassicModeKeepsModernWordsAndCharactersAsBefore) {
   };
   run_cases(cases, std::size(cases));
 }
+
+namespace {
+
+// Java 23 and later: a run of "///" lines is captured as one comment, from
+// its first "/" to the last byte before the last line's line end; the
+// later of it and a "/**" comment wins. Off, "///" is a line comment.
+TEST(JavaScanner, MarkdownCommentRuns) {
+  static const struct {
+    const char* what;
+    const char* input;
+    const char* comment;  // "BEGIN..END", "+" when it counts, "m" for Markdown
+    int32_t line;         // the reader's line once "a" is read
+  } cases[] = {
+      {"one line", "/// x\nint a;", "0..4+m", 2},
+      {"an empty line of its own", "///\nint a;", "0..2+m", 2},
+      {"a run, indentation differing", "  /// x\n\t/// y\n ///\nint a;", "2..18+m", 4},
+      {"CR LF: the carriage return of the last line is left out", "/// x\r\n/// y\r\nint a;",
+       "0..11+m", 3},
+      {"four slashes are a line of the run", "/// x\n//// y\nint a;", "0..11+m", 3},
+      {"a blank line ends the run", "/// x\n\n/// y\nint a;", "7..11+m", 4},
+      {"a line of blanks ends it too", "/// x\n  \n/// y\nint a;", "9..13+m", 4},
+      {"a // line ends it", "/// x\n// y\n/// z\nint a;", "11..15+m", 4},
+      {"\"// /\" is no line of it", "/// x\n// / y\nint a;", "0..4+m", 3},
+      {"a /** */ comment before it: the nearer wins", "/** doc */\n/// x\nint a;", "11..15+m", 3},
+      {"a /** */ comment after it: the nearer wins", "/// x\n/** doc */ int a;", "6..15+", 2},
+      {"inside a block it is not captured", "/// x\nvoid f() {\n/// y\n} int a;", "0..4+m", 4},
+      {"after code on its line", "int b; /// x\n/// y\nint a;", "7..17+m", 3},
+      {"no line end: the end of the text", "int a; /// x", "0..0", 1},
+  };
+  for (const auto& c : cases) {
+    for (bool on : {true, false}) {
+      lex_t lex;
+      lex.assign("T.java", c.input);
+      std::ostringstream err;
+      java_scanner_t scanner(&lex, &err, /*modern=*/true);
+      scanner.read_markdown_comments(on);
+      std::string got;
+      int32_t line = 0;
+      for (int code = scanner.next_token(); code >= 0; code = scanner.next_token()) {
+        if (code == tok_ident && scanner.word() == "a") {
+          const comment_range_t& r = scanner.comment_range();
+          got = std::to_string(r.begin) + ".." + std::to_string(r.end) +
+                (r.has_comment() ? "+" : "") + (r.markdown ? "m" : "");
+          line = scanner.line();
+        }
+      }
+      if (got.empty()) {
+        const comment_range_t& r = scanner.comment_range();
+        got = std::to_string(r.begin) + ".." + std::to_string(r.end);
+      }
+      const std::string expected = c.comment;
+      if (on) {
+        EXPECT_EQ(got, expected) << c.what;
+        EXPECT_EQ(line, c.line) << c.what;
+      } else if (expected.back() == 'm' || expected == "0..0") {
+        // Off: only "/**" comments count.
+        EXPECT_TRUE(got.find('m') == std::string::npos) << c.what;
+      }
+      EXPECT_EQ(err.str(), "") << c.what;
+    }
+  }
+}
+
+}  // namespace

@@ -97,18 +97,24 @@ long elapsed_ms(const struct timespec& since) {
 
 // Locks `fd` with `how` (LOCK_EX or LOCK_SH), waiting at most `wait_ms` for
 // a holder of a lock that excludes it: 0 when locked, 1 when the wait ran
-// out, -1 when the file cannot be locked at all.
-int lock_within(int fd, int how, long wait_ms) {
+// out, -1 when the file cannot be locked at all. *waited tells whether the
+// lock was held by another when first tried.
+int lock_within(int fd, int how, long wait_ms, bool* waited) {
+  *waited = false;
+  if (flock(fd, how | LOCK_NB) == 0)
+    return 0;  // at once, the common case
   struct timespec start;
   clock_gettime(CLOCK_MONOTONIC, &start);
   long pause_us = 1000;
   for (;;) {
-    if (flock(fd, how | LOCK_NB) == 0)
-      return 0;
-    if (errno == EINTR)
+    if (errno == EINTR) {
+      if (flock(fd, how | LOCK_NB) == 0)
+        return 0;
       continue;
+    }
     if (errno != EWOULDBLOCK)
       return -1;
+    *waited = true;
     const long left_ms = wait_ms - elapsed_ms(start);
     if (left_ms <= 0)
       return 1;
@@ -117,6 +123,8 @@ int lock_within(int fd, int how, long wait_ms) {
     struct timespec pause = {pause_us / 1000000, (pause_us % 1000000) * 1000};
     nanosleep(&pause, nullptr);
     pause_us = pause_us < 50000 ? pause_us * 2 : 50000;
+    if (flock(fd, how | LOCK_NB) == 0)
+      return 0;
   }
 }
 
@@ -141,35 +149,48 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
   int fd = -1;
   struct stat st;
   // A file replaced while the lock was awaited is opened again; a name
-  // that keeps changing is read as it stands after a few rounds.
+  // that keeps changing is read as it stands after a few rounds. One look
+  // at the file's status, once it is locked, is all a file takes that is
+  // not replaced meanwhile.
   for (int round = 0;; ++round) {
     // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // O_NOFOLLOW first tells whether the name is a symbolic link.
+    through_link_ = false;
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP) {
+      through_link_ = true;
+      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
     if (fd < 0)
       return cannot_open(name, err);
+    bool waited = false;
+    const int locked =
+        lock == lex_lock_t::none
+            ? -1
+            : lock_within(fd, lock == lex_lock_t::shared ? LOCK_SH : LOCK_EX, lock_wait_ms(),
+                          &waited);
+    // What the file holds now that no other pass writes it.
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
       return cannot_open(name, err);
     }
-    if (lock == lex_lock_t::none)
-      break;
-    const int locked =
-        lock_within(fd, lock == lex_lock_t::shared ? LOCK_SH : LOCK_EX, lock_wait_ms());
     if (locked == 1) {
       ::close(fd);
       err << name << " is locked by another process" << std::endl;
       return -2;
     }
-    struct stat now;
-    if (locked == 0 && round < 16 && stat(name.c_str(), &now) == 0 &&
-        (now.st_dev != st.st_dev || now.st_ino != st.st_ino)) {
-      ::close(fd);
-      continue;
-    }
-    // What the file holds now that no other pass writes it.
-    if (fstat(fd, &st) != 0) {
-      ::close(fd);
-      return cannot_open(name, err);
+    if (locked == 0 && round < 16) {
+      // Removed or renamed over before the lock was taken: the name is
+      // another file's now. After a wait, the name is looked at too, for
+      // a file that was moved away and replaced.
+      bool replaced = st.st_nlink == 0;
+      struct stat now;
+      if (!replaced && waited && ::stat(name.c_str(), &now) == 0)
+        replaced = now.st_dev != st.st_dev || now.st_ino != st.st_ino;
+      if (replaced) {
+        ::close(fd);
+        continue;
+      }
     }
     break;
   }
@@ -208,6 +229,7 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
   else
     held_fd_ = fd;
   identity_ = file_identity_of(st);
+  status_ = st;
   stored_ = !mark_lone_carriage_returns(text.get(), got);
   text_ = std::move(text);
   file_name_ = name;
@@ -224,6 +246,7 @@ void lex_t::assign(const std::string& name, std::string_view bytes) {
     held_fd_ = -1;
   }
   identity_ = file_identity_t{};
+  through_link_ = false;
   text_.reset(new char[bytes.empty() ? 1 : bytes.size()]);
   if (!bytes.empty())
     std::memcpy(text_.get(), bytes.data(), bytes.size());

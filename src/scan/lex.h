@@ -131,10 +131,10 @@ class lex_t {
   // or shared the file is locked so (flock, waiting for a holder of a lock
   // that excludes it for at most 30 seconds, else "NAME is locked by
   // another process" and -2) before it is read, and stays locked until the
-  // reader is destroyed or opens another file; when the name no longer
-  // refers to the locked file once the lock is taken (the file was
-  // replaced meanwhile), the file the name now refers to is opened and
-  // locked instead. Where the file system cannot lock, the file is read
+  // reader is destroyed or opens another file; when the file was replaced
+  // meanwhile (once the lock is taken it has no name left, or, after a wait
+  // for the lock, the name refers to another file), the file the name now
+  // refers to is opened and locked instead. Where the file system cannot lock, the file is read
   // unlocked. FERRULE_TEST_LOCK_WAIT_MS in the environment sets another
   // limit, for tests.
   int open(const std::string& name, std::ostream& err, lex_lock_t lock = lex_lock_t::none);
@@ -143,6 +143,15 @@ class lex_t {
 
   // The loaded file as it was when it was read; not known after assign.
   const file_identity_t& identity() const { return identity_; }
+  // The loaded file's whole status as it was read (its mode and owner for
+  // a rewrite); only while identity() is known.
+  const struct stat& status() const { return status_; }
+  // Whether the name given to open is a symbolic link (the file read is
+  // the one at the end of its chain).
+  bool opened_through_link() const { return through_link_; }
+  // The descriptor of the locked file while it is held, else -1; owned by
+  // the reader.
+  int held_fd() const { return held_fd_; }
 
   // Takes `bytes` as the loaded text of a file called `name`, as open would
   // after reading it. For tests and fuzzing.
@@ -245,6 +254,8 @@ class lex_t {
   std::string file_name_;         // empty until open succeeds
   int held_fd_ = -1;              // the locked file, or -1
   file_identity_t identity_;
+  struct stat status_ {};         // with identity_, as loaded
+  bool through_link_ = false;     // the name opened is a symbolic link
   uint32_t size_ = 0;             // bytes in text_
   bool stored_ = true;            // text_ holds the bytes as stored
   uint32_t pos_ = 0;              // offset of the next byte to read

@@ -1,10 +1,12 @@
 #include "scan/lex.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <sstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -393,6 +396,61 @@ TEST(Lex, NamesThatAreNoRegularFileCannotBeOpened) {
     EXPECT_EQ(lex.file_name(), "") << name;
     EXPECT_EQ(lex.size(), 0u) << name;
   }
+}
+
+// A file replaced (renamed over) while its lock is awaited: the file the
+// name then refers to is read, and its status is the one kept.
+TEST(Lex, LockedOpenReadsTheFileThatReplacedTheAwaitedOne) {
+  temp_dir_t dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string path = dir.write("A.java", "class Old {}\n");
+  const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  lex_t lex;
+  std::ostringstream err;
+  int result = -1;
+  std::thread reader([&] { result = lex.open(path, err, lex_lock_t::exclusive); });
+  // The reader waits for the lock meanwhile (or, if it comes late, opens
+  // the new file at once: it reads the same either way).
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const std::string replacement = dir.write("A.java.tmp", "class New {}\n");
+  ASSERT_EQ(rename(replacement.c_str(), path.c_str()), 0);
+  ASSERT_EQ(::close(holder), 0);
+  reader.join();
+  ASSERT_EQ(result, 0) << err.str();
+  EXPECT_EQ(std::string(lex.data(), lex.size()), "class New {}\n");
+  struct stat now;
+  ASSERT_EQ(stat(path.c_str(), &now), 0);
+  EXPECT_TRUE(lex.identity() == file_identity_of(now));
+  EXPECT_EQ(lex.status().st_ino, now.st_ino);
+  EXPECT_EQ(lex.status().st_mode, now.st_mode);
+  EXPECT_FALSE(lex.opened_through_link());
+  EXPECT_GE(lex.held_fd(), 0);
+}
+
+// A name that is a symbolic link loads the file at the end of its chain,
+// and says so; a locked file stays held until the next open.
+TEST(Lex, OpenThroughALinkReadsItsTarget) {
+  temp_dir_t dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string target = dir.write("A.java", "class A {}\n");
+  const std::string link = dir.path() + "/L.java";
+  ASSERT_EQ(symlink("A.java", link.c_str()), 0);
+  std::ostringstream err;
+  for (lex_lock_t lock : {lex_lock_t::none, lex_lock_t::shared, lex_lock_t::exclusive}) {
+    lex_t lex;
+    ASSERT_EQ(lex.open(link, err, lock), 0) << err.str();
+    EXPECT_TRUE(lex.opened_through_link());
+    EXPECT_EQ(std::string(lex.data(), lex.size()), "class A {}\n");
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(lex.status().st_ino, st.st_ino);
+    EXPECT_EQ(lex.held_fd() >= 0, lock != lex_lock_t::none);
+    ASSERT_EQ(lex.open(target, err, lock), 0);
+    EXPECT_FALSE(lex.opened_through_link());
+  }
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST(Lex, RefusesFilesOfFourGibibytes) {

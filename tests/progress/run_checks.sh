@@ -64,6 +64,10 @@ script -qec "$ferrule -source 1.4 $args > out.txt" given > /dev/null 2>&1
 grep -q 'ferrule: 4 files, 4 findings, 0 rewritten, 1 failed in ' given &&
   ! grep -q 'could not be read' given ||
   { echo "FAILED: with -source 1.4: $(cat given)"; failures=1; }
+script -qec "$ferrule -j 4 $args > out.txt" jobs > /dev/null 2>&1
+grep -q 'ferrule: 4 files, 4 findings, 0 rewritten, 1 failed in ' jobs &&
+  grep -q 'ferrule: 1 files could not be read as Java 1.4;' jobs ||
+  { echo "FAILED: the summary under -j 4: $(cat jobs)"; failures=1; }
 script -qec "$ferrule -f A1.java -f A2.java" rewrite > /dev/null 2>&1
 grep -q 'ferrule: 2 files, 2 findings, 2 rewritten, 0 failed in ' rewrite ||
   { echo "FAILED: the summary of a rewrite: $(cat rewrite)"; failures=1; }
