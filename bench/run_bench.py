@@ -613,8 +613,8 @@ def large_file(args, work, failures):
 def hostile_inputs(args, work, failures):
     """Inputs built to make memory grow: one comment of --hostile-comment-mb
     MB, one method of 100,000 parameters (about 1.2 MB) and one comment of
-    100,000 @param tags (about 2.4 MB), each checked and rewritten once; the
-    peak RSS is checked against 3 x the file plus 16 MiB."""
+    100,000 @param tags (about 2.4 MB), each checked and rewritten once in
+    each layout; the peak RSS is checked against 3 x the file plus 16 MiB."""
     def one_comment(f):
         f.write("class C {\n\t/**\n")
         line = "\t * " + "text " * 19 + "\n"
@@ -640,7 +640,9 @@ def hostile_inputs(args, work, failures):
             write(f)
         size = os.path.getsize(source)
         limit = 3 * size / 1048576 + 16
-        for step, argv in (("check", ["-checkonly"]), ("rewrite", [])):
+        for step, argv in (("check", ["-checkonly"]), ("rewrite", []),
+                           ("check, keep layout", ["-checkonly", "-layout", "keep"]),
+                           ("rewrite, keep layout", ["-layout", "keep"])):
             path = os.path.join(work, "hostile-" + name)
             shutil.copyfile(source, path)
             r = run_measured(args.measure_tool, [args.ferrule] + argv + ["-f", path], work,

@@ -163,33 +163,26 @@ int32_t throws_position(const declaration_t& decl, std::string_view key) {
 }
 
 // Whether the comment that the keep edits make reads to the tags that the
-// plan keeps and adds: as many blocks, of the same names and keys. Lines
-// after a tag are read as the block before it leaves them, so a tag dropped
-// or added after a "<pre>" left open can turn the next tag's line into
-// text; such a comment is laid out as the fixed layout lays it instead (a
-// Markdown comment, which is never laid out anew, stays as written).
+// plan keeps and adds: as many blocks, of the same names. Lines after a
+// tag are read as the block before it leaves them, so a tag dropped or
+// added after a "<pre>" left open can turn the next tag's line into text;
+// such a comment is laid out as the fixed layout lays it instead (a
+// Markdown comment, which is never laid out anew, stays as written). Keys
+// are not compared: a declared name that is no Java name, one with a
+// no-break space, reads back as a shorter key in either layout.
 bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
                       const std::vector<block_plan_t>& plans, const std::vector<new_tag_t>& added,
                       std::span<const byte_edit_t> parts) {
-  using tag_name_t = std::pair<std::string_view, std::string_view>;
-  std::vector<tag_name_t> expected;
+  std::vector<std::string_view> expected;
   const std::vector<javadoc_block_t>& blocks = doc.blocks();
   for (size_t i = 1; i < blocks.size(); ++i) {
     if (!plans[i].drop)
-      expected.emplace_back(blocks[i].name, blocks[i].key);
+      expected.emplace_back(blocks[i].name);
   }
   for (const new_tag_t& tag : added) {
-    // "@name key text": the key is the second word of a @param or @throws.
-    std::string_view line = std::string_view(tag.line).substr(1);
-    const size_t blank = line.find(' ');
-    const std::string_view name = line.substr(0, blank);
-    std::string_view key;
-    if (blank != std::string_view::npos &&
-        (tag.group == javadoc_group_t::param || tag.group == javadoc_group_t::throws)) {
-      key = line.substr(blank + 1);
-      key = key.substr(0, key.find(' '));
-    }
-    expected.emplace_back(name, key);
+    // "@name key text"
+    const std::string_view line = std::string_view(tag.line).substr(1);
+    expected.emplace_back(line.substr(0, line.find(' ')));
   }
   std::string written = apply_byte_edits(context.file_text, context.comment_begin,
                                          context.comment_end + 1, parts);
@@ -205,9 +198,9 @@ bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
   const std::vector<javadoc_block_t>& read = again.blocks();
   if (again.stopped_early() || read.size() != expected.size() + 1)
     return false;
-  std::vector<tag_name_t> got;
+  std::vector<std::string_view> got;
   for (size_t i = 1; i < read.size(); ++i)
-    got.emplace_back(read[i].name, read[i].key);
+    got.emplace_back(read[i].name);
   std::sort(expected.begin(), expected.end());
   std::sort(got.begin(), got.end());
   return got == expected;
@@ -217,53 +210,81 @@ bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
 // the blocks that name nothing go (a @param of no parameter, a @return of
 // a void method, an empty @param, @throws or @exception), and a line is
 // added for each missing @param, @return and @throws.
+// The positions of a declaration's parameters by name, for a long list:
+// looked up by binary search, the first position of a repeated name.
+class param_index_t {
+ public:
+  explicit param_index_t(const declaration_t& decl) : decl_(decl) {
+    for (const parameter_t& p : decl.params)
+      escaped_ = escaped_ || p.name.find('\\') != std::string_view::npos;
+    if (decl.params.size() < 16)
+      return;  // a linear search is as quick
+    sorted_.reserve(decl.params.size());
+    for (size_t i = 0; i < decl.params.size(); ++i)
+      sorted_.emplace_back(decl.params[i].name, static_cast<int32_t>(i));
+    std::sort(sorted_.begin(), sorted_.end());
+  }
+
+  int32_t operator()(std::string_view name) const {
+    if (sorted_.empty() || escaped_ || name.find('\\') != std::string_view::npos)
+      return param_position(decl_, name);
+    const auto it = std::lower_bound(sorted_.begin(), sorted_.end(),
+                                     std::pair<std::string_view, int32_t>(name, -1));
+    return it != sorted_.end() && it->first == name ? it->second : -1;
+  }
+
+ private:
+  const declaration_t& decl_;
+  bool escaped_ = false;
+  std::vector<std::pair<std::string_view, int32_t>> sorted_;
+};
+
 void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_list_t& findings,
                const check_settings_t& settings, std::vector<block_plan_t>* plans,
                std::vector<new_tag_t>* added) {
   const std::vector<javadoc_block_t>& blocks = doc.blocks();
+  const param_index_t param_at(decl);
   plans->assign(blocks.size(), block_plan_t{});
   for (size_t i = 1; i < blocks.size(); ++i) {
     block_plan_t& plan = (*plans)[i];
     plan.group = group_of_tag(blocks[i].name);
     if (plan.group == javadoc_group_t::param)
-      plan.key = param_position(decl, blocks[i].key);
+      plan.key = param_at(blocks[i].key);
     else if (plan.group == javadoc_group_t::throws)
       plan.key = throws_position(decl, blocks[i].key);
   }
-  auto drop_where = [&](auto matches) {
-    for (size_t i = 1; i < blocks.size(); ++i) {
-      if (matches(blocks[i]))
-        (*plans)[i].drop = true;
-    }
-  };
+  // What goes, gathered from the findings and then marked in one pass over
+  // the blocks, so that a long list of tags costs no more than its length.
+  std::vector<std::string_view> keys_of_nothing;  // @param keys of no parameter
+  std::vector<std::string_view> empty_tags;       // names of empty tags
+  bool return_of_void = false;
+  std::vector<int32_t> throws_added;  // the clause positions already added
   for (const finding_t& f : findings) {
     switch (f.kind) {
       case finding_kind_t::param_not_in_code:
-        drop_where([&](const javadoc_block_t& b) { return b.name == "param" && b.key == f.detail; });
+        keys_of_nothing.push_back(f.detail);
         break;
       case finding_kind_t::return_for_void:
-        drop_where([](const javadoc_block_t& b) { return b.name == "return"; });
+        return_of_void = true;
         break;
       case finding_kind_t::tag_empty:
-        drop_where([&](const javadoc_block_t& b) { return b.name == f.tag && b.key.empty(); });
+        empty_tags.push_back(f.tag);
         break;
       case finding_kind_t::param_not_documented:
+        // One line per parameter: a repeated name is reported and written
+        // at each position.
+        added->push_back(new_tag_t{javadoc_group_t::param, param_at(f.detail),
+                                   tag_line("param", f.detail, settings.missing_param_text)});
+        break;
       case finding_kind_t::throws_not_documented: {
-        const bool param = f.kind == finding_kind_t::param_not_documented;
-        const int32_t key = param ? param_position(decl, f.detail)
-                                  : position_of(decl.throws, f.detail, [](std::string_view n) { return n; });
-        const javadoc_group_t group = param ? javadoc_group_t::param : javadoc_group_t::throws;
-        // One line per parameter (a repeated name is reported and written
-        // at each position), one per exception however often the clause
-        // names it.
-        bool known = false;
-        for (const new_tag_t& tag : *added)
-          known = known || (!param && tag.group == group && tag.key == key);
-        if (!known)
-          added->push_back(new_tag_t{group, key,
-                                     tag_line(param ? "param" : "throws", f.detail,
-                                              param ? settings.missing_param_text
-                                                    : settings.missing_throws_text)});
+        // One line per exception however often the clause names it.
+        const int32_t key =
+            position_of(decl.throws, f.detail, [](std::string_view n) { return n; });
+        if (std::find(throws_added.begin(), throws_added.end(), key) != throws_added.end())
+          break;
+        throws_added.push_back(key);
+        added->push_back(new_tag_t{javadoc_group_t::throws, key,
+                                   tag_line("throws", f.detail, settings.missing_throws_text)});
         break;
       }
       case finding_kind_t::return_not_documented:
@@ -273,6 +294,20 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
       default:
         break;
     }
+  }
+  std::sort(keys_of_nothing.begin(), keys_of_nothing.end());
+  std::sort(empty_tags.begin(), empty_tags.end());
+  empty_tags.erase(std::unique(empty_tags.begin(), empty_tags.end()), empty_tags.end());
+  for (size_t i = 1; i < blocks.size(); ++i) {
+    const javadoc_block_t& b = blocks[i];
+    bool drop = return_of_void && b.name == "return";
+    drop = drop || (b.name == "param" &&
+                    std::binary_search(keys_of_nothing.begin(), keys_of_nothing.end(),
+                                       std::string_view(b.key)));
+    drop = drop || (b.key.empty() &&
+                    std::find(empty_tags.begin(), empty_tags.end(), b.name) != empty_tags.end());
+    if (drop)
+      (*plans)[i].drop = true;
   }
   std::stable_sort(added->begin(), added->end(), [](const new_tag_t& a, const new_tag_t& b) {
     return a.group != b.group ? a.group < b.group : a.key < b.key;
@@ -339,7 +374,9 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
       decl.inherits_doc || doc.description().find("{@inheritDoc}") != std::string::npos;
   const bool compared = is_routine(decl.kind) || (has_params(decl.kind) && !decl.params.empty());
   if (compared) {
-    check_params(decl.params, doc.param_tags(), settings, &params, findings, inherited);
+    // The entries are made only where a comment is written from them.
+    check_params(decl.params, doc.param_tags(), settings, writes_edits(context) ? &params : nullptr,
+                 findings, inherited);
     if (is_routine(decl.kind)) {
       check_throws(decl.has_throws, decl.throws, doc.throws_tags(), settings, &throws, findings,
                    inherited);

@@ -16,6 +16,7 @@
 
 #include "check/tag_checks.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -65,40 +66,53 @@ named_tag_set::const_iterator find_escaped(const named_tag_set& tags, std::strin
 int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
                  const check_settings_t& settings, param_write_map* out,
                  finding_list_t* findings, bool inherited) {
-  named_tag_set seen;  // parameter names, for the tags that name nothing
+  // Room for every finding at once: a declaration of many parameters or
+  // tags does not copy its findings as they grow.
+  findings->reserve(findings->size() + params.size() + tags.size());
+  // The keys the parameters take, for the tags that name nothing.
+  std::vector<std::string_view> keys;
+  keys.reserve(tags.empty() ? 0 : params.size());
   int count = 0;
   for (size_t i = 0; i < params.size(); ++i) {
-    const std::string name(params[i].name);
-    javadoc_named_tag_t entry("param", name);
-    auto found = tags.find(entry);
+    const std::string_view name = params[i].name;
+    std::string_view key = name;
+    auto found = tags.find(javadoc_named_tag_t("param", std::string(name)));
     if (found == tags.end()) {
       // Written with other escapes: the tag keeps its spelling.
       found = find_escaped(tags, name);
       if (found != tags.end())
-        entry = javadoc_named_tag_t("param", found->key());
+        key = found->key();
     }
+    if (!tags.empty())
+      keys.push_back(key);
     if (found == tags.end() &&
-        (inherited || is_disabled(settings, finding_kind_t::param_not_documented))) {
-      seen.insert(entry);
+        (inherited || is_disabled(settings, finding_kind_t::param_not_documented)))
       continue;
-    }
     if (found == tags.end()) {
       ++count;
-      entry.set_text(settings.missing_param_text);
       add(findings, finding_kind_t::param_not_documented, name);
+    }
+    if (out == nullptr)
+      continue;
+    javadoc_named_tag_t entry("param", std::string(key));
+    if (found == tags.end()) {
+      entry.set_text(settings.missing_param_text);
     } else {
       entry.set_text(found->text());
       entry.set_joined(found->joined());
     }
-    seen.insert(entry);
     out->insert_or_assign(static_cast<int32_t>(i), std::move(entry));
   }
+  if (tags.empty())
+    return count;
+  std::sort(keys.begin(), keys.end());
   int32_t kept = static_cast<int32_t>(params.size());
   for (const javadoc_named_tag_t& tag : tags) {
-    if (seen.count(tag) != 0)
+    if (std::binary_search(keys.begin(), keys.end(), std::string_view(tag.key())))
       continue;
     if (is_disabled(settings, finding_kind_t::param_not_in_code)) {
-      out->insert_or_assign(kept++, tag);  // kept after the parameters' tags
+      if (out != nullptr)
+        out->insert_or_assign(kept++, tag);  // kept after the parameters' tags
       continue;
     }
     ++count;

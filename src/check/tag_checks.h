@@ -20,7 +20,8 @@
 // A kind named by "-disable" (settings.disabled_kinds) is not reported,
 // and its repair is not made: a missing tag is not added (nor filled into
 // a new comment), a @param that names nothing and the @return of a void
-// method are kept as written.
+// method are kept as written. check_params takes a null `out` when no one
+// writes the entries: it then only reports.
 
 int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
                  const check_settings_t& settings, param_write_map* out,

@@ -131,6 +131,12 @@ TEST(CheckParams, ComparesBothDirections) {
     EXPECT_EQ(report_of(findings), c.report) << c.report;
     EXPECT_EQ(dump(written), c.written) << c.report;
     EXPECT_EQ(n, static_cast<int>(findings.size())) << c.report;
+    // Without entries to make, the same findings.
+    finding_list_t reported;
+    EXPECT_EQ(check_params(make_params(c.params), make_tags(c.tags), settings, nullptr, &reported),
+              n)
+        << c.report;
+    EXPECT_EQ(report_of(reported), c.report) << c.report;
   }
 }
 

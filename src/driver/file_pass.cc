@@ -57,6 +57,10 @@ int file_pass_t::parse_file(const std::string& name, std::string* stored) {
   // Only read: shared with other readers.
   if (source_.open(name, lex_read_t{read_keeping_copy, stored}, err_, lex_lock_t::shared) != 0)
     return -2;
+  // The copy is needed only where loading changed a byte: a long file is
+  // not held twice while it is checked.
+  if (source_.text_is_stored())
+    std::string().swap(*stored);
   report_.file_text(source_.text());
   return parser_.parse();
 }
@@ -148,7 +152,8 @@ bool file_pass_t::rewrite(const std::string& name, const pass_settings_t& settin
 
 bool file_pass_t::write_diff(const std::string& name, std::string_view stored,
                              const pass_settings_t& settings, std::ostream& out) {
-  return write_unified_diff(out, name, stored, source_.text(), edits_, line_ends(settings));
+  const std::string_view bytes = source_.text_is_stored() ? source_.text() : stored;
+  return write_unified_diff(out, name, bytes, source_.text(), edits_, line_ends(settings));
 }
 
 line_ends_t file_pass_t::line_ends(const pass_settings_t& settings) const {

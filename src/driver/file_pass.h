@@ -59,7 +59,8 @@ class file_pass_t {
   // -1 after a parse error, -2 when it cannot be opened or scanned.
   int parse_file(const std::string& name, lex_lock_t lock = lex_lock_t::exclusive);
   // The same with a shared lock, keeping a copy of the file's bytes as read
-  // in *stored.
+  // in *stored, unless the loaded text is those bytes: then *stored is left
+  // empty (and its room given back) and the loaded text serves as them.
   int parse_file(const std::string& name, std::string* stored);
   // The same with `bytes` as the loaded text of a file called `name`.
   int parse_text(const std::string& name, std::string_view bytes);
@@ -69,8 +70,9 @@ class file_pass_t {
   // The same with the line ends that `settings` ask for.
   bool rewrite(const std::string& name, const pass_settings_t& settings);
   // Writes the unified diff of the rewrite of the file `name`, whose bytes
-  // as stored are `stored`, to `out` (see write_unified_diff); true when
-  // the rewrite would change the file.
+  // as stored are `stored` (the loaded text when parse_file kept no copy),
+  // to `out` (see write_unified_diff); true when the rewrite would change
+  // the file.
   bool write_diff(const std::string& name, std::string_view stored,
                   const pass_settings_t& settings, std::ostream& out);
   // The line ends the rewrite writes for the loaded text under `settings`.

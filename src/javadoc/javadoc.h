@@ -237,6 +237,7 @@ class javadoc_t {
   javadoc_tags_t tags_ = javadoc_tags_t::classic;      // which are standard
   bool stopped_early_ = false;             // parse stopped at "@" + blank
   uint32_t content_end_ = 0;               // of the block being read
+  bool rest_reserved_ = false;             // a text took room for the rest
   bool markdown_ = false;                  // a run of "///" lines
   bool first_line_ = true;                 // Markdown: still on the first line
   uint32_t common_indent_ = 0;             // Markdown: white space all lines share

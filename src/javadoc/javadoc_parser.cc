@@ -235,6 +235,7 @@ int32_t javadoc_t::parse_text(std::vector<javadoc_problem_t>* problems, javadoc_
   code_in_key_ = false;
   error_count_ = 0;
   stopped_early_ = false;
+  rest_reserved_ = false;
 
   blocks_.clear();
   javadoc_block_t& description = blocks_.emplace_back();
@@ -432,6 +433,12 @@ void javadoc_t::follow_code(uint32_t from, uint32_t to) {
 
 bool javadoc_t::read_text(std::string* out) {
   const char* text = source_.data();
+  // The first text of a parse that outgrows a large room takes room for
+  // the rest of the comment at once, so that a long text is not copied,
+  // and held twice, each time it grows (the part of that room never
+  // written is never touched). Only one: the rooms of many long tags
+  // together would ask for many times the comment.
+  constexpr size_t large_room = size_t{64} * 1024;
   while (pos_ < end_) {
     bool fence_line = false;
     if (at_line_start_) {
@@ -461,6 +468,11 @@ bool javadoc_t::read_text(std::string* out) {
       if (markdown_)
         follow_code_spans(start, stop);
       follow_code(start, stop);
+    }
+    if (!rest_reserved_ && out->size() + (stop + 1 - start) > out->capacity() &&
+        out->capacity() >= large_room) {
+      out->reserve(out->size() + (end_ - start));
+      rest_reserved_ = true;
     }
     if (stop == end_) {
       out->append(text + start, stop - start);
@@ -555,6 +567,10 @@ void javadoc_t::sort_tags() {
     }
   }
   other_tags_.erase(other_tags_.begin() + static_cast<ptrdiff_t>(kept), other_tags_.end());
+  // Many tags moved out leave their room behind: it goes, as the rest of
+  // the check does not need it.
+  if (other_tags_.capacity() > 2 * other_tags_.size() + 64)
+    other_tags_.shrink_to_fit();
 }
 
 void javadoc_t::note_content(uint32_t from, uint32_t to) {

@@ -10,6 +10,7 @@
 // javadoc_writer_test.cc, and together with the parser by javadoc_test.cc.
 #include "javadoc/javadoc.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -92,20 +93,27 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
                          const javadoc_tag_t& return_tag, const named_tag_set& throws,
                          bool is_new) const {
   unsigned tabs = tab_count(indent);
-  // Room for the whole comment at once: every text, and per block its
-  // prefix, "@", two blanks, a full stop and a line feed. Only texts of
-  // several lines need more.
+  // Room for the whole comment at once, so that a long one is never
+  // copied as it grows: every text, per block its prefix, "@", two blanks,
+  // a full stop and a line feed, and per line feed inside a text the
+  // prefix of the line it begins.
   const size_t blocks = 1 + other_tags_.size() + params.size() + throws.size() + 1;
   const size_t tab_bytes = tabs;
-  size_t room = 4 + description_.size() + blocks * (tab_bytes + line_prefix_size + 5) +
+  size_t feeds = 0;
+  auto text_room = [&feeds](const std::string& text) {
+    feeds += static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    return text.size();
+  };
+  size_t room = 4 + text_room(description_) + blocks * (tab_bytes + line_prefix_size + 5) +
                 2 * tab_bytes + 3;
   for (const javadoc_tag_t& tag : other_tags_)
-    room += tag.name().size() + tag.text().size();
+    room += tag.name().size() + text_room(tag.text());
   for (const auto& [position, entry] : params)
-    room += entry.name().size() + entry.key().size() + entry.text().size();
-  room += return_tag.name().size() + return_tag.text().size();
+    room += entry.name().size() + entry.key().size() + text_room(entry.text());
+  room += return_tag.name().size() + text_room(return_tag.text());
   for (const javadoc_named_tag_t& entry : throws)
-    room += entry.name().size() + entry.key().size() + entry.text().size();
+    room += entry.name().size() + entry.key().size() + text_room(entry.text());
+  room += feeds * (tab_bytes + line_prefix_size);
   out->clear();
   out->reserve(room);
   out->assign("/**\n");

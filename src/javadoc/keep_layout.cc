@@ -17,6 +17,8 @@
 #include "javadoc/keep_layout.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -718,7 +720,27 @@ void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_bl
     // read otherwise.
     return;
   }
+  const size_t first = out->size();
   writer.write(added, out);
+  if (site.markdown)
+    return;
+  // What is left must still be a doc comment: "/**" and "*/" more than
+  // five bytes apart, as the scanner counts them ("/**" and "*/" on the
+  // next line is not one).
+  int64_t apart = static_cast<int64_t>(site.end) - site.begin;
+  for (size_t i = first; i < out->size(); ++i) {
+    const byte_edit_t& e = (*out)[i];
+    apart += static_cast<int64_t>(e.text.size()) - (static_cast<int64_t>(e.to) - e.from);
+  }
+  if (apart > 5)
+    return;
+  const std::string pad(static_cast<size_t>(6 - apart), ' ');
+  const uint32_t after_opening = site.begin + 3;
+  if (first < out->size() && (*out)[first].from == after_opening)
+    (*out)[first].text.insert(0, pad);
+  else
+    out->insert(out->begin() + static_cast<std::ptrdiff_t>(first),
+                byte_edit_t{after_opening, after_opening, pad});
 }
 
 byte_edit_t comment_removal(std::string_view file, uint32_t begin, uint32_t end) {

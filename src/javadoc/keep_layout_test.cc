@@ -142,6 +142,8 @@ TEST(KeepLayout, DropsTagsThatNameNothing) {
       {"the only text of a one-line comment: what is left is still a doc comment",
        "/** @return x */", "rx", "/**  */"},
       {"the same before a longer closer", "/** @return x **/", "rx", "/** **/"},
+      {"the only tag on the opening line, the closer on the next line",
+       "/**@param a: xy\n*/", "px", "/** \n*/"},
       {"two in a row become one edit",
        "/**\r\n * D.\r\n * @param y a\r\n * @param z b\r\n */", "px px", "/**\r\n * D.\r\n */"},
   };

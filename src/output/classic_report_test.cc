@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,28 @@ TEST(ClassicReport, OneBlockPerDeclarationFlushedWhole) {
   const std::string block2 = "run:\nempty tag: param\n\tn: parameter not defined in javadoc\n\n";
   EXPECT_EQ(buf.str(), block1 + block2);
   EXPECT_EQ(buf.at_sync, (std::vector<std::string>{block1, block1 + block2}));
+}
+
+TEST(ClassicReport, LongBlockComesOutWholeAndFlushedAtItsEnd) {
+  // Far more than the part the report writes at a time, with lines of
+  // several lengths so that no part boundary falls on a line's end only.
+  recording_buf_t buf;
+  std::ostream out(&buf);
+  classic_report_t report(out);
+  std::vector<finding_t> findings(20000);
+  std::string expected = "m:\n";
+  for (size_t i = 0; i < findings.size(); ++i) {
+    findings[i].kind = finding_kind_t::param_not_documented;
+    char name[16];
+    std::snprintf(name, sizeof name, "a%zu", i * 7919 % 100003);
+    findings[i].detail = name;
+    expected.append("\t").append(name).append(": parameter not defined in javadoc\n");
+  }
+  expected += "\n";
+  ASSERT_GT(expected.size(), 4u * 64 * 1024);
+  report.declaration_checked("m", findings, nullptr);
+  EXPECT_EQ(buf.str(), expected);
+  EXPECT_EQ(buf.at_sync, (std::vector<std::string>{expected}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +37,9 @@ struct lines_t {
   explicit lines_t(std::string_view t) : text(t) {
     const char* data = text.data();
     const uint32_t size = static_cast<uint32_t>(text.size());
+    // Counted first, so that the lines of a long text are not copied as
+    // they grow.
+    starts.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
     uint32_t p = 0;
     while (p < size) {
       starts.push_back(p);
@@ -66,6 +70,7 @@ struct change_t {
 
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> out;
+  out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t p = 0;
   while (p < text.size()) {
     size_t feed = text.find('\n', p);
@@ -111,6 +116,22 @@ bool trim_change(const lines_t& old_lines, change_t* c) {
   return c->old_count > 0 || !added.empty();
 }
 
+// An empty string with room for every byte that write_edited_range can
+// write from `loaded` and `edits`, for a stream to write into without
+// copying a long text as it grows (the part of the room never written is
+// never touched).
+std::string room_for_edited_text(std::string_view loaded, const edit_queue_t& edits,
+                                 line_ends_t line_ends) {
+  size_t room = loaded.size();
+  for (const text_edit_t& e : edits)
+    room += e.text.size();
+  if (line_ends == line_ends_t::crlf)
+    room *= 2;  // a carriage return before every line feed
+  std::string text;
+  text.reserve(room);
+  return text;
+}
+
 // The changes of the edits, on the lines of the loaded text; their new
 // lines view *new_texts.
 std::vector<change_t> edit_changes(const lines_t& old_lines, const edit_queue_t& edits,
@@ -120,7 +141,7 @@ std::vector<change_t> edit_changes(const lines_t& old_lines, const edit_queue_t&
     size_t text_begin, text_end;  // in *new_texts
   };
   std::vector<span_t> spans;
-  std::ostringstream text;
+  std::ostringstream text(room_for_edited_text(old_lines.text, edits, line_ends));
   const uint32_t size = static_cast<uint32_t>(old_lines.text.size());
   auto it = edits.begin();
   while (it != edits.end() && it->from < size) {
@@ -141,7 +162,7 @@ std::vector<change_t> edit_changes(const lines_t& old_lines, const edit_queue_t&
                        old_lines.starts[last_line + 1], first, it, line_ends);
     spans.push_back(span_t{first_line, last_line, text_begin, static_cast<size_t>(text.tellp())});
   }
-  *new_texts = text.str();
+  *new_texts = std::move(text).str();
   std::vector<change_t> changes;
   for (const span_t& span : spans) {
     change_t c;
@@ -172,8 +193,20 @@ void append_range(char mark, uint32_t first, uint32_t count, std::string* out) {
   out->append(std::to_string(count));
 }
 
+// Writes *out to `to` and empties it once it holds a part's worth, so that
+// a long diff is never held whole.
+void write_part(std::ostream& to, std::string* out) {
+  constexpr size_t part_size = size_t{64} * 1024;
+  if (out->size() < part_size)
+    return;
+  to.write(out->data(), static_cast<std::streamsize>(out->size()));
+  out->clear();
+}
+
+// Appends the hunks to *out, writing what it holds to `to` in parts on the
+// way; what is left of the last part stays in *out.
 void append_hunks(const lines_t& old_lines, const std::vector<change_t>& changes,
-                  std::string* out) {
+                  std::ostream& to, std::string* out) {
   int64_t delta = 0;  // new line numbers less old ones, before the hunk
   size_t i = 0;
   while (i < changes.size()) {
@@ -198,15 +231,23 @@ void append_hunks(const lines_t& old_lines, const std::vector<change_t>& changes
     uint32_t line = begin;
     for (size_t k = i; k <= last; ++k) {
       const change_t& c = changes[k];
-      for (; line < c.old_first; ++line)
+      for (; line < c.old_first; ++line) {
         append_line(' ', old_lines.line(line), out);
-      for (; line < c.old_first + c.old_count; ++line)
+        write_part(to, out);
+      }
+      for (; line < c.old_first + c.old_count; ++line) {
         append_line('-', old_lines.line(line), out);
-      for (std::string_view added : c.new_lines)
+        write_part(to, out);
+      }
+      for (std::string_view added : c.new_lines) {
         append_line('+', added, out);
+        write_part(to, out);
+      }
     }
-    for (; line < end; ++line)
+    for (; line < end; ++line) {
       append_line(' ', old_lines.line(line), out);
+      write_part(to, out);
+    }
     delta += hunk_delta;
     i = last + 1;
   }
@@ -284,10 +325,10 @@ bool write_unified_diff(std::ostream& out, std::string_view name, std::string_vi
     if (changes.empty())
       return false;
   } else {
-    std::ostringstream text;
+    std::ostringstream text(room_for_edited_text(loaded, edits, line_ends));
     write_edited_range(text, loaded, 0, static_cast<uint32_t>(loaded.size()), edits.begin(),
                        edits.end(), line_ends);
-    new_text = text.str();
+    new_text = std::move(text).str();
     if (new_text == stored)
       return false;
     change_t whole;
@@ -300,7 +341,7 @@ bool write_unified_diff(std::ostream& out, std::string_view name, std::string_vi
   diff.append("\n+++ ");
   append_diff_name(name, &diff);
   diff.push_back('\n');
-  append_hunks(stored_lines, changes, &diff);
+  append_hunks(stored_lines, changes, out, &diff);
   out.write(diff.data(), static_cast<std::streamsize>(diff.size()));
   return true;
 }

@@ -92,6 +92,30 @@ TEST(UnifiedDiff, HunksFromTheEdits) {
   }
 }
 
+TEST(UnifiedDiff, LongDiffComesOutWhole) {
+  // Far longer than the part written at a time, in both kinds of change:
+  // from the edits, and the whole file when a line end changes.
+  std::string stored, replaced, removed, added;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string n = std::to_string(i);
+    stored.append("l").append(n).append("\n");
+    replaced.append("r").append(n).append("\n");
+    removed.append("-l").append(n).append("\n");
+    added.append("+r").append(n).append("\n");
+  }
+  const uint32_t last = static_cast<uint32_t>(stored.size() - 1);
+  const diff_result_t r = diff_of(stored, {{0, last, replaced}}, line_ends_t::line_feed);
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(r.diff, "--- ./A.java\n+++ ./A.java\n@@ -1,20000 +1,20000 @@\n" + removed + added);
+  // CR LF line ends change every line: the same lines, each with its CR.
+  std::string crlf_added;
+  for (int i = 0; i < 20000; ++i)
+    crlf_added.append("+r").append(std::to_string(i)).append("\r\n");
+  const diff_result_t whole = diff_of(stored, {{0, last, replaced}}, line_ends_t::crlf);
+  EXPECT_EQ(whole.diff,
+            "--- ./A.java\n+++ ./A.java\n@@ -1,20000 +1,20000 @@\n" + removed + crlf_added);
+}
+
 TEST(UnifiedDiff, NamesAsPatchAndGitReadThem) {
   static const struct {
     const char* name;

@@ -12,6 +12,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "check/check_scope.h"
@@ -282,9 +283,20 @@ void java_parser_t::run_check(declaration_t declaration) {
   const comment_range_t& range = scanner.comment_range();
   check_comment_.clear();
   if (range.has_comment()) {
-    // From "/**" through "*/", carriage returns left out.
-    scanner.copy_range(range.begin, range.end, &check_comment_);
-    context.comment = check_comment_;
+    // From "/**" through "*/", carriage returns left out: the loaded text
+    // itself where it holds none, so that a long comment is not held twice.
+    const std::string_view text = scanner.text();
+    const std::string_view whole =
+        range.begin <= range.end && range.end < text.size()
+            ? text.substr(range.begin, range.end + 1 - range.begin)
+            : std::string_view();
+    if (!whole.empty() && whole.find('\r') == std::string_view::npos) {
+      context.comment = whole;
+    } else {
+      check_comment_.reserve(whole.size());
+      scanner.copy_range(range.begin, range.end, &check_comment_);
+      context.comment = check_comment_;
+    }
     context.comment_begin = range.begin;
     context.comment_end = range.end;
     context.comment_position = position_of(range.begin, range.begin_line);

@@ -739,6 +739,42 @@ bool needs_root(const test_case_t& c) {
                      [](const section_t& s) { return s.kind == "as-nobody"; });
 }
 
+// What tells a file left alone from one written again or replaced: the
+// same inode, the same modification and status change times.
+struct identity_t {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  timespec changed{};
+};
+
+bool identity_of(const std::string& path, identity_t* id) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0)
+    return false;
+  *id = {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+  return true;
+}
+
+bool same_time(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A line for each way in which NAME is no longer the file `before` was,
+// each ending with `when`.
+void compare_identity(const std::string& path, const std::string& name, const identity_t& before,
+                      const std::string& when, std::ostringstream* problems) {
+  identity_t now;
+  if (!identity_of(path, &now))
+    *problems << "  " << with_errno("cannot look at " + name) << "\n";
+  else if (now.device != before.device || now.inode != before.inode)
+    *problems << "  " << name << " was replaced by another file" << when << "\n";
+  else if (!same_time(now.modified, before.modified))
+    *problems << "  " << name << " was written" << when << "\n";
+  else if (!same_time(now.changed, before.changed))
+    *problems << "  " << name << " has a new status change time" << when << "\n";
+}
+
 // Everything a case asks for, gathered from its sections while its
 // entries are created.
 struct plan_t {
@@ -746,6 +782,7 @@ struct plan_t {
   std::map<std::string, std::string> inputs;          // file name -> bytes
   std::map<std::string, std::string> expected_files;  // expect name -> bytes
   std::vector<std::string> unchanged;
+  std::map<std::string, identity_t> unchanged_before;  // taken just before the run
   std::vector<std::string> absent;
   std::set<std::string> named;  // entries that may be left in the directory
   std::string expected_out;
@@ -1063,6 +1100,8 @@ void check_run(const run_result_t& r, const std::string& dir, const plan_t& plan
       *problems << "  " << with_errno("cannot look at " + name) << "\n";
     else if (st.st_mtime != old_mtime)
       *problems << "  " << name << " has a new modification time\n";
+    else if (plan.unchanged_before.count(name) != 0)
+      compare_identity(in_dir(dir, name), name, plan.unchanged_before.at(name), "", problems);
   }
   for (const std::string& name : plan.absent) {
     struct stat st;
@@ -1081,7 +1120,10 @@ void check_run(const run_result_t& r, const std::string& dir, const plan_t& plan
 
 // A second run of the same arguments must leave every expect file as it
 // was and, unless the case allows them, no new entries.
+// `expected_before`: the identity of each expect file before the second
+// run, which leaves a file alone when its text stays the same.
 void check_rerun(const run_result_t& again, const std::string& dir, const plan_t& plan,
+                 const std::map<std::string, identity_t>& expected_before,
                  std::ostringstream* problems) {
   if (!again.failure.empty()) {
     *problems << "  second run: the program " << again.failure << "\n";
@@ -1093,6 +1135,9 @@ void check_rerun(const run_result_t& again, const std::string& dir, const plan_t
       *problems << "  " << name << " is missing after a second run\n";
     else if (actual != bytes)
       *problems << show_diff(name + " after a second run", bytes, actual);
+    else if (expected_before.count(name) != 0)
+      compare_identity(in_dir(dir, name), name, expected_before.at(name),
+                       " by a second run", problems);
   }
   check_other_inputs(dir, plan, " after a second run", problems);
   if (!plan.any_other_files)
@@ -1127,12 +1172,24 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
       problems << "  " << error << "\n";
   }
   if (problems.str().empty()) {
+    for (const std::string& name : plan.unchanged) {
+      identity_t id;
+      if (identity_of(in_dir(dir, name), &id))
+        plan.unchanged_before[name] = id;
+    }
     run_result_t r =
         run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to, plan.setup);
     check_run(r, dir, plan, &problems);
-    if (plan.rerun && problems.str().empty())
+    if (plan.rerun && problems.str().empty()) {
+      std::map<std::string, identity_t> expected_before;
+      for (const auto& [name, bytes] : plan.expected_files) {
+        identity_t id;
+        if (identity_of(in_dir(dir, name), &id))
+          expected_before[name] = id;
+      }
       check_rerun(run_program(binary, dir, plan.args, plan.as_nobody, plan.stdout_to, {}), dir,
-                  plan, &problems);
+                  plan, expected_before, &problems);
+    }
   }
   std::string error = remove_tree(root);
   if (!error.empty())
