@@ -13,7 +13,7 @@ DEPS_ARGS ?= --build-only
 test: DEPS_ARGS =
 bench: DEPS_ARGS = --bench $(if $(filter --no-java,$(BENCH_ARGS)),--no-jdk)
 
-.PHONY: all deps build run test test-asan install clean
+.PHONY: all deps build run test test-asan install package clean
 
 all: build
 
@@ -35,6 +35,11 @@ test-asan:
 
 install: build
 	cmake --install build/$(PRESET) $(if $(PREFIX),--prefix $(PREFIX))
+
+# `make package`: the Debian package (the binary, the manual page and the
+# bash completion) in build/$(PRESET), by CPack.
+package: build
+	cd build/$(PRESET) && cpack -G DEB
 
 clean:
 	rm -rf build

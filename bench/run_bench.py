@@ -163,6 +163,14 @@ class bench:
                                                              str(j), "@" + c.list_path],
              c.root, False)
             for j in job_counts()
+        ] + [
+            # A baseline of every finding, and a diff of every line.
+            ("check-baseline", [ferrule] + c.ferrule_args + [
+                "-checkonly", "-checkfixme", "-baseline", self.legacy_inputs(c)[0],
+                "@" + c.list_path], c.root, False),
+            ("check-changes", [ferrule] + c.ferrule_args + [
+                "-checkonly", "-checkfixme", "-changes", self.legacy_inputs(c)[1],
+                "@" + c.list_path], c.root, False),
         ] + procs + [
             ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
             ("rewrite", [ferrule] + c.ferrule_args + ["-checkfixme", "@" + c.list_path], copy,
@@ -280,6 +288,30 @@ class bench:
         print(line)
         if done.returncode != 0:
             self.failures.append("%s %s\n%s" % (c.label, line, "\n".join(lines[:10])))
+
+    def legacy_inputs(self, c):
+        """A baseline of all the corpus's findings and a diff that adds
+        every line of every file (the largest -changes can be given), made
+        once per corpus; their paths."""
+        ferrule = os.path.abspath(self.args.ferrule)
+        baseline = os.path.join(self.work, "baseline-%s.txt" % c.label)
+        changes = os.path.join(self.work, "changes-%s.diff" % c.label)
+        if not os.path.exists(baseline):
+            subprocess.run([ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme",
+                                                         "-writebaseline", baseline,
+                                                         "@" + c.list_path],
+                           cwd=c.root, check=True, stdout=subprocess.DEVNULL)
+            with open(changes, "wb") as out:
+                for name in c.paths:
+                    with open(os.path.join(c.root, name), "rb") as f:
+                        lines = f.read().split(b"\n")
+                    if lines and lines[-1] == b"":
+                        lines.pop()
+                    n = name.encode()
+                    out.write(b"diff --git a/%s b/%s\nnew file mode 100644\n--- /dev/null\n"
+                              b"+++ b/%s\n@@ -0,0 +1,%d @@\n" % (n, n, n, len(lines)))
+                    out.write(b"".join(b"+" + line + b"\n" for line in lines))
+        return baseline, changes
 
     def measure(self, c):
         steps = self.steps(c)
@@ -656,6 +688,8 @@ def print_table(args, results):
               "check-checkstyle": "-checkonly -format checkstyle",
               "check-sarif": "-checkonly -format sarif",
               "check-dir": "-checkonly -dir",
+              "check-baseline": "-checkonly -baseline (all findings)",
+              "check-changes": "-checkonly -changes (every line)",
               "replace": "replace only (reference)", "rewrite": "rewrite",
               "check-keep": "-checkonly -layout keep", "rewrite-keep": "rewrite -layout keep"}
     for j in job_counts():
@@ -691,6 +725,12 @@ def print_table(args, results):
     row("-checkonly -dir / -checkonly @list",
         ["%.2f" % (medians[(c.label, "check-dir")] / medians[(c.label, "check")])
          for c, _ in results], "at most 1.05")
+    row("-checkonly -baseline (all findings) / -checkonly",
+        ["%.2f" % (medians[(c.label, "check-baseline")] / medians[(c.label, "check")])
+         for c, _ in results], "at most 1.05")
+    row("-checkonly -changes (every line) / -checkonly",
+        ["%.2f" % (medians[(c.label, "check-changes")] / medians[(c.label, "check")])
+         for c, _ in results], "-")
     for j in job_counts():
         row("-checkonly -j %d / floor" % j,
             ["%.2f" % (medians[(c.label, "check-j%d" % j)] / medians[(c.label, "floor")])

@@ -418,8 +418,9 @@ int run_reported_pass(std::string_view bytes, const check_settings_t& settings,
 }  // namespace
 
 int check_keep_layout(std::string_view bytes, bool modern_java, bool markdown) {
+  // Without -checkfixme: its count is of the text each layout writes, so
+  // the layouts' reports may rightly differ there.
   check_settings_t fixed;
-  fixed.check_fixme = true;
   fixed.modern_java = modern_java || markdown;
   fixed.markdown_comments = markdown;
   check_settings_t keep = fixed;

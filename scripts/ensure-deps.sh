@@ -26,7 +26,8 @@
 #                multitool (npm package @microsoft/sarif-multitool, run by
 #                node, in .deps/npm) for the formats.consumers test; git,
 #                patch and groff for the diff.apply, hooks.recipes and
-#                man.page tests
+#                man.page tests; pre-commit (the framework) for the
+#                hooks.framework test, dpkg-deb for the package.deb test
 # --build-only   the build alone (make build, make run, make install)
 # --bench        the build, python3 and a JDK (make bench)
 # --no-jdk       leave the JDK out (make bench BENCH_ARGS=--no-java)
@@ -404,6 +405,8 @@ check_all() {
     have git || need git "git (the diff.apply and hooks.recipes tests)"
     have patch || need patch "patch (the diff.apply test)"
     have groff || need groff-base "groff (the man.page test)"
+    have pre-commit || need pre-commit "pre-commit (the hooks.framework test)"
+    have dpkg-deb || need dpkg "dpkg-deb (the package.deb test)"
     if ! validator_works; then
       npm_missing=1
       have node || need nodejs "node (runs the SARIF multitool)"

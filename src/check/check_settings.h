@@ -56,6 +56,7 @@ struct check_settings_t {
   // neither reported nor acted on by the rewrite.
   uint32_t disabled_kinds = 0;
   comment_layout_t layout = comment_layout_t::fixed;   // "-layout"
+  bool finding_paths = false;  // findings carry their path (check/finding_key.h)
 };
 
 // Whether "-disable" named `kind`.

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/finding_key.h"
 #include "check/fixme_search.h"
 #include "check/tag_checks.h"
 #include "javadoc/javadoc.h"
@@ -209,53 +210,81 @@ bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
 // the blocks that name nothing go (a @param of no parameter, a @return of
 // a void method, an empty @param, @throws or @exception), and a line is
 // added for each missing @param, @return and @throws.
+// The positions of a declaration's parameters by name, for a long list:
+// looked up by binary search, the first position of a repeated name.
+class param_index_t {
+ public:
+  explicit param_index_t(const declaration_t& decl) : decl_(decl) {
+    for (const parameter_t& p : decl.params)
+      escaped_ = escaped_ || p.name.find('\\') != std::string_view::npos;
+    if (decl.params.size() < 16)
+      return;  // a linear search is as quick
+    sorted_.reserve(decl.params.size());
+    for (size_t i = 0; i < decl.params.size(); ++i)
+      sorted_.emplace_back(decl.params[i].name, static_cast<int32_t>(i));
+    std::sort(sorted_.begin(), sorted_.end());
+  }
+
+  int32_t operator()(std::string_view name) const {
+    if (sorted_.empty() || escaped_ || name.find('\\') != std::string_view::npos)
+      return param_position(decl_, name);
+    const auto it = std::lower_bound(sorted_.begin(), sorted_.end(),
+                                     std::pair<std::string_view, int32_t>(name, -1));
+    return it != sorted_.end() && it->first == name ? it->second : -1;
+  }
+
+ private:
+  const declaration_t& decl_;
+  bool escaped_ = false;
+  std::vector<std::pair<std::string_view, int32_t>> sorted_;
+};
+
 void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_list_t& findings,
                const check_settings_t& settings, std::vector<block_plan_t>* plans,
                std::vector<new_tag_t>* added) {
   const std::vector<javadoc_block_t>& blocks = doc.blocks();
+  const param_index_t param_at(decl);
   plans->assign(blocks.size(), block_plan_t{});
   for (size_t i = 1; i < blocks.size(); ++i) {
     block_plan_t& plan = (*plans)[i];
     plan.group = group_of_tag(blocks[i].name);
     if (plan.group == javadoc_group_t::param)
-      plan.key = param_position(decl, blocks[i].key);
+      plan.key = param_at(blocks[i].key);
     else if (plan.group == javadoc_group_t::throws)
       plan.key = throws_position(decl, blocks[i].key);
   }
-  auto drop_where = [&](auto matches) {
-    for (size_t i = 1; i < blocks.size(); ++i) {
-      if (matches(blocks[i]))
-        (*plans)[i].drop = true;
-    }
-  };
+  // What goes, gathered from the findings and then marked in one pass over
+  // the blocks, so that a long list of tags costs no more than its length.
+  std::vector<std::string_view> keys_of_nothing;  // @param keys of no parameter
+  std::vector<std::string_view> empty_tags;       // names of empty tags
+  bool return_of_void = false;
+  std::vector<int32_t> throws_added;  // the clause positions already added
   for (const finding_t& f : findings) {
     switch (f.kind) {
       case finding_kind_t::param_not_in_code:
-        drop_where([&](const javadoc_block_t& b) { return b.name == "param" && b.key == f.detail; });
+        keys_of_nothing.push_back(f.detail);
         break;
       case finding_kind_t::return_for_void:
-        drop_where([](const javadoc_block_t& b) { return b.name == "return"; });
+        return_of_void = true;
         break;
       case finding_kind_t::tag_empty:
-        drop_where([&](const javadoc_block_t& b) { return b.name == f.tag && b.key.empty(); });
+        empty_tags.push_back(f.tag);
         break;
       case finding_kind_t::param_not_documented:
+        // One line per parameter: a repeated name is reported and written
+        // at each position.
+        added->push_back(new_tag_t{javadoc_group_t::param, param_at(f.detail),
+                                   tag_line("param", f.detail, settings.missing_param_text)});
+        break;
       case finding_kind_t::throws_not_documented: {
-        const bool param = f.kind == finding_kind_t::param_not_documented;
-        const int32_t key = param ? param_position(decl, f.detail)
-                                  : position_of(decl.throws, f.detail, [](std::string_view n) { return n; });
-        const javadoc_group_t group = param ? javadoc_group_t::param : javadoc_group_t::throws;
-        // One line per parameter (a repeated name is reported and written
-        // at each position), one per exception however often the clause
-        // names it.
-        bool known = false;
-        for (const new_tag_t& tag : *added)
-          known = known || (!param && tag.group == group && tag.key == key);
-        if (!known)
-          added->push_back(new_tag_t{group, key,
-                                     tag_line(param ? "param" : "throws", f.detail,
-                                              param ? settings.missing_param_text
-                                                    : settings.missing_throws_text)});
+        // One line per exception however often the clause names it.
+        const int32_t key =
+            position_of(decl.throws, f.detail, [](std::string_view n) { return n; });
+        if (std::find(throws_added.begin(), throws_added.end(), key) != throws_added.end())
+          break;
+        throws_added.push_back(key);
+        added->push_back(new_tag_t{javadoc_group_t::throws, key,
+                                   tag_line("throws", f.detail, settings.missing_throws_text)});
         break;
       }
       case finding_kind_t::return_not_documented:
@@ -266,9 +295,52 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
         break;
     }
   }
+  std::sort(keys_of_nothing.begin(), keys_of_nothing.end());
+  std::sort(empty_tags.begin(), empty_tags.end());
+  empty_tags.erase(std::unique(empty_tags.begin(), empty_tags.end()), empty_tags.end());
+  for (size_t i = 1; i < blocks.size(); ++i) {
+    const javadoc_block_t& b = blocks[i];
+    bool drop = return_of_void && b.name == "return";
+    drop = drop || (b.name == "param" &&
+                    std::binary_search(keys_of_nothing.begin(), keys_of_nothing.end(),
+                                       std::string_view(b.key)));
+    drop = drop || (b.key.empty() &&
+                    std::find(empty_tags.begin(), empty_tags.end(), b.name) != empty_tags.end());
+    if (drop)
+      (*plans)[i].drop = true;
+  }
   std::stable_sort(added->begin(), added->end(), [](const new_tag_t& a, const new_tag_t& b) {
     return a.group != b.group ? a.group < b.group : a.key < b.key;
   });
+}
+
+// Gives the findings from `first` on their path, when keys are asked for,
+// and takes out those the context's filter does not report. True when it
+// took one out.
+bool select_findings(const check_context_t& context, const declaration_t& decl,
+                     finding_list_t* findings, size_t first) {
+  if (findings->size() == first)
+    return false;
+  if ((context.filter == nullptr || !context.filter->reads_findings()) &&
+      !context.settings->finding_paths)
+    return false;
+  std::string local;
+  std::string& path = context.scratch_path != nullptr ? *context.scratch_path : local;
+  path.clear();
+  append_declaration_path(decl, &path);
+  size_t kept = first;
+  for (size_t i = first; i < findings->size(); ++i) {
+    finding_t& f = (*findings)[i];
+    f.path = path;
+    if (context.filter != nullptr && context.filter->reads_findings() && !context.filter->reports(f))
+      continue;
+    if (kept != i)
+      std::swap((*findings)[kept], f);
+    ++kept;
+  }
+  const bool took = kept != findings->size();
+  findings->resize(kept);
+  return took;
 }
 
 // The text of a present comment written anew, or nothing when its parse
@@ -327,9 +399,13 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   }
   for (size_t i = declaration_level; i < findings->size(); ++i)
     (*findings)[i].position = decl.name_position;
+  const bool took = select_findings(context, decl, findings, 0);
   pending_edit_t pending;
-  // A comment that the model does not hold whole stays as written.
+  // A comment that the model does not hold whole stays as written; so does,
+  // in the fixed layout, one with a finding the filter took out.
   if (doc.stopped_early() || doc.code_left_open() || !writes_edits(context))
+    return pending;
+  if (took && settings.layout == comment_layout_t::fixed)
     return pending;
   pending.made = true;
   pending.from = context.comment_begin;
@@ -522,6 +598,8 @@ source_position_t comment_position_of(const check_context_t& context, uint32_t i
 }
 
 void check_declaration(const check_context_t& context, const declaration_t& decl) {
+  if (context.filter != nullptr && !context.filter->checks(context, decl))
+    return;  // "-changes": a declaration the change does not touch
   finding_list_t local;
   finding_list_t& findings = context.scratch_findings != nullptr ? *context.scratch_findings : local;
   findings.clear();
@@ -547,6 +625,8 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
     finding_t& f = findings.emplace_back();
     f.kind = finding_kind_t::missing_javadoc;
     f.position = decl.name_position;
+    if (select_findings(context, decl, &findings, 0))
+      return;  // taken out: nothing to report or insert
     pending = new_comment(context, decl);
   }
   const check_settings_t& settings = *context.settings;
@@ -570,6 +650,7 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
       f.detail = settings.fixme_text;
       f.count = count;
       f.position = comment_or_name;
+      select_findings(context, decl, &findings, findings.size() - 1);
     }
   }
   for (finding_t& f : findings)

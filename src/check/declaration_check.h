@@ -22,6 +22,23 @@ class edit_sink_t {
   virtual void add_edit(uint32_t from, uint32_t to, std::string text) = 0;
 };
 
+struct check_context_t;
+struct declaration_t;
+
+// Decides which declarations a run checks ("-changes") and which findings
+// it reports ("-baseline"). A declaration for which `checks` is false gets
+// no finding and no edit. Every finding of a checked declaration, its path
+// set, passes through `reports` before the layouts act on it; one that
+// does not pass is neither reported nor acted on.
+class finding_filter_t {
+ public:
+  virtual ~finding_filter_t() = default;
+  virtual bool checks(const check_context_t&, const declaration_t&) { return true; }
+  // False when `reports` passes every finding and needs no path.
+  virtual bool reads_findings() const { return true; }
+  virtual bool reports(const finding_t& finding) = 0;
+};
+
 enum class declaration_kind_t : uint8_t {
   class_type,
   interface_type,
@@ -35,7 +52,7 @@ enum class declaration_kind_t : uint8_t {
 };
 
 struct parameter_t {
-  std::string_view type;
+  std::string_view type;  // as written, up to the name: "int[]", "List<T>", "String..."
   std::string_view name;  // without array brackets; a type parameter as "<T>"
 };
 
@@ -111,6 +128,10 @@ struct check_context_t {
   finding_sink_t* findings = nullptr;
   // Kept from one check to the next so that their storage is reused.
   finding_list_t* scratch_findings = nullptr;
+  std::string* scratch_path = nullptr;
+  // Null: every finding is reported. With it, or with the settings'
+  // finding_paths, findings carry their path.
+  finding_filter_t* filter = nullptr;
 };
 
 // Compares the declaration with its comment. Hands the findings, if any,

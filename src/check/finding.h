@@ -39,6 +39,9 @@ struct finding_t {
   std::string detail;           // the parameter, exception or key; the search text
   uint32_t count = 0;           // occurrences, for fixme_count
   source_position_t position;   // of the name, the tag's "@" or the comment's "/"
+  // The declaration's path for the finding's key (check/finding_key.h);
+  // empty unless the settings ask for keys.
+  std::string path;
 };
 
 // Appends the finding's line of the classic report to *out, without its

@@ -252,6 +252,12 @@ bool process_file(const std::string& name, const check_settings_t& settings, rep
 file_outcome_t process_file(const std::string& name, const check_settings_t& settings,
                             const pass_settings_t& pass_settings, report_t& report,
                             std::ostream& out, std::ostream& err) {
+  return process_file(name, settings, pass_settings, report, out, err, nullptr);
+}
+
+file_outcome_t process_file(const std::string& name, const check_settings_t& settings,
+                            const pass_settings_t& pass_settings, report_t& report,
+                            std::ostream& out, std::ostream& err, finding_filter_t* filter) {
   copying_buffer_t err_copy(err.rdbuf());
   std::ostream pass_err(&err_copy);
   bool parsed = false;
@@ -259,6 +265,7 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
   report.begin_file(name);
   try {
     file_pass_t pass(settings, report, out, pass_err);
+    pass.set_filter(filter);
     if (pass_settings.diff) {
       std::string stored;  // the bytes as read, the old side of the diff
       parsed = parse_unless_changed(name, pass, err_copy, pass_err,
@@ -282,6 +289,7 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
       // After a failed write of the report no file is rewritten.
       if (parsed)
         outcome.passed = settings.check_only || (out && !outside && pass.rewrite(name, pass_settings));
+      outcome.rewritten = parsed && outcome.passed && !read_only && pass.rewrite_begun();
       if (parsed && outside)
         pass_err << name << ": not rewritten: the link leads outside "
                  << pass_settings.link_outside << std::endl;
@@ -295,6 +303,8 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
   }
   pass_err.flush();
   report.end_file(parsed, outcome.passed, err_copy.copy());
+  // A scan or parse error ends in the parse error line.
+  outcome.syntax_error = !parsed && err_copy.copy().find(": Parse error") != std::string::npos;
   outcome.passed = outcome.passed && out;
   return outcome;
 }

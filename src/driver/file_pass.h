@@ -33,6 +33,8 @@ struct pass_settings_t {
 struct file_outcome_t {
   bool passed = false;   // the file did not fail
   bool changed = false;  // with diff: the rewrite would change it, and its diff was written
+  bool rewritten = false;  // without diff: the file was written anew
+  bool syntax_error = false;  // it failed with a scan or parse error
 };
 
 // Everything one file's pass needs, wired together: the reader, the queue
@@ -100,6 +102,12 @@ class file_pass_t {
     parser_.edits_read = report_.reads_edits();
   }
 
+  // The checks' findings pass through `filter` (not owned) from now on.
+  void set_filter(finding_filter_t* filter) { parser_.filter = filter; }
+
+  // Whether a rewrite of the file has begun (there were edits to write).
+  bool rewrite_begun() const { return session_ != nullptr; }
+
   const lex_t& source() const { return source_; }
   const edit_queue_t& edits() const { return edits_; }
   java_parser_t& parser() { return parser_; }
@@ -164,6 +172,12 @@ bool process_file(const std::string& name, const check_settings_t& settings, rep
 file_outcome_t process_file(const std::string& name, const check_settings_t& settings,
                             const pass_settings_t& pass_settings, report_t& report,
                             std::ostream& out, std::ostream& err);
+
+// The same with the checks' findings passing through `filter`, when not
+// null, before the report and the layouts see them.
+file_outcome_t process_file(const std::string& name, const check_settings_t& settings,
+                            const pass_settings_t& pass_settings, report_t& report,
+                            std::ostream& out, std::ostream& err, finding_filter_t* filter);
 
 // The same with a classic report on `out`.
 bool process_file(const std::string& name, const check_settings_t& settings, std::ostream& out,

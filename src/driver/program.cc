@@ -18,16 +18,21 @@
 #include <cerrno>
 #include <csignal>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <iostream>
 #include <ostream>
 #include <span>
 #include <string_view>
 
+#include "driver/baseline_file.h"
+#include "driver/changes_file.h"
 #include "driver/file_pass.h"
+#include "driver/help_text.h"
 #include "driver/parallel_run.h"
 #include "driver/progress_line.h"
 #include "driver/recorded_pass.h"
@@ -129,7 +134,14 @@ int program_main(int argc, const char* const* argv) {
   int result;
   if (argc <= 1) {
     print_usage(out);
+    out << help_hint;
     result = exit_usage;
+  } else if (argc == 2 && asks_for_help(argv[1])) {
+    out << help_text;
+    result = exit_ok;
+  } else if (argc == 2 && asks_for_version(argv[1])) {
+    out << version_line;
+    result = exit_ok;
   } else {
     result = run_command_line(argc, argv, out);
   }
@@ -247,6 +259,21 @@ int run_files(const program_options_t& options, std::ostream& out) {
               << std::flush;
     return exit_option_error;
   }
+  whole_file_t baseline_file;
+  baseline_t baseline;
+  if (options.baseline.is_defined()) {
+    if (!read_baseline(options.baseline.value(), &baseline_file, &baseline, std::cerr))
+      return exit_option_error;
+    settings.baseline = &baseline;
+  }
+  if (options.write_baseline.is_defined())
+    settings.write_baseline = options.write_baseline.value();
+  changed_lines_t changes;
+  if (options.changes.is_defined()) {
+    if (!read_changes(options.changes.value(), &changes, std::cerr))
+      return exit_option_error;
+    settings.changes = &changes;
+  }
   const std::vector<input_t> inputs = expand_inputs(options.inputs);
   if (inputs.empty()) {
     std::cerr << "no input file(s)\n" << std::flush;
@@ -257,6 +284,10 @@ int run_files(const program_options_t& options, std::ostream& out) {
   settings.pass.keep_line_ends = options.keep_line_ends.is_defined();
   settings.pass.keep_bytes = settings.checks.layout == comment_layout_t::keep;
   settings.fail_on_findings = options.fail_on_findings.is_defined();
+  settings.source_given = options.source.is_defined();
+  settings.checks.finding_paths = settings.baseline != nullptr ||
+                                  options.write_baseline.is_defined() ||
+                                  settings.format == report_format_t::sarif;
   return process_inputs(inputs, settings, out);
 }
 
@@ -306,6 +337,14 @@ class run_report_t : public report_t {
   size_t findings_ = 0;
 };
 
+// `n` with a comma between each group of three digits: "1,704".
+std::string with_commas(size_t n) {
+  std::string digits = std::to_string(n);
+  for (size_t at = digits.size(); at > 3; at -= 3)
+    digits.insert(at - 3, 1, ',');
+  return digits;
+}
+
 // The pass settings of one input: the run's, and whether a link took the
 // walk out of its directory.
 pass_settings_t pass_settings_of(const input_t& input, const pass_settings_t& run,
@@ -328,7 +367,8 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
       working_directory = std::filesystem::current_path(ignored).string();
     }
     format_report =
-        make_report(settings.format, out, report_context_t{version, working_directory});
+        make_report(settings.format, out,
+                    report_context_t{version, working_directory, FERRULE_HOMEPAGE});
   }
   run_report_t report(format_report.get());
   // A run that rewrites files has a helper that removes a new file's name
@@ -343,8 +383,26 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
   progress_line_t progress(std::cerr, progress_line_t::wanted(), inputs.size(),
                            std::chrono::milliseconds(now ? 0 : 1000));
   std::ostream& err = progress.err();
+  const auto started = std::chrono::steady_clock::now();
   int failures = 0;
   size_t changed = 0;
+  size_t rewritten = 0;
+  size_t unparsed = 0;  // files that failed with a scan or parse error
+  // "-baseline" and "-writebaseline": a filter for each file's pass.
+  const bool keeps_keys = !settings.write_baseline.empty();
+  const bool filters = settings.baseline != nullptr || keeps_keys;
+  // "-changes": the changed lines of an input, and the filter of its pass.
+  auto lines_of = [&](const input_t& input) {
+    return settings.changes != nullptr ? settings.changes->lines_of(input.name)
+                                       : std::span<const line_range_t>();
+  };
+  auto chosen = [&](baseline_filter_t* filter,
+                    changed_declarations_t* changed) -> finding_filter_t* {
+    if (settings.changes != nullptr)
+      return changed;
+    return filters ? filter : nullptr;
+  };
+  std::vector<std::string> found_keys;  // with -writebaseline
   // The message and the report of an input that is a directory that
   // cannot be read.
   auto directory_failed = [&](const input_t& input) {
@@ -359,11 +417,16 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
       if (input.error != 0) {
         directory_failed(input);
       } else {
+        baseline_filter_t filter(settings.baseline, input.name, keeps_keys);
+        changed_declarations_t selection(lines_of(input), filters ? &filter : nullptr);
         const file_outcome_t outcome =
             process_file(input.name, settings.checks, pass_settings_of(input, settings.pass, guard),
-                         report, out, err);
+                         report, out, err, chosen(&filter, &selection));
+        std::move(filter.keys().begin(), filter.keys().end(), std::back_inserter(found_keys));
         failures += outcome.passed ? 0 : 1;
         changed += outcome.changed ? 1 : 0;
+        rewritten += outcome.rewritten ? 1 : 0;
+        unparsed += outcome.syntax_error ? 1 : 0;
       }
       if (!out)
         return exit_file_failed;  // the report is lost: no further file is touched
@@ -388,6 +451,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
     std::vector<std::vector<std::unique_ptr<pass_record_t>>> spare(workers);
     std::vector<std::unique_ptr<pass_record_t>> records(inputs.size());
     std::vector<file_outcome_t> outcomes(inputs.size());
+    std::vector<std::vector<std::string>> file_keys(keeps_keys ? inputs.size() : 0);
     const bool shows_progress = report.shows_progress();
     const bool keeps_text = settings.format == report_format_t::sarif && !settings.pass.diff;
     // A format whose lines of a file depend on that file alone is written
@@ -409,9 +473,14 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         record = std::move(spare[worker].back());
         spare[worker].pop_back();
       }
+      baseline_filter_t filter(settings.baseline, inputs[i].name, keeps_keys);
+      changed_declarations_t selection(lines_of(inputs[i]), filters ? &filter : nullptr);
       outcomes[i] = process_file(inputs[i].name, settings.checks,
                                  pass_settings_of(inputs[i], settings.pass, guard),
-                                 record->report(), record->out(), record->err());
+                                 record->report(), record->out(), record->err(),
+                                 chosen(&filter, &selection));
+      if (keeps_keys)
+        file_keys[i] = std::move(filter.keys());
       records[i] = std::move(record);
     };
     jobs.emit = [&](size_t i) {
@@ -420,8 +489,14 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
       } else {
         records[i]->play_back(report, out, err);
         report.add_findings(records[i]->formatted_findings());
+        if (keeps_keys) {
+          std::move(file_keys[i].begin(), file_keys[i].end(), std::back_inserter(found_keys));
+          file_keys[i] = {};
+        }
         failures += outcomes[i].passed ? 0 : 1;
         changed += outcomes[i].changed ? 1 : 0;
+        rewritten += outcomes[i].rewritten ? 1 : 0;
+        unparsed += outcomes[i].syntax_error ? 1 : 0;
       }
       progress.update(i + 1);
       return static_cast<bool>(out);
@@ -443,6 +518,29 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
   report.end_run();
   if (!out)
     return exit_file_failed;
+  if (keeps_keys && failures != 0) {
+    err << "baseline \"" << settings.write_baseline << "\" not written: an input failed\n"
+        << std::flush;
+  } else if (keeps_keys && !write_baseline(settings.write_baseline, std::move(found_keys), err)) {
+    return exit_file_failed;
+  }
+  // On a terminal only, the run in one line, and what to do when files of
+  // a later Java could not be read.
+  if (isatty(STDERR_FILENO)) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%.2f", seconds);
+    err << "ferrule: " << with_commas(inputs.size()) << " files, "
+        << with_commas(report.findings()) << " findings, " << with_commas(rewritten)
+        << " rewritten, " << with_commas(static_cast<size_t>(failures)) << " failed in "
+        << elapsed << " s\n";
+    if (!settings.source_given && unparsed != 0)
+      err << "ferrule: " << with_commas(unparsed)
+          << " files could not be read as Java 1.4; for Java 5 or later use -source (for "
+             "example -source 17)\n";
+    err << std::flush;
+  }
   if (failures != 0)
     return exit_file_failed;
   const size_t found = settings.pass.diff ? changed : report.findings();

@@ -10,6 +10,8 @@
 #include "driver/input_list.h"
 #include "output/report.h"
 
+class baseline_t;
+class changed_lines_t;
 struct program_options_t;
 
 // Exit codes of the program.
@@ -49,6 +51,10 @@ struct run_settings_t {
   report_format_t format = report_format_t::text;  // "-format"
   bool fail_on_findings = false;                  // "-failonfindings"
   unsigned jobs = 1;                              // "-j": passes at the same time
+  const baseline_t* baseline = nullptr;           // "-baseline"; not owned
+  std::string write_baseline;                     // "-writebaseline" FILE; empty: none
+  const changed_lines_t* changes = nullptr;       // "-changes"; not owned
+  bool source_given = false;                      // "-source" was given
 };
 
 // Refuses an unknown "-format" (2), expands the inputs, refuses an empty

@@ -13,4 +13,5 @@ void program_options_t::register_on(cmd_parser_t* parser,
   }
   parser->add_args({&directories, &diff, &fail_on_findings, &keep_line_ends, &jobs, &layout,
                     &scope, &disable});
+  parser->add_args({&baseline, &write_baseline, &changes});
 }

@@ -38,6 +38,9 @@ struct program_options_t {
   cmd_text_arg_t scope{"-scope", false};
   cmd_text_arg_t disable{"-disable", false};
   cmd_text_arg_t layout{"-layout", false};
+  cmd_text_arg_t baseline{"-baseline", false};
+  cmd_text_arg_t write_baseline{"-writebaseline", false};
+  cmd_text_arg_t changes{"-changes", false};
 
   program_options_t() = default;
   program_options_t(const program_options_t&) = delete;

@@ -54,6 +54,7 @@ class report_t : public finding_sink_t {
 struct report_context_t {
   std::string_view tool_version;       // e.g. "1.0.1"
   std::string_view working_directory;  // absolute, for the files' locations
+  std::string_view tool_information_uri;  // where the tool is described; empty: none
 };
 
 // The report of `format`, written to `out`, which must outlive it.

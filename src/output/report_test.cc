@@ -29,7 +29,7 @@ finding_t finding(finding_kind_t kind, std::string declaration, std::string deta
 // "b/C.java" that failed to parse after one finding with an insertion.
 std::string render(report_format_t format, std::string_view first_text = "class A {}\n") {
   std::ostringstream out;
-  auto report = make_report(format, out, report_context_t{"9.9", "/work"});
+  auto report = make_report(format, out, report_context_t{"9.9", "/work", "https://example.org/ferrule"});
   const finding_t a[] = {finding(finding_kind_t::param_not_documented, "run", "n", {1, 7})};
   const finding_t c[] = {finding(finding_kind_t::missing_javadoc, "C", "", {2, 3})};
   const edit_part_t replace_part{0, 4, true, "/**\n* x.\n*/"};
@@ -129,7 +129,7 @@ TEST(Report, SarifColumnsCountCodePoints) {
 
 TEST(Report, SarifLayoutNotesAndBinaryFixes) {
   std::ostringstream out;
-  auto report = make_report(report_format_t::sarif, out, report_context_t{"1", "/w"});
+  auto report = make_report(report_format_t::sarif, out, report_context_t{"1", "/w", ""});
   const edit_part_t same_part{0, 3, true, "/**/"};
   proposed_edit_t same;
   same.parts = {&same_part, 1};

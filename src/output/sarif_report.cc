@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "check/finding_key.h"
 #include "output/text_encoding.h"
 
 namespace {
@@ -21,27 +22,74 @@ using json = nlohmann::json;
 
 struct rule_info_t {
   std::string_view id;
-  std::string_view description;
+  std::string_view description;  // the short description
+  std::string_view full;         // the full description
+  std::string_view help;         // what to do about it
 };
 
 // The rules in the order of finding_kind_t, then the layout rule.
 constexpr rule_info_t rules[] = {
-    {"missing-javadoc", "The declaration has no javadoc comment."},
-    {"param-not-documented", "A parameter has no @param tag."},
-    {"param-not-in-code", "A @param tag names no parameter of the declaration."},
-    {"throws-not-documented", "An exception of the throws clause has no @throws tag."},
-    {"throws-not-in-code", "A @throws or @exception tag names no exception of the throws clause."},
-    {"return-for-void", "A method without a result has a @return tag."},
-    {"return-not-documented", "A method with a result has no @return tag."},
-    {"tag-not-standard", "A block tag that javadoc does not define."},
-    {"tag-repeated", "A @param, @throws or @exception tag repeats the name of an earlier one."},
-    {"tag-empty", "A @param, @throws or @exception tag without text."},
+    {"missing-javadoc", "The declaration has no javadoc comment.",
+     "A class, interface, enum, record, annotation type, field, method or constructor has no "
+     "javadoc comment in front of it.",
+     "Write a javadoc comment that says what the declaration is for; the rewrite inserts one "
+     "with placeholder texts. \"-disable missing-javadoc\" turns the rule off, \"-scope\" "
+     "limits it to the visible declarations."},
+    {"param-not-documented", "A parameter has no @param tag.",
+     "A parameter of a method, constructor or record, or a type parameter, has no @param tag in "
+     "the comment.",
+     "Add \"@param NAME\" and what the parameter means; the rewrite adds the tag with a "
+     "placeholder text."},
+    {"param-not-in-code", "A @param tag names no parameter of the declaration.",
+     "A @param tag names a parameter that the declaration does not have, often one that was "
+     "renamed or removed.",
+     "Rename the tag after the parameter it documents, or remove it; the rewrite leaves it out."},
+    {"throws-not-documented", "An exception of the throws clause has no @throws tag.",
+     "An exception that the throws clause names has no @throws or @exception tag in the comment.",
+     "Add \"@throws EXCEPTION\" and when it is thrown; the rewrite adds the tag with a "
+     "placeholder text."},
+    {"throws-not-in-code", "A @throws or @exception tag names no exception of the throws clause.",
+     "A @throws or @exception tag names a checked exception that the throws clause does not "
+     "list.",
+     "Add the exception to the throws clause or remove the tag; the rewrite leaves it out."},
+    {"return-for-void", "A method without a result has a @return tag.",
+     "A void method, or a constructor, has a @return tag.",
+     "Remove the @return tag; the rewrite leaves it out."},
+    {"return-not-documented", "A method with a result has no @return tag.",
+     "A method that returns a value has no @return tag in its comment.",
+     "Add \"@return\" and what the method returns; the rewrite adds the tag with a placeholder "
+     "text."},
+    {"tag-not-standard", "A block tag that javadoc does not define.",
+     "A block tag that is none of javadoc's standard tags, often a misspelt one.",
+     "Correct the tag's name, or turn the rule off with \"-disable tag-not-standard\" when "
+     "the project defines its own tags."},
+    {"tag-repeated", "A @param, @throws or @exception tag repeats the name of an earlier one.",
+     "Two @param, @throws or @exception tags of one comment name the same parameter or "
+     "exception.",
+     "Join the two tags' texts into one tag; the fixed layout joins them."},
+    {"tag-empty", "A @param, @throws or @exception tag without text.",
+     "A @param, @throws or @exception tag names its parameter or exception but says nothing "
+     "about it.",
+     "Write what the parameter means or when the exception is thrown."},
     {"at-followed-by-space",
-     "An \"@\" followed by white space begins a line: the rest of the comment is not read."},
-    {"fixme-count", "The search text occurs in the comment."},
+     "An \"@\" followed by white space begins a line: the rest of the comment is not read.",
+     "A line of the comment begins with an \"@\" that white space follows, so the comment's "
+     "parse stops there and the rest of it is not checked; the comment is left as written.",
+     "Remove the stray \"@\" or write the tag's name right after it."},
+    {"fixme-count", "The search text occurs in the comment.",
+     "The search text of \"-fixme\" (by default \"FIX ME\") occurs in the comment as the "
+     "rewrite writes it, placeholders included.",
+     "Replace the placeholder texts with real documentation."},
     {"comment-misplaced",
-     "The javadoc comment stands behind annotations or modifiers, where javadoc does not read it."},
-    {"comment-layout", "The comment is rewritten in the fixed layout."},
+     "The javadoc comment stands behind annotations or modifiers, where javadoc does not read it.",
+     "A javadoc comment stands after the declaration's annotations or modifiers instead of in "
+     "front of them; javadoc reads no comment there, so the declaration is undocumented.",
+     "Move the comment in front of the first annotation or modifier; the rewrite moves it. "
+     "\"-disable comment-misplaced\" turns the rule off."},
+    {"comment-layout", "The comment is rewritten in the fixed layout.",
+     "The comment has no finding, but the rewrite in the fixed layout lays it out anew.",
+     "Apply the fix, or choose \"-layout keep\", which leaves comments without findings as "
+     "they are."},
 };
 constexpr int layout_rule = finding_kind_count;
 static_assert(std::size(rules) == finding_kind_count + 1, "one rule per kind and the layout rule");
@@ -108,7 +156,10 @@ std::string normalized(std::string_view path) {
 }  // namespace
 
 sarif_report_t::sarif_report_t(std::ostream& out, const report_context_t& context)
-    : out_(out), version_(context.tool_version), working_directory_(context.working_directory) {}
+    : out_(out),
+      version_(context.tool_version),
+      information_uri_(context.tool_information_uri),
+      working_directory_(context.working_directory) {}
 
 sarif_report_t::~sarif_report_t() = default;
 
@@ -136,9 +187,13 @@ void sarif_report_t::begin_document() {
   for (int i = 0; i < static_cast<int>(std::size(rules)); ++i) {
     rule_list.push_back({{"id", rules[i].id},
                          {"shortDescription", {{"text", rules[i].description}}},
+                         {"fullDescription", {{"text", rules[i].full}}},
+                         {"help", {{"text", rules[i].help}}},
                          {"defaultConfiguration", {{"level", i == layout_rule ? "note" : "warning"}}}});
   }
-  const json driver = {{"name", "ferrule"}, {"version", version_}, {"rules", rule_list}};
+  json driver = {{"name", "ferrule"}, {"version", version_}, {"rules", rule_list}};
+  if (!information_uri_.empty())
+    driver["informationUri"] = information_uri_;
   std::string head = R"({"$schema":"https://json.schemastore.org/sarif-2.1.0.json","version":"2.1.0",)";
   head += R"("runs":[{"tool":{"driver":)";
   head += dumped(driver);
@@ -148,6 +203,7 @@ void sarif_report_t::begin_document() {
 
 void sarif_report_t::begin_file(const std::string& name) {
   begin_document();
+  key_counts_.clear();
   uri_json_.clear();
   append_json_string(artifact_uri(name, working_directory_), &uri_json_);
   text_ = {};
@@ -174,6 +230,23 @@ uint32_t sarif_report_t::code_point_column(uint32_t line, uint32_t column) {
   return points;
 }
 
+void sarif_report_t::fingerprint(std::string_view key) {
+  // FNV-1a, 64 bits, and the number of the key's earlier results in the
+  // file, so that equal keys stay apart.
+  uint64_t hash = 0xcbf29ce484222325u;
+  for (char c : key) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 0x100000001b3u;
+  }
+  const uint32_t seen = ++key_counts_[hash];
+  static constexpr char hex[] = "0123456789abcdef";
+  fingerprint_.clear();
+  for (int shift = 60; shift >= 0; shift -= 4)
+    fingerprint_.push_back(hex[(hash >> shift) & 0xf]);
+  fingerprint_ += ':';
+  fingerprint_ += std::to_string(seen);
+}
+
 void sarif_report_t::write_result(int rule_index, std::string_view level,
                                   const std::string& message, source_position_t position, int fix) {
   file_result_t& r = file_results_.emplace_back();
@@ -195,7 +268,9 @@ void sarif_report_t::write_result(int rule_index, std::string_view level,
   }
   t += R"(}}],"message":{"text":)";
   append_json_string(message, &t);
-  t += R"(},"ruleId":")";
+  t += R"(},"partialFingerprints":{"ferruleKeyHash/v1":")";
+  t += fingerprint_;
+  t += R"("},"ruleId":")";
   t += rules[rule_index].id;
   t += R"(","ruleIndex":)";
   t += std::to_string(rule_index);
@@ -248,11 +323,21 @@ void sarif_report_t::declaration_checked(std::string_view declaration,
     f += "}}]";
   }
   if (no_findings) {
+    // A layout note has no finding and so no path: its declaration's name
+    // stands in.
+    key_.assign(declaration);
+    key_ += "\tcomment-layout";
+    fingerprint(key_);
     message_.assign(declaration);
     message_.append(": the comment is rewritten in the fixed layout");
     write_result(layout_rule, "note", message_, edit->position, fix);
   }
   for (const finding_t& f : findings) {
+    // The finding's stable key without the file's name, which the
+    // result's location holds.
+    key_.clear();
+    append_finding_key("", f, &key_);
+    fingerprint(key_);
     message_.clear();
     append_finding_message(f, &message_);
     write_result(static_cast<int>(f.kind), "warning", message_, f.position, fix);

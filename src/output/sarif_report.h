@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "output/report.h"
@@ -14,7 +15,11 @@
 // rule, its message and its place (columns in Unicode code points); when
 // the rewrite would change the declaration's comment, the result carries
 // that change as a fix: the old comment's bytes replaced, or the new one
-// inserted, with exactly the text the rewrite writes. A comment that the
+// inserted, with exactly the text the rewrite writes. Each result carries a
+// partial fingerprint, "ferruleKeyHash/v1", a hash of the finding's stable
+// key (check/finding_key.h) without the file's name and the number of
+// equal keys before it in the file, so that it stays the same when lines
+// move. A comment that the
 // rewrite lays out anew without any finding is a result of its own, of the
 // rule "comment-layout" at level "note", with its fix. A failed file is a
 // tool execution notification, and the invocation then did not succeed.
@@ -45,6 +50,8 @@ class sarif_report_t : public report_t {
   void begin_document();
   // The column, in code points, of the byte column `column` on `line`.
   uint32_t code_point_column(uint32_t line, uint32_t column);
+  // Sets fingerprint_ for the next result, from `key`.
+  void fingerprint(std::string_view key);
   // Adds a result of the current file; `fix` indexes file_fixes_, or -1.
   void write_result(int rule_index, std::string_view level, const std::string& message,
                     source_position_t position, int fix);
@@ -58,6 +65,7 @@ class sarif_report_t : public report_t {
 
   std::ostream& out_;
   std::string version_;
+  std::string information_uri_;
   std::string working_directory_;
   bool begun_ = false;
   bool any_result_ = false;
@@ -71,6 +79,9 @@ class sarif_report_t : public report_t {
   std::vector<std::string> file_fixes_;  // JSON arrays, one per changed comment
   std::string message_;                  // kept from one result to the next
   std::string block_;                    // likewise
+  std::string key_;                      // likewise
+  std::string fingerprint_;              // of the result being written
+  std::unordered_map<uint64_t, uint32_t> key_counts_;  // results per key hash, in the file
 };
 
 #endif  // FERRULE_OUTPUT_SARIF_REPORT_H_

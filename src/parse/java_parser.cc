@@ -99,6 +99,20 @@ source_position_t java_parser_t::position_of(uint32_t offset, uint32_t line) {
   return {line, columns_.column_of(scanner.text(), offset, line)};
 }
 
+std::string_view java_parser_t::written_type(const param_t* param) const {
+  // From the type's first word to the parameter's name, as the text has
+  // it: array brackets, "..." and type arguments included.
+  const uint32_t from = param->type()->offset();
+  const uint32_t to = param->name()->offset();
+  if (to <= from || to > scanner.text().size())
+    return param->type()->text();
+  std::string_view text = scanner.text().substr(from, to - from);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' ||
+                           text.back() == '\r' || text.back() == '\f'))
+    text.remove_suffix(1);
+  return text;
+}
+
 void java_parser_t::add_type_params(const name_list_t* type_params) {
   if (type_params == nullptr)
     return;
@@ -120,8 +134,10 @@ declaration_t java_parser_t::type_decl(const name_t* name, declaration_kind_t ki
   pending_components_.clear();
   if (components != nullptr) {
     for (const param_t* p : components->items()) {
-      check_params_.push_back({p->type()->text(), p->name()->text()});
-      pending_components_.push_back(p->type()->text());
+      // Its type as written, also for a compact constructor's key.
+      const std::string_view type = written_type(p);
+      check_params_.push_back({type, p->name()->text()});
+      pending_components_.emplace_back(type);
       pending_components_.push_back(p->name()->text());
     }
   }
@@ -157,7 +173,7 @@ void java_parser_t::describe_routine(const param_list_t* params, const name_list
   check_params_.clear();
   add_type_params(pending_type_params);
   for (const param_t* p : params->items())
-    check_params_.push_back({p->type()->text(), p->name()->text()});
+    check_params_.push_back({written_type(p), p->name()->text()});
   check_throws_.clear();
   if (throws_list != nullptr) {
     for (const name_t* n : throws_list->items())
@@ -297,6 +313,8 @@ void java_parser_t::run_check(declaration_t declaration) {
   context.edits = outputs.edits;
   context.findings = outputs.findings;
   context.scratch_findings = &check_findings_;
+  context.scratch_path = &check_path_;
+  context.filter = filter;
   if (check_hook != nullptr)
     check_hook->on_check(context, declaration);
   switch (check_scope_of(declaration, settings)) {

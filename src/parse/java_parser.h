@@ -88,6 +88,7 @@ class java_parser_t : public rule_parser_t {
   // constructor or record under way; null when it has none.
   const name_list_t* pending_type_params = nullptr;
   check_hook_t* check_hook = nullptr;        // tests only
+  finding_filter_t* filter = nullptr;        // not owned; see check_context_t
   // False when no one reads the checks' edits (a check-only pass whose
   // report makes no fixes): the checks then write none.
   bool edits_read = true;
@@ -99,6 +100,9 @@ class java_parser_t : public rule_parser_t {
   // Appends the "<T>" entries of `type_params` (may be null) to
   // check_params_.
   void add_type_params(const name_list_t* type_params);
+  // The parameter's type as the text writes it, up to its name; its
+  // record's text when the offsets do not span it.
+  std::string_view written_type(const param_t* param) const;
   declaration_t field_decl(const name_list_t* names);
   declaration_t method_decl(const method_t* method);
   declaration_t ctor_decl(const constructor_t* ctor);
@@ -120,6 +124,7 @@ class java_parser_t : public rule_parser_t {
   std::vector<parameter_t> check_params_;
   std::vector<std::string_view> check_throws_;
   finding_list_t check_findings_;
+  std::string check_path_;                   // a declaration's path, reused
   // The types whose bodies are open, the outermost first, one for each
   // level of nesting_depth; their annotations, in the same order, are in
   // open_annotations_, which their spans view.

@@ -280,7 +280,7 @@ TEST(JavaParser, ChecksReceiveTheRecordsInSourceOrder) {
        "/** m */", at("public java")},
       {"method void n()", 1, none, at("void n")},
       {"method void o()", 1, none, at("abstract")},
-      {"ctor A(int x) throws E", 1, none, at("A(int")},
+      {"ctor A(int[] x) throws E", 1, none, at("A(int")},
       {"ctor A()", 1, none, at("A()")},
       // The comment in front of the initializer block documents nothing.
       {"field z", 1, none, at("int z")},

@@ -113,9 +113,9 @@ TEST(ModernGrammar, DeclarationsReachTheirChecks) {
        "  static <T extends Comparable<? super T>> void sort(List<T> list) {}\n"
        "}\n",
        "class G(<T>) [0]\n"
-       "method T fill(<T>, <E>, T a, Fn g) throws E [1]\n"
-       "ctor G(<V>, Map m) [1]\n"
-       "method void sort(<T>, List list) [1]\n"},
+       "method T fill(<T>, <E>, T[] a, Fn<? extends T, E> g) throws E [1]\n"
+       "ctor G(<V>, Map<String, V> m) [1]\n"
+       "method void sort(<T>, List<T> list) [1]\n"},
       // Commas inside type arguments do not end a declarator; "<" and ">"
       // as operators do not hide one.
       {"class A {\n"
@@ -156,9 +156,9 @@ TEST(ModernGrammar, DeclarationsReachTheirChecks) {
        "field b [1]\n"
        "field c [1]\n"
        "field d [1]\n"
-       "method void m(String s, int xs) [1]\n"
-       "method void main(String args) [1]\n"
-       "method void arrays(int a, String s) [1]\n"},
+       "method void m(String s, int... xs) [1]\n"
+       "method void main(String... args) [1]\n"
+       "method void arrays(int[]... a, String @B ... s) [1]\n"},
       // @Override, in full or not, and a look-alike.
       {"class A {\n"
        "  @Override public String toString() { return \"\"; }\n"
@@ -199,11 +199,11 @@ TEST(ModernGrammar, DeclarationsReachTheirChecks) {
        "  static int count;\n  record Inner(int... xs) {}\n}\n"
        "record Empty() {}\n"
        "class C { record P(int x, int y) {} }\n",
-       "record Dep(<T>, Key key, String n) [0]\n"
-       "ctor Dep(Key key, String n) [1]\n"
-       "ctor Dep(Key key) [1]\n"
+       "record Dep(<T>, Key<T> key, String n) [0]\n"
+       "ctor Dep(Key<T> key, String n) [1]\n"
+       "ctor Dep(Key<T> key) [1]\n"
        "field count [1]\n"
-       "record Inner(int xs) [1]\n"
+       "record Inner(int... xs) [1]\n"
        "record Empty [0]\n"
        "class C [0]\n"
        "record P(int x, int y) [1]\n"},

@@ -135,6 +135,9 @@ def rewrites(case):
             return False  # the rewrite cannot write; a diff never writes
         if kind in ("args", "file") and (b"-checkonly" in body or b"-diff" in body):
             return False
+    args = case_args(case)
+    if args in ([b"--help"], [b"-help"], [b"--version"], [b"-version"]):
+        return False  # the help text or the version, no run over files
     return any(kind == "args" for kind, _, _ in case)
 
 

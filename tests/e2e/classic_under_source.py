@@ -41,13 +41,19 @@ DIFFERENCES = {
 }
 
 
+# The arguments of a case that asks for the help text or the version alone.
+ALONE_REQUEST = r"(?m)^=== args\n(--help|-help|--version|-version)\n(?==== |\Z)"
+
+
 def with_source(text, release):
     """The case file's text with -source RELEASE first in each case's
-    arguments; cases that name -source themselves are dropped."""
+    arguments; cases that name -source themselves are dropped, and so are
+    the requests for the help text or the version, which take no other
+    argument."""
     parts = re.split(r"(?m)^(?==== case )", text)
     out = []
     for part in parts:
-        if re.search(r"(?m)^-source$", part):
+        if re.search(r"(?m)^-source$", part) or re.search(ALONE_REQUEST, part):
             continue
         part, count = re.subn(r"(?m)^(=== args)\n", r"\1\n-source\n%s\n" % release, part, count=1)
         out.append(part)

@@ -19,6 +19,10 @@ copy of the case's inputs:
   - "-format checkstyle -checkonly": xmllint reads the document;
   - every finding of the three formats is where it says: the declaration's
     name at its line and column, or the tag's "@", or a comment's "/".
+  - the partial fingerprints of the SARIF results ("ferruleKeyHash/v1")
+    are the same, result for result, when three lines are put at the top
+    of every .java input (its findings then stand three lines lower), and
+    no two results of a file share one.
 With --corpus, the .java files below DIR (sorted) are checked the same way,
 named with "-f" in one run, in each layout. With --validator, every SARIF log is handed to that
 command (e.g. "npx sarif-multitool validate"), which must report no error.
@@ -316,6 +320,50 @@ def check_run(where, ferrule, make_inputs, sarif_logs, check_only):
             shutil.rmtree(root)
 
 
+def fingerprints(log_bytes):
+    """(uri, ruleId, message, fingerprint) of each result, in order."""
+    run_ = json.loads(log_bytes.decode("utf-8"))["runs"][0]
+    return [(r["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], r["ruleId"],
+             r["message"]["text"], r["partialFingerprints"]["ferruleKeyHash/v1"])
+            for r in run_["results"]]
+
+
+def check_fingerprints(where, ferrule, make_inputs):
+    """Skips a run with -changes, whose diff names lines."""
+    logs = []
+    for moved in (False, True):
+        root = tempfile.mkdtemp()
+        try:
+            args, originals = make_inputs(root)
+            if b"-changes" in args:
+                return
+            if moved:
+                for name in originals:
+                    if name.endswith(".java"):
+                        path = os.path.join(root, name)
+                        data = originals[name]
+                        bom = b"\xef\xbb\xbf" if data.startswith(b"\xef\xbb\xbf") else b""
+                        with open(path, "wb") as f:
+                            f.write(bom + b"\n// lines put above\n\n" + data[len(bom):])
+            logs.append(run(ferrule, args + [b"-checkonly", b"-format", b"sarif"], root))
+        finally:
+            shutil.rmtree(root)
+    if logs[0].returncode == 2 and not logs[0].stdout:
+        return  # an option error: no report at all
+    try:
+        before, after = fingerprints(logs[0].stdout), fingerprints(logs[1].stdout)
+    except (ValueError, KeyError) as e:
+        fail(where, "a SARIF result without its fingerprint: %r" % e)
+        return
+    if before != after:
+        fail(where, "the fingerprints change when lines are put above the findings")
+    seen = set()
+    for uri, _, _, fingerprint in before:
+        if (uri, fingerprint) in seen:
+            fail(where, "two results of %s share the fingerprint %s" % (uri, fingerprint))
+        seen.add((uri, fingerprint))
+
+
 def main():
     argv = sys.argv[1:]
     if len(argv) < 2:
@@ -343,6 +391,8 @@ def main():
             replayed += 1
             check_run("%s case %d" % (name, i + 1), ferrule,
                       lambda root, case=case: materialize(case, root), sarif_logs, False)
+            check_fingerprints("%s case %d" % (name, i + 1), ferrule,
+                               lambda root, case=case: materialize(case, root))
     if corpus:
         files = sorted(os.path.relpath(os.path.join(d, f), corpus)
                        for d, _, fs in os.walk(corpus) for f in fs if f.endswith(".java"))
@@ -357,6 +407,7 @@ def main():
             return args, originals
 
         check_run("corpus", ferrule, corpus_inputs, sarif_logs, False)
+        check_fingerprints("corpus", ferrule, corpus_inputs)
 
         def corpus_keep_inputs(root):
             args, originals = corpus_inputs(root)

@@ -12,7 +12,16 @@
 #     then makes right; its -scope protected passes package-private
 #     code, FERRULE_OPTIONS set empty does not; the index is checked,
 #     not the work tree; deletions and commits without .java files pass;
-#     a file that does not parse is refused.
+#     a file that does not parse is refused; only the staged changes
+#     count (a file of old findings takes a documented method and refuses
+#     an undocumented one, for it alone); a modern file fails without
+#     -source and is read with a .ferrule of -source 17, whose -baseline,
+#     a file of the work tree, takes out what it lists;
+#   - the shell step with a .ferrule (its options, not -scope protected);
+#   - the baseline recipe ("recipe: baseline"): written and committed,
+#     then its CI line fails on a new finding only;
+#   - the pull request recipe ("recipe: changes") in a clone: 0 without
+#     changes, 1 for a new class alone.
 #
 # usage: check_recipes.sh FERRULE SOURCE_DIR
 set -u
@@ -108,8 +117,28 @@ code=$?
 check
 [ "$code" -eq 4 ] || fail "shell step over a file that does not parse: exit $code, expected 4"
 
+# With .ferrule: its options, not -scope protected (which would be given
+# twice): a modern file is read, package-private code checked.
+new_repo "$work/r4" 'public record R(int x) {}
+'
+printf -- '-source 17\n' >"$work/r4/.ferrule"
+(cd "$work/r4" && sh "$work/shell-step.sh" >"$work/out" 2>"$work/err")
+code=$?
+check
+[ "$code" -eq 1 ] && grep -q '^+\* @param x FIX ME: param\.$' "$work/out" ||
+  fail "shell step with .ferrule: exit $code, $(cat "$work/out" "$work/err")"
+
 # --- the GitHub Actions job ------------------------------------------------
 recipe github-actions | sed -n 's/^ *run: \(ferrule .*\)$/\1/p' >"$work/runs"
+# The step that chooses the project options, run as the runner would, in
+# a tree without .ferrule.
+env_line=$(recipe github-actions | sed -n 's/^ *run: \(echo "FERRULE_PROJECT=.*\)$/\1/p')
+[ -n "$env_line" ] || fail "README: the job has no step that sets FERRULE_PROJECT"
+new_repo "$work/gha"
+(cd "$work/gha" && GITHUB_ENV=$work/github_env sh -c "$env_line")
+FERRULE_PROJECT=$(sed -n 's/^FERRULE_PROJECT=//p' "$work/github_env")
+export FERRULE_PROJECT
+[ "$FERRULE_PROJECT" = "-scope protected" ] || fail "job: FERRULE_PROJECT is '$FERRULE_PROJECT' without .ferrule"
 [ "$(wc -l <"$work/runs")" -ge 2 ] || fail "README: the job has fewer than two ferrule steps"
 while IFS= read -r line; do
   for tree in clean dirty; do
@@ -204,6 +233,119 @@ code=$?
 check
 [ "$code" -ne 0 ] && ! head_is "broken" || fail "hook: took a file that does not parse"
 grep -q 'Parse error' "$work/out" || fail "hook: no parse error shown: $(cat "$work/out")"
+
+# Only the staged changes count: a file full of old findings takes a
+# commit that adds a documented method, and refuses one that adds an
+# undocumented one, for that method only.
+(cd "$repo" && git rm -q --cached src/Broken.java && rm src/Broken.java)
+old_java='public class Old {
+	public int a;
+	public void b(int x) {}
+	/** C. */
+	public int c() { return 0; }
+}
+'
+printf '%s' "$old_java" >"$repo/src/Old.java"
+(cd "$repo" && git add src/Old.java && git commit -q --no-verify -m "old findings")
+printf '%s' "$old_java" | sed 's|^}$|	/**\
+	* D.\
+	*/\
+	public void d() {}\
+}|' >"$repo/src/Old.java"
+(cd "$repo" && git add src/Old.java)
+commit "a documented method in an old file"
+code=$?
+check
+[ "$code" -eq 0 ] && head_is "a documented method in an old file" ||
+  fail "hook: the old findings of a file refused a clean change: $(cat "$work/out")"
+printf '%s' "$old_java" | sed 's|^}$|	public void e(int y) {}\
+}|' >"$repo/src/Old.java"
+(cd "$repo" && git add src/Old.java)
+commit "an undocumented method in an old file"
+code=$?
+check
+[ "$code" -ne 0 ] && ! head_is "an undocumented method in an old file" ||
+  fail "hook: took an undocumented method"
+[ "$(grep -c '^+.*FIX ME' "$work/out")" -eq 2 ] && grep -q '^+	\* @param y FIX ME: param\.$' "$work/out" ||
+  fail "hook: the diff is not that of the new method alone: $(cat "$work/out")"
+(cd "$repo" && git apply --index .git/ferrule.diff) || fail "hook: git apply --index of the kept diff failed"
+commit "the new method documented"
+code=$?
+check
+[ "$code" -eq 0 ] && head_is "the new method documented" || fail "hook: refused after its diff was applied: $(cat "$work/out")"
+
+# A modern file fails without -source, with a hint; .ferrule's -source 17
+# reads it, and its -baseline (a file of the work tree) takes out what it
+# lists.
+modern_java='import java.util.List;
+
+/** M. */
+public record Modern(List<String> names) {
+	@Override
+	public String toString() { return "m"; }
+	public static <T> T first(List<T> list) { return list.get(0); }
+}
+'
+printf '%s' "$modern_java" >"$repo/src/Modern.java"
+(cd "$repo" && git add src/Modern.java)
+commit "modern, no .ferrule"
+code=$?
+check
+[ "$code" -ne 0 ] && grep -q 'needs -source (e.g. -source 17): put it in .ferrule' "$work/out" ||
+  fail "hook: a modern file without -source: exit $code, $(cat "$work/out")"
+printf -- '-source 17\n-scope protected\n-baseline base.txt\n' >"$repo/.ferrule"
+printf 'src/Modern.java\tModern#first(List)\tmissing-javadoc\t\n' >"$repo/base.txt"
+(cd "$repo" && git add .ferrule base.txt)
+commit "modern, with .ferrule"
+code=$?
+check
+[ "$code" -ne 0 ] && grep -q '^+\* @param names FIX ME: param\.$' "$work/out" &&
+  ! grep -q 'missing javadoc' "$work/out" ||
+  fail "hook: .ferrule's -source 17 and -baseline: exit $code, $(cat "$work/out")"
+(cd "$repo" && git apply --index .git/ferrule.diff) || fail "hook: git apply --index of the modern diff failed"
+commit "modern, documented"
+code=$?
+check
+[ "$code" -eq 0 ] && head_is "modern, documented" || fail "hook: refused the modern file after its diff: $(cat "$work/out")"
+
+# --- the baseline and the pull request's changes --------------------------
+recipe baseline >"$work/baseline.sh"
+[ "$(wc -l <"$work/baseline.sh")" -eq 6 ] || fail "README: the baseline recipe is not three commands and their comments"
+new_repo "$work/b1" "$dirty_java"
+(cd "$work/b1" && sh -e "$work/baseline.sh" >"$work/out" 2>&1)
+code=$?
+check
+[ "$code" -eq 0 ] && [ -z "$(cd "$work/b1" && git status --porcelain)" ] ||
+  fail "baseline recipe over old findings: exit $code, $(cat "$work/out")"
+ci_line=$(sed -n 4p "$work/baseline.sh")
+printf 'public class N {}\n' >"$work/b1/src/main/N.java"
+(cd "$work/b1" && sh -c "$ci_line" >"$work/out" 2>&1)
+code=$?
+check
+[ "$code" -eq 1 ] && grep -q '^N:$' "$work/out" && ! grep -q '^B:$' "$work/out" ||
+  fail "baseline recipe's CI line with a new finding: exit $code, $(cat "$work/out")"
+
+recipe changes >"$work/changes.sh"
+[ -s "$work/changes.sh" ] || fail "README: no changes recipe"
+new_repo "$work/upstream" "$dirty_java"
+git clone -q "$work/upstream" "$work/pr" || fail "git clone failed"
+(cd "$work/pr" && git checkout -q -b topic && sh "$work/changes.sh" >"$work/out" 2>&1)
+code=$?
+check
+[ "$code" -eq 0 ] || fail "changes recipe without changes: exit $code, $(cat "$work/out")"
+(cd "$work/pr" && printf 'public class P {}\n' >src/main/P.java && git add -A &&
+  git commit -q --no-verify -m p && sh "$work/changes.sh" >"$work/out" 2>&1)
+code=$?
+check
+[ "$code" -eq 1 ] && grep -q '^P:$' "$work/out" && ! grep -q '^B:$' "$work/out" ||
+  fail "changes recipe with a new class: exit $code, $(cat "$work/out")"
+# The same diff on standard input ("-changes -").
+(cd "$work/pr" && git diff -U0 origin/main... |
+  ferrule -scope protected -checkonly -failonfindings -changes - -dir src >"$work/out" 2>&1)
+code=$?
+check
+[ "$code" -eq 1 ] && grep -q '^P:$' "$work/out" && ! grep -q '^B:$' "$work/out" ||
+  fail "-changes - with the diff on standard input: exit $code, $(cat "$work/out")"
 
 echo "recipes: $checks runs checked, $failures failures"
 exit "$status"

@@ -23,15 +23,17 @@ if command -v man >/dev/null 2>&1; then
 fi
 
 # Every option name of the program has an entry of its own in the man
-# page (".TP", then ".B \-name" or ".BI \-name ...") and a row in the
-# README's table ("| `-name").
+# page (".TP", then ".B \-name" or ".BI \-name ..."), a row in the
+# README's table ("| `-name") and a line of ferrule --help ("  -name").
 options=$(sed -n 's/.*{"\(-[a-z]*\)".*/\1/p' "$src/src/options/program_options.h")
 [ -n "$options" ] || fail "no option names found in program_options.h"
 entries=$(awk 'tp && /^\.BI? \\-/ { sub(/^\.BI? \\/, ""); sub(/ .*/, ""); print }
                { tp = ($0 == ".TP") }' "$page")
+help=$("$build/ferrule" --help)
 for option in $options; do
   printf '%s\n' "$entries" | grep -qx -- "$option" || fail "the man page has no entry for $option"
   grep -q "^| \`$option" "$src/README.md" || fail "the README's options table lacks $option"
+  printf '%s\n' "$help" | grep -q -- "^  $option[ ,]" || fail "ferrule --help has no line for $option"
 done
 
 prefix=$(mktemp -d)

@@ -2,7 +2,9 @@
 # The progress line under a pseudo-terminal (script(1)): shown on standard
 # error when that is a terminal and standard output is not, erased before
 # each message and at the end; never when standard error is no terminal or
-# is where standard output goes. FERRULE_TEST_PROGRESS_NOW makes it appear
+# is where standard output goes. The summary lines at the end: on a
+# terminal only, the hint about -source only without it and with a file
+# that did not parse. FERRULE_TEST_PROGRESS_NOW makes it appear
 # at once instead of after a second.
 #
 # usage: run_checks.sh FERRULE
@@ -33,6 +35,14 @@ erase = b"\r\x1b[K"
 lines = re.findall(rb"\rferrule: (\d+) of 4 files, \d+ files/s\x1b\[K", raw)
 if not lines:
     sys.exit("FAILED: no progress line on the terminal: %r" % raw[:300])
+# At the end, on the terminal only: the summary of the run, and, as Bad.java
+# did not parse and -source was not given, the hint.
+summary = (rb"ferrule: 4 files, 4 findings, 0 rewritten, 1 failed in \d+\.\d\d s\r\n"
+           rb"ferrule: 1 files could not be read as Java 1\.4; for Java 5 or later use -source "
+           rb"\(for example -source 17\)\r\n$")
+if not re.search(summary, raw):
+    sys.exit("FAILED: no summary lines at the end of the terminal's text: %r" % raw[-300:])
+raw = re.sub(summary, b"", raw)
 # Without the progress lines and their erasures, the terminal saw exactly
 # the messages of a run without a terminal.
 rest = re.sub(rb"\rferrule: \d+ of 4 files, \d+ files/s\x1b\[K", b"", raw).replace(erase, b"")
@@ -47,7 +57,20 @@ for m in re.finditer(rb"\rferrule: \d+ of 4 files, \d+ files/s\x1b\[K", raw):
 if open(work + "/out.txt", "rb").read() != open(work + "/plain.txt", "rb").read():
     sys.exit("FAILED: standard output differs under the terminal")
 PYEOF
-grep -q 'ferrule: .* files' plain.err && { echo "FAILED: a progress line without a terminal"; failures=1; }
+grep -q 'ferrule: .* files' plain.err && { echo "FAILED: a progress or summary line without a terminal"; failures=1; }
+# With -source given, the summary alone; with both streams on the
+# terminal, the summary too, after the report.
+script -qec "$ferrule -source 1.4 $args > out.txt" given > /dev/null 2>&1
+grep -q 'ferrule: 4 files, 4 findings, 0 rewritten, 1 failed in ' given &&
+  ! grep -q 'could not be read' given ||
+  { echo "FAILED: with -source 1.4: $(cat given)"; failures=1; }
+script -qec "$ferrule -j 4 $args > out.txt" jobs > /dev/null 2>&1
+grep -q 'ferrule: 4 files, 4 findings, 0 rewritten, 1 failed in ' jobs &&
+  grep -q 'ferrule: 1 files could not be read as Java 1.4;' jobs ||
+  { echo "FAILED: the summary under -j 4: $(cat jobs)"; failures=1; }
+script -qec "$ferrule -f A1.java -f A2.java" rewrite > /dev/null 2>&1
+grep -q 'ferrule: 2 files, 2 findings, 2 rewritten, 0 failed in ' rewrite ||
+  { echo "FAILED: the summary of a rewrite: $(cat rewrite)"; failures=1; }
 # Both streams on the terminal: no progress line.
 FERRULE_TEST_PROGRESS_NOW=1 script -qec "$ferrule $args" both > /dev/null 2>&1
 grep -q 'of 4 files' both && { echo "FAILED: a progress line where the report goes too"; failures=1; }
