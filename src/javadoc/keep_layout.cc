@@ -77,6 +77,15 @@ uint32_t blanks_end(std::string_view f, uint32_t ls, uint32_t limit) {
   return p;
 }
 
+// Appends one line's text. Right after a star (a prefix such as "*" or
+// "/**") a "/" would close the comment: a blank goes between, which the
+// comment's reader drops again.
+void append_line_text(std::string_view text, std::string* out) {
+  if (!text.empty() && text.front() == '/' && !out->empty() && out->back() == '*')
+    out->push_back(' ');
+  out->append(text);
+}
+
 // Appends `text`, its line feeds written as `le` followed by `prefix`.
 void append_text(std::string_view text, std::string_view le, std::string_view prefix,
                  std::string* out) {
@@ -84,10 +93,10 @@ void append_text(std::string_view text, std::string_view le, std::string_view pr
   for (;;) {
     const size_t feed = text.find('\n', start);
     if (feed == std::string_view::npos) {
-      out->append(text.substr(start));
+      append_line_text(text.substr(start), out);
       return;
     }
-    out->append(text.substr(start, feed - start));
+    append_line_text(text.substr(start, feed - start), out);
     out->append(le);
     out->append(prefix);
     start = feed + 1;

@@ -121,6 +121,11 @@ TEST(KeepLayout, PlacesEachAddedTagWhereItBelongs) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(edited(c.file, c.plans, c.added), c.expected) << c.what;
+
+  // A style whose prefix ends in a star: a text line beginning with "/"
+  // gets a blank in front, or the star and it would close the comment.
+  EXPECT_EQ(edited("/**  / */\n", "", {return_r}, comment_style_t{"*", "*/"}),
+            "/**\n* /\n*@return R\n*/\n");
 }
 
 TEST(KeepLayout, DropsTagsThatNameNothing) {
