@@ -119,17 +119,19 @@ def loaded(data):
     return re.sub(rb"\r+(?!\n)", lambda m: b"\n" * len(m.group(0)), data)
 
 
-_lines_of = {}
+# The text last split into lines, and its lines. The text itself is kept
+# and compared by identity: an id() alone may be reused by another text of
+# the same length once the first is freed.
+_lines_of = [None, None]
 
 
 def byte_at(data, line, column):
     """The rest of the text from 1-based line and byte column, carriage
     returns not counted."""
-    key = (id(data), len(data))
-    if key not in _lines_of:
-        _lines_of.clear()
-        _lines_of[key] = loaded(data).split(b"\n")
-    lines = _lines_of[key]
+    if _lines_of[0] is not data:
+        _lines_of[0] = data
+        _lines_of[1] = loaded(data).split(b"\n")
+    lines = _lines_of[1]
     if line < 1 or line > len(lines):
         return None
     text = lines[line - 1].replace(b"\r", b"")
