@@ -23,19 +23,6 @@ namespace {
 // What an annotation asks of the checks.
 enum class suppression_t : uint8_t { none = 0, missing = 1, all = 2 };
 
-bool is_type(declaration_kind_t kind) {
-  switch (kind) {
-    case declaration_kind_t::class_type:
-    case declaration_kind_t::interface_type:
-    case declaration_kind_t::enum_type:
-    case declaration_kind_t::record_type:
-    case declaration_kind_t::annotation_type:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The visibility that a declaration of `kind` with `modifiers` has in the
 // type `parent` (null at the top level).
 visibility_t own_visibility(modifier_set_t modifiers, declaration_kind_t kind,

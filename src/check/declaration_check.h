@@ -51,6 +51,21 @@ enum class declaration_kind_t : uint8_t {
   enum_constant,  // checked like a field
 };
 
+// Whether `kind` declares a type (class, interface, enum, record or
+// annotation type).
+constexpr bool is_type(declaration_kind_t kind) {
+  switch (kind) {
+    case declaration_kind_t::class_type:
+    case declaration_kind_t::interface_type:
+    case declaration_kind_t::enum_type:
+    case declaration_kind_t::record_type:
+    case declaration_kind_t::annotation_type:
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct parameter_t {
   std::string_view type;  // as written, up to the name: "int[]", "List<T>", "String..."
   std::string_view name;  // without array brackets; a type parameter as "<T>"

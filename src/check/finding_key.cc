@@ -10,19 +10,6 @@
 
 namespace {
 
-bool is_type(declaration_kind_t kind) {
-  switch (kind) {
-    case declaration_kind_t::class_type:
-    case declaration_kind_t::interface_type:
-    case declaration_kind_t::enum_type:
-    case declaration_kind_t::record_type:
-    case declaration_kind_t::annotation_type:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Appends `type` as written, without generics ("<...>", nested), type
 // annotations ("@Name" and its parenthesised arguments) and white space.
 void append_plain_type(std::string_view type, std::string* out) {

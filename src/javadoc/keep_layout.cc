@@ -213,15 +213,23 @@ class comment_writer_t {
         ++block;
       if (block > 0 && plans_[block].drop)
         continue;
-      const uint32_t feed = std::min(feed_at_or_after(f_, ls), site_.end + 1);
-      uint32_t p = slashes(ls) + 3;
-      const uint32_t after = p;
-      while (p < feed && (f_[p] == ' ' || f_[p] == '\t' || f_[p] == '\f'))
-        ++p;
-      if (p < feed && !(p + 1 == feed && f_[p] == '\r') && p - after < common)
-        common = p - after;
+      common = std::min(common, indentation_of(ls));
     }
     return common != UINT32_MAX && common != common_;
+  }
+
+  // Markdown: the white space after the "///" of the line at `ls` (the
+  // first line's start when it is that line), or UINT32_MAX when the line
+  // has no content.
+  uint32_t indentation_of(uint32_t ls) const {
+    const uint32_t feed = std::min(feed_at_or_after(f_, ls), site_.end + 1);
+    uint32_t p = slashes(ls) + 3;
+    const uint32_t after = p;
+    while (p < feed && (f_[p] == ' ' || f_[p] == '\t' || f_[p] == '\f'))
+      ++p;
+    if (p < feed && !(p + 1 == feed && f_[p] == '\r'))
+      return p - after;
+    return UINT32_MAX;
   }
 
   void write(std::span<const new_tag_t> added, std::vector<byte_edit_t>* out) {
@@ -380,15 +388,8 @@ class comment_writer_t {
     if (default_le_.empty())
       default_le_ = "\n";
     common_ = UINT32_MAX;
-    for (uint32_t line = ls; line <= site_.end; line = feed_at_or_after(f_, line) + 1) {
-      const uint32_t feed = std::min(feed_at_or_after(f_, line), site_.end + 1);
-      uint32_t p = slashes(line) + 3;
-      const uint32_t after = p;
-      while (p < feed && (f_[p] == ' ' || f_[p] == '\t' || f_[p] == '\f'))
-        ++p;
-      if (p < feed && !(p + 1 == feed && f_[p] == '\r') && p - after < common_)
-        common_ = p - after;
-    }
+    for (uint32_t line = ls; line <= site_.end; line = feed_at_or_after(f_, line) + 1)
+      common_ = std::min(common_, indentation_of(line));
     any_content_ = common_ != UINT32_MAX;
     if (!any_content_)
       common_ = 0;
