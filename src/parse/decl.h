@@ -1,16 +1,22 @@
 #ifndef FERRULE_PARSE_DECL_H_
 #define FERRULE_PARSE_DECL_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <memory>
 #include <span>
-#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "check/declaration_check.h"
+
 // Declaration records: the values on the parser's stack and what the checks
 // receive. No record owns another; every record belongs to the arena of
-// the file's pass that made it, which deletes them all at the end.
+// the file's pass that made it, which deletes them all at the end. Names
+// are views: into the loaded text, which outlives the records, where the
+// text spells the name as it is, else into text the arena keeps.
 class decl_arena_t;
 
 class decl_t {
@@ -29,9 +35,12 @@ class decl_t {
 
   const decl_arena_t* arena_ = nullptr;  // the arena that made it
   mutable uint32_t mark_ = 0;            // the arena's sweep that last reached it
+  uint32_t size_ = 0;                    // bytes of its block in the arena
 };
 
-// The records of one file's pass, in order of making.
+// The records of one file's pass, in order of making. Their memory comes
+// in blocks of 64 KiB; a deleted record's room goes to the next record of
+// the same size, so that a long file does not grow the arena.
 class decl_arena_t {
  public:
   decl_arena_t() = default;
@@ -42,15 +51,33 @@ class decl_arena_t {
   // A new record of type T, owned by the arena.
   template <typename T, typename... Args>
   T* make(Args&&... args) {
-    auto record = std::make_unique<T>(std::forward<Args>(args)...);
-    T* made = record.get();
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    constexpr uint32_t size = room_of(sizeof(T));
+    void* room = take(size);
+    T* made;
+    try {
+      made = new (room) T(std::forward<Args>(args)...);
+    } catch (...) {
+      give_back(room, size);
+      throw;
+    }
     made->arena_ = this;
-    records_.push_back(std::move(record));
+    made->size_ = size;
+    records_.push_back(made);
     return made;
   }
 
+  // Deletes `record` at once when it is the last one made (a value the
+  // parser took apart); else it waits for the next sweep.
+  void release(decl_t* record);
+
+  // A copy of `text` that lives until free_all_decls.
+  std::string_view keep(std::string_view text);
+  // The concatenation of the parts, kept the same way.
+  std::string_view keep(std::string_view a, std::string_view b, std::string_view c = {});
+
   // Deletes every record in order of making and empties the arena (its
-  // capacity stays).
+  // blocks stay for the next file, the kept texts do not).
   void free_all_decls();
 
   // Deletes every record that cannot be reached from `roots` (through the
@@ -64,28 +91,47 @@ class decl_arena_t {
   bool empty() const { return records_.empty(); }
 
  private:
+  static constexpr uint32_t room_of(size_t size) {
+    constexpr size_t align = alignof(std::max_align_t);
+    return static_cast<uint32_t>((size + align - 1) / align * align);
+  }
+  // Room for a record of `size` bytes (a multiple of the alignment).
+  void* take(uint32_t size);
+  void give_back(void* room, uint32_t size);
+  void destroy(decl_t* record);
   // Marks `record` and what it refers to with the current sweep, if it
   // is one of the arena's records.
   static void reach(const decl_t* record, void* arena);
 
-  std::vector<std::unique_ptr<decl_t>> records_;
+  static constexpr size_t block_size = size_t{64} << 10;
+  static constexpr size_t size_classes = 16;  // up to 16 x the alignment
+  struct free_room_t {
+    free_room_t* next;
+  };
+
+  std::vector<decl_t*> records_;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  size_t block_used_ = block_size;   // of the last block
+  free_room_t* free_[size_classes] = {};
+  std::vector<std::unique_ptr<char[]>> texts_;  // kept texts, one block per call or run
+  char* text_next_ = nullptr;        // the free room of the last text block
+  size_t text_left_ = 0;
   uint32_t sweep_ = 0;  // the number of the last keep_reachable
 };
 
 // An identifier or a dotted name, with the place of its first identifier.
 class name_t : public decl_t {
  public:
-  explicit name_t(std::string text, uint32_t offset = 0, uint32_t line = 0)
-      : text_(std::move(text)), offset_(offset), line_(line) {}
+  explicit name_t(std::string_view text, uint32_t offset = 0, uint32_t line = 0)
+      : text_(text), offset_(offset), line_(line) {}
   void each_child(visitor_t, void*) const override {}
-  const std::string& text() const { return text_; }
-  void append(const std::string& text) { text_ += text; }
-  void append(const name_t& other) { text_ += other.text_; }
+  std::string_view text() const { return text_; }
+  void set_text(std::string_view text) { text_ = text; }
   uint32_t offset() const { return offset_; }  // byte offset in the loaded text
   uint32_t line() const { return line_; }      // from 1; 0 when unknown
 
  private:
-  std::string text_;  // identifiers joined by "."; never with brackets
+  std::string_view text_;  // identifiers joined by "."; never with brackets
   uint32_t offset_;
   uint32_t line_;
 };
@@ -107,36 +153,19 @@ class name_list_t : public decl_t {
   std::vector<name_t*> items_;  // in source order, not owned
 };
 
-// One formal parameter.
-class param_t : public decl_t {
- public:
-  param_t(name_t* type, name_t* name) : type_(type), name_(name) {}
-  void each_child(visitor_t visit, void* context) const override {
-    visit(type_, context);
-    visit(name_, context);
-  }
-  name_t* type() const { return type_; }
-  name_t* name() const { return name_; }
-
- private:
-  name_t* type_;
-  name_t* name_;
-};
-
-// The parameters of one method or constructor; empty when it has none.
+// The parameters of one method, constructor or record, as the checks
+// read them (the type as written up to the name, and the name); empty
+// when it has none. The views outlive the list (see name_t).
 class param_list_t : public decl_t {
  public:
-  void each_child(visitor_t visit, void* context) const override {
-    for (const param_t* item : items_)
-      visit(item, context);
-  }
-  void add(param_t* item) { items_.push_back(item); }
+  void each_child(visitor_t, void*) const override {}
+  void add(parameter_t item) { items_.push_back(item); }
   size_t size() const { return items_.size(); }
-  param_t* at(size_t i) const { return items_[i]; }
-  const std::vector<param_t*>& items() const { return items_; }
+  const parameter_t& at(size_t i) const { return items_[i]; }
+  const std::vector<parameter_t>& items() const { return items_; }
 
  private:
-  std::vector<param_t*> items_;  // in source order, not owned
+  std::vector<parameter_t> items_;  // in source order
 };
 
 class method_t : public decl_t {

@@ -40,16 +40,46 @@ TEST(DeclArena, FreeAllDeletesEveryRecordInOrderOfMaking) {
 TEST(DeclArena, RecordsReferToEachOtherWithoutOwning) {
   decl_arena_t arena;
   auto* params = arena.make<param_list_t>();
-  params->add(arena.make<param_t>(arena.make<name_t>("int"), arena.make<name_t>("count")));
+  params->add({"int", "count"});
   auto* method = arena.make<method_t>(arena.make<name_t>("void"), arena.make<name_t>("run"), params);
   EXPECT_EQ(method->throws_list(), nullptr);
-  EXPECT_EQ(method->params()->at(0)->name()->text(), "count");
+  EXPECT_EQ(method->params()->at(0).name, "count");
   auto* name = arena.make<name_t>("java", 40u, 3u);
-  name->append(".");
-  name->append(*arena.make<name_t>("io", 45u, 3u));
-  EXPECT_EQ(name->text(), "java.io");
-  EXPECT_EQ(name->offset(), 40u);  // the place of the first identifier
-  EXPECT_EQ(arena.size(), 9u);
+  EXPECT_EQ(name->offset(), 40u);
+  EXPECT_EQ(name->line(), 3u);
+  EXPECT_EQ(arena.size(), 5u);
+}
+
+TEST(DeclArena, KeptTextsLiveUntilTheArenaIsEmptied) {
+  decl_arena_t arena;
+  std::string source = "java";
+  const std::string_view joined = arena.keep(source, ".", "io");
+  // Long enough for a block of its own, between two short ones.
+  const std::string long_text(5000, 'x');
+  const std::string_view kept_long = arena.keep(long_text);
+  const std::string_view kept_short = arena.keep("util");
+  source = "gone";
+  EXPECT_EQ(joined, "java.io");
+  EXPECT_EQ(kept_long, long_text);
+  EXPECT_EQ(kept_short, "util");
+  EXPECT_TRUE(arena.keep("", "").empty());
+}
+
+TEST(DeclArena, ReleaseDeletesOnlyTheLastRecordAndReusesItsRoom) {
+  std::vector<int> deleted;
+  decl_arena_t arena;
+  auto* first = arena.make<noted_t>(&deleted, 1);
+  auto* second = arena.make<noted_t>(&deleted, 2);
+  arena.release(first);  // not the last: waits for a sweep
+  EXPECT_TRUE(deleted.empty());
+  arena.release(second);
+  EXPECT_EQ(deleted, (std::vector<int>{2}));
+  EXPECT_EQ(arena.size(), 1u);
+  // The room of a deleted record goes to the next one of its size.
+  auto* third = arena.make<noted_t>(&deleted, 3);
+  EXPECT_EQ(static_cast<void*>(third), static_cast<void*>(second));
+  arena.release(nullptr);
+  EXPECT_EQ(arena.size(), 2u);
 }
 
 TEST(DeclArena, KeepReachableDeletesWhatNoRootReaches) {
@@ -57,8 +87,7 @@ TEST(DeclArena, KeepReachableDeletesWhatNoRootReaches) {
   // A method with its parts and a throws list, a lone field name, and a
   // method that no root names; a record of another arena is no root here.
   auto* params = arena.make<param_list_t>();
-  auto* count = arena.make<name_t>("count");
-  params->add(arena.make<param_t>(arena.make<name_t>("int"), count));
+  params->add({"int", "count"});
   auto* method = arena.make<method_t>(arena.make<name_t>("void"), arena.make<name_t>("run"), params);
   auto* throws_list = arena.make<name_list_t>();
   throws_list->add(arena.make<name_t>("E"));
@@ -66,14 +95,14 @@ TEST(DeclArena, KeepReachableDeletesWhatNoRootReaches) {
   auto* field = arena.make<name_t>("x");
   arena.make<method_t>(arena.make<name_t>("int"), arena.make<name_t>("gone"),
                        arena.make<param_list_t>());
-  ASSERT_EQ(arena.size(), 14u);
+  ASSERT_EQ(arena.size(), 11u);
   decl_arena_t other;
   decl_t* const roots[] = {method, nullptr, other.make<name_t>("elsewhere"), method, field};
   arena.keep_reachable(roots);
-  // The method, its two names, the list, the parameter with its two names,
-  // the throws list and its name; the field name.
-  EXPECT_EQ(arena.size(), 10u);
-  EXPECT_EQ(method->params()->at(0)->name()->text(), "count");
+  // The method, its two names, the list, the throws list and its name; the
+  // field name.
+  EXPECT_EQ(arena.size(), 7u);
+  EXPECT_EQ(method->params()->at(0).name, "count");
   EXPECT_EQ(method->throws_list()->at(0)->text(), "E");
   decl_t* const field_root[] = {field};
   arena.keep_reachable(field_root);

@@ -36,24 +36,34 @@ java_parser_t::java_parser_t(lex_t* reader, const check_settings_t& settings,
 java_parser_t::~java_parser_t() = default;
 
 int java_parser_t::next_token(decl_t** value) {
+  // A token without a record of its own holds none, so that no stack entry
+  // names a record an action took apart.
+  *value = nullptr;
   int code = scanner.next_token();
   if (code == scan_end)
     return tok_eof;
   if (code < 0)
     return -2;  // the scanner has written its message
   set_position(scanner.file_name().c_str(), scanner.line());
-  if (code == tok_ident)
-    *value = decls.make<name_t>(scanner.word(), scanner.word_offset(), scanner.word_line());
+  if (code == tok_ident) {
+    // A view of the loaded text where it spells the word as it is.
+    const std::string_view text = scanner.text();
+    const std::string& word = scanner.word();
+    const uint32_t offset = scanner.word_offset();
+    const std::string_view name =
+        offset <= text.size() && text.size() - offset >= word.size() &&
+                text.compare(offset, word.size(), word) == 0
+            ? text.substr(offset, word.size())
+            : decls.keep(word);
+    *value = decls.make<name_t>(name, offset, scanner.word_line());
+  }
   if (code == tok_type_params) {
     // The names, each followed by a blank, become "<T>" names.
     auto* names = decls.make<name_list_t>();
-    const std::string& text = scanner.type_params();
+    const std::string_view text = scanner.type_params();
     for (size_t from = 0; from < text.size();) {
       const size_t end = text.find(' ', from);
-      std::string name(1, '<');
-      name.append(text, from, end - from);
-      name.push_back('>');
-      names->add(decls.make<name_t>(std::move(name)));
+      names->add(decls.make<name_t>(decls.keep("<", text.substr(from, end - from), ">")));
       from = end + 1;
     }
     *value = names;
@@ -99,13 +109,13 @@ source_position_t java_parser_t::position_of(uint32_t offset, uint32_t line) {
   return {line, columns_.column_of(scanner.text(), offset, line)};
 }
 
-std::string_view java_parser_t::written_type(const param_t* param) const {
+std::string_view java_parser_t::written_type(const name_t* type, const name_t* name) const {
   // From the type's first word to the parameter's name, as the text has
   // it: array brackets, "..." and type arguments included.
-  const uint32_t from = param->type()->offset();
-  const uint32_t to = param->name()->offset();
+  const uint32_t from = type->offset();
+  const uint32_t to = name->offset();
   if (to <= from || to > scanner.text().size())
-    return param->type()->text();
+    return type->text();
   std::string_view text = scanner.text().substr(from, to - from);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' ||
                            text.back() == '\r' || text.back() == '\f'))
@@ -133,12 +143,11 @@ declaration_t java_parser_t::type_decl(const name_t* name, declaration_kind_t ki
   add_type_params(type_params);
   pending_components_.clear();
   if (components != nullptr) {
-    for (const param_t* p : components->items()) {
+    for (const parameter_t& p : components->items()) {
       // Its type as written, also for a compact constructor's key.
-      const std::string_view type = written_type(p);
-      check_params_.push_back({type, p->name()->text()});
-      pending_components_.emplace_back(type);
-      pending_components_.push_back(p->name()->text());
+      check_params_.push_back(p);
+      pending_components_.emplace_back(p.type);
+      pending_components_.emplace_back(p.name);
     }
   }
   d.params = check_params_;
@@ -170,16 +179,19 @@ declaration_t java_parser_t::field_decl(const name_list_t* names) {
 
 void java_parser_t::describe_routine(const param_list_t* params, const name_list_t* throws_list,
                                      declaration_t* d) {
-  check_params_.clear();
-  add_type_params(pending_type_params);
-  for (const param_t* p : params->items())
-    check_params_.push_back({written_type(p), p->name()->text()});
+  if (pending_type_params == nullptr) {
+    d->params = params->items();  // the list outlives the check
+  } else {
+    check_params_.clear();
+    add_type_params(pending_type_params);
+    check_params_.insert(check_params_.end(), params->items().begin(), params->items().end());
+    d->params = check_params_;
+  }
   check_throws_.clear();
   if (throws_list != nullptr) {
     for (const name_t* n : throws_list->items())
       check_throws_.push_back(n->text());
   }
-  d->params = check_params_;
   d->has_throws = throws_list != nullptr;
   d->throws = check_throws_;
 }
@@ -428,9 +440,22 @@ decl_t* on_simple_name(rule_parser_t* parser, uint32_t base) {
 
 // nt_name -> nt_name tok_dot tok_ident
 decl_t* on_qualified_name(rule_parser_t* parser, uint32_t base) {
+  java_parser_t* p = java(parser);
   name_t* name = item<name_t>(parser, base, 0);
-  name->append(".");
-  name->append(*item<name_t>(parser, base, 2));
+  name_t* last = item<name_t>(parser, base, 2);
+  const std::string_view text = p->scanner.text();
+  const std::string_view a = name->text();
+  const std::string_view b = last->text();
+  const auto in_text = [&](std::string_view part) {
+    return part.data() >= text.data() && part.data() + part.size() <= text.data() + text.size();
+  };
+  // Written without a blank or comment around the dot, the dotted name is
+  // a view of the text too.
+  if (in_text(a) && in_text(b) && a.data() + a.size() + 1 == b.data() && a.data()[a.size()] == '.')
+    name->set_text({a.data(), a.size() + 1 + b.size()});
+  else
+    name->set_text(p->decls.keep(a, ".", b));
+  p->decls.release(last);
   return name;
 }
 
@@ -466,19 +491,25 @@ decl_t* on_field_decl(rule_parser_t* parser, uint32_t base) {
 // nt_param_list -> tok_lparen nt_name tok_ident
 decl_t* on_first_param(rule_parser_t* parser, uint32_t base) {
   decl_arena_t& decls = java(parser)->decls;
-  auto* params = decls.make<param_list_t>();
+  name_t* type = item<name_t>(parser, base, 1);
   name_t* name = item<name_t>(parser, base, 2);
+  auto* params = decls.make<param_list_t>();
   if (!is_receiver(parser, name))
-    params->add(decls.make<param_t>(item<name_t>(parser, base, 1), name));
+    params->add({java(parser)->written_type(type, name), name->text()});
   return params;
 }
 
 // nt_param_list -> nt_param_list tok_comma nt_name tok_ident
 decl_t* on_next_param(rule_parser_t* parser, uint32_t base) {
+  java_parser_t* p = java(parser);
   param_list_t* params = item<param_list_t>(parser, base, 0);
+  name_t* type = item<name_t>(parser, base, 2);
   name_t* name = item<name_t>(parser, base, 3);
   if (!is_receiver(parser, name))
-    params->add(java(parser)->decls.make<param_t>(item<name_t>(parser, base, 2), name));
+    params->add({p->written_type(type, name), name->text()});
+  // Taken apart: their texts live on in the list.
+  p->decls.release(name);
+  p->decls.release(type);
   return params;
 }
 

@@ -93,6 +93,10 @@ class java_parser_t : public rule_parser_t {
   // report makes no fixes): the checks then write none.
   bool edits_read = true;
 
+  // A parameter's type as the text writes it, up to its name; the type
+  // record's text when the offsets do not span it.
+  std::string_view written_type(const name_t* type, const name_t* name) const;
+
  private:
   declaration_t type_decl(const name_t* name, declaration_kind_t kind,
                           const name_list_t* type_params, const param_list_t* components);
@@ -100,9 +104,6 @@ class java_parser_t : public rule_parser_t {
   // Appends the "<T>" entries of `type_params` (may be null) to
   // check_params_.
   void add_type_params(const name_list_t* type_params);
-  // The parameter's type as the text writes it, up to its name; its
-  // record's text when the offsets do not span it.
-  std::string_view written_type(const param_t* param) const;
   declaration_t field_decl(const name_list_t* names);
   declaration_t method_decl(const method_t* method);
   declaration_t ctor_decl(const constructor_t* ctor);

@@ -364,7 +364,9 @@ TEST(JavaParser, RecordsOfCheckedDeclarationsDoNotPileUp) {
   parse_run_t run;
   parse_text("package a.b.c;", &run);
   EXPECT_EQ(run.result, 0);
-  EXPECT_EQ(run.records_made, 3u);  // nothing checked: every name stays
+  // Nothing checked, yet the parts of the dotted name were taken apart:
+  // one record is left.
+  EXPECT_EQ(run.records_made, 1u);
   std::string many = "class A {\n";
   for (int i = 0; i < 500; ++i)
     many += "  int f" + std::to_string(i) + "(String s, int n) throws E { return n; }\n  int x" +

@@ -117,11 +117,11 @@ fi
 # --- memory runs out in the middle of a file -----------------------------
 if [ $memory_case = yes ]; then
   d=$work/memory && mkdir -p "$d" && cd "$d" || exit 1
-  # One method of 800,000 parameters: 11 MB of text whose records need far
-  # more than the limit.
+  # One method of 3,000,000 parameters: 45 MB of text whose list of
+  # parameters alone needs more than the limit leaves.
   python3 -c '
 import sys
-params = ", ".join("int a%d" % i for i in range(800000))
+params = ", ".join("int a%d" % i for i in range(3000000))
 sys.stdout.write("class Big {\n\tvoid m(" + params + ") {}\n}\n")' > Big.java
   printf '%s' "$source_text" > A.java
   cp Big.java Big.orig
