@@ -23,7 +23,7 @@ std::string write_back(javadoc_t* doc, int indent) {
   param_write_map params;
   int32_t position = 0;
   for (const javadoc_named_tag_t& t : doc->param_tags())
-    params.emplace(position++, t);
+    params.push_back(param_entry(position++, t));
   std::string out;
   doc->generate(indent, &out, params, doc->return_tag(), doc->throws_tags(), /*is_new=*/false);
   return out;

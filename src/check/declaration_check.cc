@@ -314,20 +314,32 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
   });
 }
 
+// What the findings of one check view besides the declaration, the loaded
+// text and the settings: the parsed comment, its problems and the path.
+struct check_texts_t {
+  explicit check_texts_t(std::string* path_storage) : path(path_storage) {}
+  std::string* path;      // the declaration's path, once it is known
+  bool has_path = false;
+  javadoc_t doc;
+  std::vector<javadoc_problem_t> problems;
+};
+
 // Gives the findings from `first` on their path, when keys are asked for,
 // and takes out those the context's filter does not report. True when it
 // took one out.
 bool select_findings(const check_context_t& context, const declaration_t& decl,
-                     finding_list_t* findings, size_t first) {
+                     check_texts_t* texts, finding_list_t* findings, size_t first) {
   if (findings->size() == first)
     return false;
   if ((context.filter == nullptr || !context.filter->reads_findings()) &&
       !context.settings->finding_paths)
     return false;
-  std::string local;
-  std::string& path = context.scratch_path != nullptr ? *context.scratch_path : local;
-  path.clear();
-  append_declaration_path(decl, &path);
+  std::string& path = *texts->path;
+  if (!texts->has_path) {
+    path.clear();
+    append_declaration_path(decl, &path);
+    texts->has_path = true;
+  }
   size_t kept = first;
   for (size_t i = first; i < findings->size(); ++i) {
     finding_t& f = (*findings)[i];
@@ -347,10 +359,10 @@ bool select_findings(const check_context_t& context, const declaration_t& decl,
 // stopped early. Adds the comment's own problems and the comparisons'
 // findings to *findings.
 pending_edit_t rewrite_comment(const check_context_t& context, const declaration_t& decl,
-                               finding_list_t* findings) {
+                               check_texts_t* texts, finding_list_t* findings) {
   const check_settings_t& settings = *context.settings;
-  javadoc_t doc;
-  std::vector<javadoc_problem_t> problems;
+  javadoc_t& doc = texts->doc;
+  std::vector<javadoc_problem_t>& problems = texts->problems;
   const javadoc_tags_t tags =
       settings.modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
   if (context.comment_markdown)
@@ -392,14 +404,15 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
     // Compared with nothing: handed on as parsed, the parameter tags
     // numbered in key order, so that the rewrite keeps them.
     int32_t position = 0;
+    params.reserve(doc.param_tags().size());
     for (const javadoc_named_tag_t& tag : doc.param_tags())
-      params.insert_or_assign(position++, tag);
+      params.push_back(param_entry(position++, tag));
     throws = doc.throws_tags();
     return_entry = doc.return_tag();
   }
   for (size_t i = declaration_level; i < findings->size(); ++i)
     (*findings)[i].position = decl.name_position;
-  const bool took = select_findings(context, decl, findings, 0);
+  const bool took = select_findings(context, decl, texts, findings, 0);
   pending_edit_t pending;
   // A comment that the model does not hold whole stays as written; so does,
   // in the fixed layout, one with a finding the filter took out.
@@ -603,6 +616,9 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
   finding_list_t local;
   finding_list_t& findings = context.scratch_findings != nullptr ? *context.scratch_findings : local;
   findings.clear();
+  // What the findings' texts view lives here until they are handed on.
+  std::string local_path;
+  check_texts_t texts(context.scratch_path != nullptr ? context.scratch_path : &local_path);
   pending_edit_t pending;
   source_position_t comment_or_name = decl.name_position;
   const bool misplaced =
@@ -614,7 +630,7 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
       f.kind = finding_kind_t::comment_misplaced;
       f.position = context.comment_position;
     }
-    pending = rewrite_comment(context, decl, &findings);
+    pending = rewrite_comment(context, decl, &texts, &findings);
     comment_or_name = context.comment_position;
   } else if (decl.inherits_doc ||
              is_disabled(*context.settings, finding_kind_t::missing_javadoc)) {
@@ -625,7 +641,7 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
     finding_t& f = findings.emplace_back();
     f.kind = finding_kind_t::missing_javadoc;
     f.position = decl.name_position;
-    if (select_findings(context, decl, &findings, 0))
+    if (select_findings(context, decl, &texts, &findings, 0))
       return;  // taken out: nothing to report or insert
     pending = new_comment(context, decl);
   }
@@ -650,7 +666,7 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
       f.detail = settings.fixme_text;
       f.count = count;
       f.position = comment_or_name;
-      select_findings(context, decl, &findings, findings.size() - 1);
+      select_findings(context, decl, &texts, &findings, findings.size() - 1);
     }
   }
   for (finding_t& f : findings)

@@ -39,7 +39,7 @@ struct recording_findings_t : finding_sink_t {
     for (const finding_t& f : findings) {
       EXPECT_EQ(f.declaration, declaration);
       lines.push_back(std::string(declaration) + "|" + std::string(finding_id(f.kind)) + "|" +
-                      f.detail + "|" + at(f.position));
+                      std::string(f.detail) + "|" + at(f.position));
     }
     if (edit == nullptr) {
       lines.push_back("--");

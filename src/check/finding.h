@@ -31,17 +31,20 @@ constexpr int finding_kind_count = 13;
 // The stable identifier of a kind, e.g. "param-not-documented".
 std::string_view finding_id(finding_kind_t kind);
 
-// One finding about one declaration.
+// One finding about one declaration. Its texts are views: of the loaded
+// text, the declaration, its parsed comment or the settings, valid while
+// the finding sink has the finding in hand (a sink that keeps findings
+// copies their texts).
 struct finding_t {
   finding_kind_t kind = finding_kind_t::missing_javadoc;
-  std::string declaration;      // the declaration's name; a field's names joined by ", "
-  std::string tag;              // the tag's name, for tag findings
-  std::string detail;           // the parameter, exception or key; the search text
-  uint32_t count = 0;           // occurrences, for fixme_count
-  source_position_t position;   // of the name, the tag's "@" or the comment's "/"
+  uint32_t count = 0;             // occurrences, for fixme_count
+  source_position_t position;     // of the name, the tag's "@" or the comment's "/"
+  std::string_view declaration;   // the declaration's name; a field's names joined by ", "
+  std::string_view tag;           // the tag's name, for tag findings
+  std::string_view detail;        // the parameter, exception or key; the search text
   // The declaration's path for the finding's key (check/finding_key.h);
   // empty unless the settings ask for keys.
-  std::string path;
+  std::string_view path;
 };
 
 // Appends the finding's line of the classic report to *out, without its

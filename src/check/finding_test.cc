@@ -7,11 +7,12 @@
 
 namespace {
 
-finding_t make(finding_kind_t kind, std::string tag, std::string detail, uint32_t count = 0) {
+finding_t make(finding_kind_t kind, std::string_view tag, std::string_view detail,
+               uint32_t count = 0) {
   finding_t f;
   f.kind = kind;
-  f.tag = std::move(tag);
-  f.detail = std::move(detail);
+  f.tag = tag;
+  f.detail = detail;
   f.count = count;
   return f;
 }

@@ -69,6 +69,8 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
   // Room for every finding at once: a declaration of many parameters or
   // tags does not copy its findings as they grow.
   findings->reserve(findings->size() + params.size() + tags.size());
+  if (out != nullptr)
+    out->reserve(out->size() + params.size());
   // The keys the parameters take, for the tags that name nothing.
   std::vector<std::string_view> keys;
   keys.reserve(tags.empty() ? 0 : params.size());
@@ -94,14 +96,11 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
     }
     if (out == nullptr)
       continue;
-    javadoc_named_tag_t entry("param", std::string(key));
-    if (found == tags.end()) {
-      entry.set_text(settings.missing_param_text);
-    } else {
-      entry.set_text(found->text());
-      entry.set_joined(found->joined());
-    }
-    out->insert_or_assign(static_cast<int32_t>(i), std::move(entry));
+    const auto position = static_cast<int32_t>(i);
+    if (found == tags.end())
+      out->push_back({position, false, key, settings.missing_param_text});
+    else
+      out->push_back(param_entry(position, *found));
   }
   if (tags.empty())
     return count;
@@ -112,7 +111,7 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
       continue;
     if (is_disabled(settings, finding_kind_t::param_not_in_code)) {
       if (out != nullptr)
-        out->insert_or_assign(kept++, tag);  // kept after the parameters' tags
+        out->push_back(param_entry(kept++, tag));  // kept after the parameters' tags
       continue;
     }
     ++count;
@@ -237,11 +236,9 @@ void fill_params(std::span<const parameter_t> params, const check_settings_t& se
                  param_write_map* out) {
   if (is_disabled(settings, finding_kind_t::param_not_documented))
     return;
-  for (size_t i = 0; i < params.size(); ++i) {
-    javadoc_named_tag_t entry("param", std::string(params[i].name));
-    entry.set_text(settings.missing_param_text);
-    out->insert_or_assign(static_cast<int32_t>(i), std::move(entry));
-  }
+  out->reserve(out->size() + params.size());
+  for (size_t i = 0; i < params.size(); ++i)
+    out->push_back({static_cast<int32_t>(i), false, params[i].name, settings.missing_param_text});
 }
 
 void fill_throws(std::span<const std::string_view> throws, const check_settings_t& settings,

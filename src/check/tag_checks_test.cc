@@ -54,12 +54,15 @@ std::string dump(const javadoc_named_tag_t& tag) {
 
 std::string dump(const param_write_map& map) {
   std::string out;
-  for (const auto& [position, tag] : map) {
+  for (const param_entry_t& entry : map) {
     if (!out.empty())
       out += ' ';
-    out += std::to_string(position);
-    out += ':';
-    out += dump(tag);
+    out += std::to_string(entry.position);
+    out += ":param[";
+    out += entry.key;
+    out += "]{";
+    out += entry.text;
+    out += '}';
   }
   return out;
 }
@@ -127,13 +130,15 @@ TEST(CheckParams, ComparesBothDirections) {
   for (const auto& c : cases) {
     finding_list_t findings;
     param_write_map written;
-    int n = check_params(make_params(c.params), make_tags(c.tags), settings, &written, &findings);
+    // The tags outlive the findings, which view their keys.
+    const named_tag_set tags = make_tags(c.tags);
+    int n = check_params(make_params(c.params), tags, settings, &written, &findings);
     EXPECT_EQ(report_of(findings), c.report) << c.report;
     EXPECT_EQ(dump(written), c.written) << c.report;
     EXPECT_EQ(n, static_cast<int>(findings.size())) << c.report;
     // Without entries to make, the same findings.
     finding_list_t reported;
-    EXPECT_EQ(check_params(make_params(c.params), make_tags(c.tags), settings, nullptr, &reported),
+    EXPECT_EQ(check_params(make_params(c.params), tags, settings, nullptr, &reported),
               n)
         << c.report;
     EXPECT_EQ(report_of(reported), c.report) << c.report;
@@ -225,8 +230,8 @@ TEST(CheckThrows, ComparesBothDirections) {
     finding_list_t findings;
     named_tag_set written;
     const std::vector<std::string_view> clause = make_names(c.clause);
-    int n = check_throws(!c.clause.empty(), clause, make_tags(c.tags), settings, &written,
-                         &findings);
+    const named_tag_set tags = make_tags(c.tags);
+    int n = check_throws(!c.clause.empty(), clause, tags, settings, &written, &findings);
     EXPECT_EQ(report_of(findings), c.report) << c.report;
     EXPECT_EQ(dump(written), c.written) << c.report;
     EXPECT_EQ(n, static_cast<int>(findings.size())) << c.report;
@@ -269,15 +274,16 @@ TEST(InheritedDocumentation, OnlyTagsThatNameNothingAreReported) {
   const check_settings_t settings;
   finding_list_t findings;
   param_write_map params;
-  EXPECT_EQ(check_params(make_params({"int", "a", "int", "b"}),
-                         make_tags({{"param", "b", "the b"}, {"param", "c", "gone"}}), settings,
-                         &params, &findings, /*inherited=*/true),
+  const named_tag_set param_tags = make_tags({{"param", "b", "the b"}, {"param", "c", "gone"}});
+  EXPECT_EQ(check_params(make_params({"int", "a", "int", "b"}), param_tags, settings, &params,
+                         &findings, /*inherited=*/true),
             1);
   EXPECT_EQ(dump(params), "1:param[b]{the b}");
   const std::string_view clause[] = {"E", "F"};
   named_tag_set throws;
-  EXPECT_EQ(check_throws(true, clause, make_tags({{"throws", "F", "f"}, {"throws", "X", "x"}}),
-                         settings, &throws, &findings, /*inherited=*/true),
+  const named_tag_set throws_tags = make_tags({{"throws", "F", "f"}, {"throws", "X", "x"}});
+  EXPECT_EQ(check_throws(true, clause, throws_tags, settings, &throws, &findings,
+                         /*inherited=*/true),
             1);
   EXPECT_EQ(dump(throws), "throws[F]{f} throws[X]{x}");
   javadoc_tag_t written;

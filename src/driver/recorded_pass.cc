@@ -4,6 +4,7 @@
 
 #include "driver/recorded_pass.h"
 
+#include <cstring>
 #include <ostream>
 
 class pass_record_t::recording_buf_t : public std::streambuf {
@@ -83,8 +84,27 @@ class pass_record_t::recording_report_t : public report_t {
     }
     event_t& e = add(kind_t::declaration);
     e.text = declaration;
-    // Assigned over those of an earlier pass, whose strings are reused.
+    // Assigned over those of an earlier pass, whose storage is reused; the
+    // texts are copied, as the findings' views end with the call.
     e.findings.assign(findings.begin(), findings.end());
+    size_t bytes = 0;
+    for (const finding_t& f : findings)
+      bytes += f.declaration.size() + f.tag.size() + f.detail.size() + f.path.size();
+    e.finding_texts.resize(bytes);
+    char* to = e.finding_texts.data();
+    const auto copy = [&to](std::string_view* text) {
+      if (text->empty())
+        return;
+      std::memcpy(to, text->data(), text->size());
+      *text = {to, text->size()};
+      to += text->size();
+    };
+    for (finding_t& f : e.findings) {
+      copy(&f.declaration);
+      copy(&f.tag);
+      copy(&f.detail);
+      copy(&f.path);
+    }
     if (edit != nullptr) {
       e.has_edit = true;
       e.edit = *edit;
@@ -129,7 +149,7 @@ void pass_record_t::clear() {
   constexpr size_t kept_bytes = size_t{1} << 20;
   size_t bytes = 0;
   for (size_t i = 0; i < used_; ++i)
-    bytes += events_[i].text.capacity();
+    bytes += events_[i].text.capacity() + events_[i].finding_texts.capacity();
   if (bytes > kept_bytes)
     events_ = std::vector<event_t>();
   used_ = 0;

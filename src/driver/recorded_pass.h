@@ -60,6 +60,7 @@ class pass_record_t {
     kind_t kind;
     std::string text;                // bytes, a name, a declaration, the errors
     std::vector<finding_t> findings;  // declaration
+    std::vector<char> finding_texts;  // what the findings' texts view
     bool has_edit = false;           // declaration
     proposed_edit_t edit;            // declaration; its parts in edit_parts
     std::vector<edit_part_t> edit_parts;   // their texts in edit_texts

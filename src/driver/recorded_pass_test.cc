@@ -90,9 +90,14 @@ void run_pass(int n, report_t& report, std::ostream& out, std::ostream& err) {
   out << "process class F" << n << "..." << std::flush;
   for (int d = 0; d < n; ++d) {
     std::vector<finding_t> findings(static_cast<size_t>(d % 3));
+    // The findings' texts, too, live only during the call.
+    const std::string detail = numbered("a long parameter name past the short string ", d, "");
+    const std::string path = numbered("F#m", d, "(int)");
     for (finding_t& f : findings) {
       f.kind = finding_kind_t::param_not_documented;
-      f.detail = numbered("a long parameter name past the short string ", d, "");
+      f.detail = detail;
+      f.path = path;
+      f.tag = "t";
     }
     // The texts live only during the call, as a check's do.
     std::string text = numbered("/** comment ", d, " of a length past the short string */");

@@ -67,8 +67,20 @@ class javadoc_named_tag_t {
 
 // Unique by key, iterated in key order.
 using named_tag_set = std::set<javadoc_named_tag_t>;
-// Parameter position (from 0) to the @param entry written for it.
-using param_write_map = std::map<int32_t, javadoc_named_tag_t>;
+// A @param entry of a comment written anew. Its key and text are views
+// (of the parsed comment, the declaration or the settings) that outlive
+// the writing.
+struct param_entry_t {
+  int32_t position = 0;  // the parameter's, from 0; tags kept after the parameters follow them
+  bool joined = false;   // the text follows the key without white space
+  std::string_view key;
+  std::string_view text;
+};
+// The @param entries in order of position, each position once.
+using param_write_map = std::vector<param_entry_t>;
+
+// The entry that writes `tag` back at `position`.
+param_entry_t param_entry(int32_t position, const javadoc_named_tag_t& tag);
 
 // A problem of a comment's own syntax.
 enum class javadoc_problem_kind_t : uint8_t {

@@ -331,7 +331,7 @@ std::string rewrite(javadoc_t& doc, int indent) {
   param_write_map params;
   int32_t position = 0;
   for (const javadoc_named_tag_t& entry : doc.param_tags())
-    params.emplace(position++, entry);
+    params.push_back(param_entry(position++, entry));
   std::string out;
   doc.generate(indent, &out, params, doc.return_tag(), doc.throws_tags(), /*is_new=*/false);
   return out;

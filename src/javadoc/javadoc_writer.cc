@@ -89,6 +89,10 @@ void append_comment_block(int indent, std::string* out, const std::string& text)
   append_block(tab_count(indent), out, {text});
 }
 
+param_entry_t param_entry(int32_t position, const javadoc_named_tag_t& tag) {
+  return {position, tag.joined(), tag.key(), tag.text()};
+}
+
 void javadoc_t::generate(int indent, std::string* out, const param_write_map& params,
                          const javadoc_tag_t& return_tag, const named_tag_set& throws,
                          bool is_new) const {
@@ -100,7 +104,7 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
   const size_t blocks = 1 + other_tags_.size() + params.size() + throws.size() + 1;
   const size_t tab_bytes = tabs;
   size_t feeds = 0;
-  auto text_room = [&feeds](const std::string& text) {
+  auto text_room = [&feeds](std::string_view text) {
     feeds += static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     return text.size();
   };
@@ -108,8 +112,9 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
                 2 * tab_bytes + 3;
   for (const javadoc_tag_t& tag : other_tags_)
     room += tag.name().size() + text_room(tag.text());
-  for (const auto& [position, entry] : params)
-    room += entry.name().size() + entry.key().size() + text_room(entry.text());
+  constexpr std::string_view param_name = "param";
+  for (const param_entry_t& entry : params)
+    room += param_name.size() + entry.key.size() + text_room(entry.text);
   room += return_tag.name().size() + text_room(return_tag.text());
   for (const javadoc_named_tag_t& entry : throws)
     room += entry.name().size() + entry.key().size() + text_room(entry.text());
@@ -125,9 +130,9 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
                  takes_full_stop(tag.name()) ? full_stop_t::added : full_stop_t::never);
   }
   // A text that followed its key without white space follows it so again.
-  for (const auto& [position, entry] : params)
+  for (const param_entry_t& entry : params)
     append_block(tabs, out,
-                 {"@", entry.name(), " ", entry.key(), entry.joined() ? "" : " ", entry.text()});
+                 {"@", param_name, " ", entry.key, entry.joined ? "" : " ", entry.text});
   if (!return_tag.name().empty())
     append_block(tabs, out, {"@", return_tag.name(), " ", return_tag.text()});
   for (const javadoc_named_tag_t& entry : throws)

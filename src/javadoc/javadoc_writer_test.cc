@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,8 +25,8 @@ javadoc_tag_t tag(const char* name, const char* text) {
 TEST(JavadocWriter, WorkedExampleMethodAtDepthOne) {
   javadoc_t doc("FIX ME: missing javadoc");
   param_write_map params;
-  params.emplace(0, named("param", "a", "FIX ME: param"));
-  params.emplace(1, named("param", "b", "FIX ME: param"));
+  params.push_back({0, false, "a", "FIX ME: param"});
+  params.push_back({1, false, "b", "FIX ME: param"});
   named_tag_set throws = {named("throws", "IOException", "FIX ME: throws")};
   const std::string body =
       "/**\n"
@@ -149,7 +151,14 @@ TEST(JavadocWriter, ModelTable) {
   for (const write_case_t& c : cases) {
     javadoc_t doc;
     doc.parse(c.comment, nullptr);
-    param_write_map params(c.params.begin(), c.params.end());
+    // In order of position, as the checks make them.
+    param_write_map params;
+    for (const auto& [position, tag] : c.params)
+      params.push_back(param_entry(position, tag));
+    std::stable_sort(params.begin(), params.end(),
+                     [](const param_entry_t& a, const param_entry_t& b) {
+                       return a.position < b.position;
+                     });
     named_tag_set throws(c.throws.begin(), c.throws.end());
     std::string out = "replaced";
     doc.generate(c.indent, &out, params, c.return_tag, throws, c.is_new);

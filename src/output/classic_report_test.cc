@@ -49,12 +49,14 @@ TEST(ClassicReport, LongBlockComesOutWholeAndFlushedAtItsEnd) {
   std::ostream out(&buf);
   classic_report_t report(out);
   std::vector<finding_t> findings(20000);
+  std::vector<std::string> names(findings.size());  // what the findings view
   std::string expected = "m:\n";
   for (size_t i = 0; i < findings.size(); ++i) {
     findings[i].kind = finding_kind_t::param_not_documented;
     char name[16];
     std::snprintf(name, sizeof name, "a%zu", i * 7919 % 100003);
-    findings[i].detail = name;
+    names[i] = name;
+    findings[i].detail = names[i];
     expected.append("\t").append(name).append(": parameter not defined in javadoc\n");
   }
   expected += "\n";

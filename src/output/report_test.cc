@@ -14,12 +14,12 @@ namespace {
 
 using json = nlohmann::json;
 
-finding_t finding(finding_kind_t kind, std::string declaration, std::string detail,
+finding_t finding(finding_kind_t kind, std::string_view declaration, std::string_view detail,
                   source_position_t position) {
   finding_t f;
   f.kind = kind;
-  f.declaration = std::move(declaration);
-  f.detail = std::move(detail);
+  f.declaration = declaration;
+  f.detail = detail;
   f.tag = "param";
   f.position = position;
   return f;
