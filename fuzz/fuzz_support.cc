@@ -319,10 +319,11 @@ class comment_hook_t : public check_hook_t {
     std::vector<std::string> entries;
     entries.push_back("desc{" + normal(doc.description()) + "}");
     for (const javadoc_named_tag_t& t : doc.param_tags())
-      entries.push_back("param " + t.key() + "{" + normal(t.text()) + "}");
+      entries.push_back("param " + std::string(t.key()) + "{" + normal(t.text()) + "}");
     for (const javadoc_named_tag_t& t : doc.throws_tags()) {
       const size_t dot = t.key().rfind('.');
-      entries.push_back("throws " + (dot == std::string::npos ? t.key() : t.key().substr(dot + 1)) +
+      entries.push_back("throws " +
+                        std::string(dot == std::string::npos ? t.key() : t.key().substr(dot + 1)) +
                         "{" + normal(t.text()) + "}");
     }
     if (!doc.return_tag().name().empty())
@@ -364,7 +365,7 @@ class comment_hook_t : public check_hook_t {
       const javadoc_block_t& b = doc.blocks()[i];
       if (group_of_tag(b.name) != javadoc_group_t::other)
         continue;
-      general.push_back(b.name);
+      general.emplace_back(b.name);
     }
     std::sort(general.begin(), general.end());
     std::string out = "tags[";

@@ -78,7 +78,7 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
   for (size_t i = 0; i < params.size(); ++i) {
     const std::string_view name = params[i].name;
     std::string_view key = name;
-    auto found = tags.find(javadoc_named_tag_t("param", std::string(name)));
+    auto found = tags.find(javadoc_named_tag_t("param", name));
     if (found == tags.end()) {
       // Written with other escapes: the tag keeps its spelling.
       found = find_escaped(tags, name);
@@ -136,7 +136,7 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
     first[i] = first_of.try_emplace(name, i).first->second;
     if (first[i] != i)
       continue;
-    auto found = tags.find(javadoc_named_tag_t("throws", std::string(name)));
+    auto found = tags.find(javadoc_named_tag_t("throws", name));
     if (found != tags.end()) {
       served[i] = &*found;
       used.insert(served[i]);
@@ -155,7 +155,7 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
       const std::string_view name = throws[i];
       const javadoc_named_tag_t* match = nullptr;
       if (is_qualified(name)) {
-        auto found = tags.find(javadoc_named_tag_t("throws", std::string(simple_part(name))));
+        auto found = tags.find(javadoc_named_tag_t("throws", simple_part(name)));
         if (found != tags.end() && used.count(&*found) == 0)
           match = &*found;
       } else {
@@ -174,7 +174,7 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
 
   int count = 0;
   for (size_t i = 0; i < n; ++i) {
-    javadoc_named_tag_t entry("throws", std::string(throws[i]));
+    javadoc_named_tag_t entry("throws", throws[i]);
     const javadoc_named_tag_t* tag = served[first[i]];
     if (tag == nullptr &&
         (inherited || is_disabled(settings, finding_kind_t::throws_not_documented)))
@@ -246,7 +246,7 @@ void fill_throws(std::span<const std::string_view> throws, const check_settings_
   if (is_disabled(settings, finding_kind_t::throws_not_documented))
     return;
   for (std::string_view name : throws) {
-    javadoc_named_tag_t entry("throws", std::string(name));
+    javadoc_named_tag_t entry("throws", name);
     entry.set_text(settings.missing_throws_text);
     out->insert(std::move(entry));
   }

@@ -49,7 +49,7 @@ named_tag_set make_tags(const std::vector<tag_spec_t>& specs) {
 }
 
 std::string dump(const javadoc_named_tag_t& tag) {
-  return tag.name() + "[" + tag.key() + "]{" + tag.text() + "}";
+  return std::string(tag.name()) + "[" + std::string(tag.key()) + "]{" + tag.text() + "}";
 }
 
 std::string dump(const param_write_map& map) {
@@ -78,7 +78,7 @@ std::string dump(const named_tag_set& set) {
 }
 
 std::string dump(const javadoc_tag_t& tag) {
-  return tag.name() + "{" + tag.text() + "}";
+  return std::string(tag.name()) + "{" + tag.text() + "}";
 }
 
 }  // namespace

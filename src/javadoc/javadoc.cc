@@ -15,7 +15,30 @@ const char* const standard_tag_names[15] = {
 const char* const current_tag_names[8] = {"apiNote", "hidden", "implNote", "implSpec",
                                           "provides", "spec", "uses", nullptr};
 
-javadoc_named_tag_t::~javadoc_named_tag_t() = default;
+std::string_view kept_texts_t::keep(std::string_view text) {
+  if (text.empty())
+    return {};
+  constexpr size_t largest_block = size_t{16} << 10;
+  char* to;
+  if (text.size() > largest_block / 4) {
+    // A block of its own; the last block keeps its room for the next.
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
+    to = blocks_.back().get();
+  } else {
+    if (text.size() > left_) {
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_size_));
+      next_ = blocks_.back().get();
+      left_ = block_size_;
+      if (block_size_ < largest_block)
+        block_size_ *= 2;
+    }
+    to = next_;
+    next_ += text.size();
+    left_ -= text.size();
+  }
+  std::memcpy(to, text.data(), text.size());
+  return {to, text.size()};
+}
 
 javadoc_group_t group_of_tag(std::string_view name) {
   if (name == "param")

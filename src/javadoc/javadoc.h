@@ -3,19 +3,35 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+// The texts a comment model keeps for the views of its names and keys:
+// blocks that grow from 256 bytes, a long text in one of its own. Moving
+// it keeps every view valid.
+class kept_texts_t {
+ public:
+  std::string_view keep(std::string_view text);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;  // the free room of the last block
+  size_t left_ = 0;
+  size_t block_size_ = 256;
+};
+
 // One tag as written: its name without the "@", and its text. An empty
-// name stands for an absent tag.
+// name stands for an absent tag. The name is a view (of the model that
+// parsed it, or of a text that outlives the tag).
 class javadoc_tag_t {
  public:
   javadoc_tag_t() = default;
-  explicit javadoc_tag_t(std::string name) : name_(std::move(name)) {}
-  const std::string& name() const { return name_; }
+  explicit javadoc_tag_t(std::string_view name) : name_(name) {}
+  std::string_view name() const { return name_; }
   const std::string& text() const { return text_; }
   void set_text(std::string text) { text_ = std::move(text); }
   // Index of the tag's "@" in the parsed comment; 0 for a tag made anew.
@@ -24,26 +40,21 @@ class javadoc_tag_t {
  private:
   friend class javadoc_t;  // the parser reads texts in place and moves them
 
-  std::string name_;  // e.g. author or return, case kept
-  std::string text_;  // may be empty
+  std::string_view name_;  // e.g. author or return, case kept
+  std::string text_;       // may be empty
   uint32_t at_ = 0;
 };
 
 // A @param, @throws or @exception tag whose first word is split off as its
 // key. Ordered by key alone, comparing bytes as unsigned values with the
-// shorter string first on a common prefix.
+// shorter string first on a common prefix. Name and key are views, as
+// those of javadoc_tag_t are.
 class javadoc_named_tag_t {
  public:
-  javadoc_named_tag_t(std::string name, std::string key)
-      : name_(std::move(name)), key_(std::move(key)) {}
-  javadoc_named_tag_t(const javadoc_named_tag_t&) = default;
-  javadoc_named_tag_t& operator=(const javadoc_named_tag_t&) = default;
-  javadoc_named_tag_t(javadoc_named_tag_t&&) = default;
-  javadoc_named_tag_t& operator=(javadoc_named_tag_t&&) = default;
-  virtual ~javadoc_named_tag_t();
+  javadoc_named_tag_t(std::string_view name, std::string_view key) : name_(name), key_(key) {}
 
-  const std::string& name() const { return name_; }
-  const std::string& key() const { return key_; }
+  std::string_view name() const { return name_; }
+  std::string_view key() const { return key_; }
   const std::string& text() const { return text_; }
   void set_text(std::string text) { text_ = std::move(text); }
   // Index of the tag's "@" in the parsed comment (of the later tag, for a
@@ -58,9 +69,9 @@ class javadoc_named_tag_t {
   bool operator<(const javadoc_named_tag_t& other) const;
 
  private:
-  std::string name_;  // param, throws or exception
-  std::string key_;   // the parameter or exception name as written
-  std::string text_;  // the rest; may be empty or hold line feeds
+  std::string_view name_;  // param, throws or exception
+  std::string_view key_;   // the parameter or exception name as written
+  std::string text_;       // the rest; may be empty or hold line feeds
   uint32_t at_ = 0;
   bool joined_ = false;  // no white space between key and text
 };
@@ -90,10 +101,11 @@ enum class javadoc_problem_kind_t : uint8_t {
   tag_repeated,      // @param, @throws or @exception with a key seen before
 };
 
+// Its texts are views of the model that found it.
 struct javadoc_problem_t {
   javadoc_problem_kind_t kind;
-  std::string tag;  // the tag's name (empty for space_after_at)
-  std::string key;  // tag_repeated: the key
+  std::string_view tag;  // the tag's name (empty for space_after_at)
+  std::string_view key;  // tag_repeated: the key
   uint32_t at = 0;  // index of the tag's "@" in the comment
 };
 
@@ -106,10 +118,10 @@ javadoc_group_t group_of_tag(std::string_view name);
 
 // One block of a comment as it stands in the parsed text: the description
 // or one block tag, in the order of the text. Offsets are indices into the
-// parsed comment text.
+// parsed comment text; name and key are views of the model.
 struct javadoc_block_t {
-  std::string name;          // the tag's name without "@"; empty for the description
-  std::string key;           // @param, @throws, @exception: the first word of the text
+  std::string_view name;     // the tag's name without "@"; empty for the description
+  std::string_view key;      // @param, @throws, @exception: the first word of the text
   uint32_t at = 0;           // the tag's "@"; for the description, 3 (after "/**" or "///")
   uint32_t content_end = 0;  // one past its last byte that is not white space; 0: none
   uint32_t end = 0;          // the next tag's "@", or where reading stopped
@@ -160,7 +172,8 @@ class javadoc_t {
   // problem found, in the order of the report. Returns the number of
   // problems. Call at
   // most once: the model is added to, never cleared. `source` and
-  // `problems` are used for the length of the call only.
+  // `problems` are used for the length of the call only; the problems'
+  // texts view the model.
   int32_t parse(std::string_view source, std::vector<javadoc_problem_t>* problems,
                 javadoc_tags_t tags = javadoc_tags_t::classic);
   // The same for a Markdown comment: `source` is its run of "///" lines,
@@ -222,7 +235,9 @@ class javadoc_t {
   // false when nothing is left.
   bool read_text(std::string* out);
   void read_tags();
-  void sort_tags();
+  // Files the tag just read, whose block is the last one: into the return
+  // tag, a named set or the general tags, with its problems.
+  void settle_tag(javadoc_tag_t* tag);
   void split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, named_tag_set* set);
   // Moves the content end past the last character of text[from..to) that
   // is not white space, if there is one.
@@ -230,6 +245,7 @@ class javadoc_t {
   void add_problem(javadoc_problem_kind_t kind, uint32_t at, std::string_view tag = {},
                    std::string_view key = {});
 
+  kept_texts_t texts_;                     // what the names and keys view
   std::string description_;                // text before the first tag
   std::vector<javadoc_tag_t> other_tags_;  // general tags in order
   std::vector<javadoc_block_t> blocks_;    // every block as written
@@ -251,6 +267,7 @@ class javadoc_t {
   uint32_t content_end_ = 0;               // of the block being read
   bool rest_reserved_ = false;             // a text took room for the rest
   bool markdown_ = false;                  // a run of "///" lines
+  size_t first_problem_ = 0;               // the size of *problems_ when the parse began
   bool first_line_ = true;                 // Markdown: still on the first line
   uint32_t common_indent_ = 0;             // Markdown: white space all lines share
   char fence_char_ = 0;                    // Markdown: "`" or "~" inside a fence, else 0

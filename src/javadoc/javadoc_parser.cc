@@ -7,9 +7,9 @@
 // first character a line delivers begins a block tag, whose name runs to
 // the next white space and whose text runs to the next such "@"; every
 // other "@" (inline tags, e-mail addresses) is text. The text before the
-// first tag is the description. When everything is read, sort_tags moves
-// return, param, throws and exception tags out of the general tags and
-// reports the problems it sees, in the order of the tags. On the way every
+// first tag is the description. Each tag is filed as soon as it is read:
+// return, param, throws and exception tags apart from the general tags,
+// with the problems it shows, in the order of the tags. On the way every
 // block (the description and each tag as written) is recorded with its
 // place in the text, for the layout that edits comments where they stand.
 // Tested by javadoc_parser_test.cc.
@@ -63,7 +63,7 @@ uint32_t find_line_end(const char* text, uint32_t from, uint32_t to) {
   return feed != nullptr ? static_cast<uint32_t>(static_cast<const char*>(feed) - text) : to;
 }
 
-bool is_in(const char* const* names, const std::string& name) {
+bool is_in(const char* const* names, std::string_view name) {
   for (const char* const* entry = names; *entry != nullptr; ++entry) {
     // The first byte first: most entries differ there.
     if (!name.empty() && (*entry)[0] == name[0] && name == *entry)
@@ -72,7 +72,7 @@ bool is_in(const char* const* names, const std::string& name) {
   return false;
 }
 
-bool is_standard_tag_name(const std::string& name, javadoc_tags_t tags) {
+bool is_standard_tag_name(std::string_view name, javadoc_tags_t tags) {
   return is_in(standard_tag_names, name) ||
          (tags == javadoc_tags_t::current && is_in(current_tag_names, name));
 }
@@ -228,6 +228,7 @@ int32_t javadoc_t::parse_markdown(std::string_view source,
 
 int32_t javadoc_t::parse_text(std::vector<javadoc_problem_t>* problems, javadoc_tags_t tags) {
   problems_ = problems;
+  first_problem_ = problems != nullptr ? problems->size() : 0;
   tags_ = tags;
   at_line_start_ = true;
   in_pre_ = false;
@@ -247,7 +248,10 @@ int32_t javadoc_t::parse_text(std::vector<javadoc_problem_t>* problems, javadoc_
   if (more)
     read_tags();  // the "@" that ended the description is not stored
   trim_right(description_);
-  sort_tags();
+  // Many tags filed elsewhere may leave room behind: it goes, as the rest
+  // of the check does not need it.
+  if (other_tags_.capacity() > 2 * other_tags_.size() + 64)
+    other_tags_.shrink_to_fit();
   return error_count_;
 }
 
@@ -487,10 +491,15 @@ bool javadoc_t::read_text(std::string* out) {
 }
 
 void javadoc_t::read_tags() {
-  // Room for the tags of most comments at once, rather than growing one
-  // tag at a time.
-  other_tags_.reserve(8);
+  // Room for a block per "@" of the rest, so that a comment of many tags
+  // is not copied as its list grows.
+  const size_t ats = static_cast<size_t>(
+      std::count(source_.begin() + pos_, source_.begin() + end_, '@'));
+  blocks_.reserve(blocks_.size() + ats + 1);
   const char* text = source_.data();
+  // Each tag is filed as soon as it is read, so that the named ones are
+  // held once; its text's room is reused for the next.
+  javadoc_tag_t tag;
   for (;;) {
     // A block tag ends a <pre> block left open before it.
     in_pre_ = false;
@@ -498,7 +507,7 @@ void javadoc_t::read_tags() {
     const uint32_t at = start - 1;
     while (pos_ < end_ && !is_space(text[pos_]))
       ++pos_;  // an "@" too
-    std::string name(text + start, pos_ - start);
+    const std::string_view name = texts_.keep({text + start, pos_ - start});
     if (pos_ == end_) {
       if (!name.empty()) {
         javadoc_block_t& block = blocks_.emplace_back();
@@ -506,15 +515,21 @@ void javadoc_t::read_tags() {
         block.at = at;
         block.content_end = pos_;
         block.end = end_;
-        javadoc_tag_t& tag = other_tags_.emplace_back(std::move(name));  // ran to "*/"
+        tag.name_ = name;  // ran to "*/"
+        tag.text_.clear();
         tag.at_ = at;
+        settle_tag(&tag);
       }
       return;
     }
     if (name.empty()) {
       // "@" followed by white space: the rest of the comment is not read.
+      // Its problem comes before those of the tags read before it.
       stopped_early_ = true;
-      add_problem(javadoc_problem_kind_t::space_after_at, at);
+      ++error_count_;
+      if (problems_ != nullptr)
+        problems_->insert(problems_->begin() + static_cast<ptrdiff_t>(first_problem_),
+                          {javadoc_problem_kind_t::space_after_at, {}, {}, at});
       return;
     }
     // The white space that ended the name belongs to neither name nor text.
@@ -522,7 +537,8 @@ void javadoc_t::read_tags() {
     ++pos_;
     content_end_ = pos_ - 1;  // the end of the name
     blocks_.emplace_back().name = name;
-    javadoc_tag_t& tag = other_tags_.emplace_back(std::move(name));
+    tag.name_ = name;
+    tag.text_.clear();
     tag.at_ = at;
     const bool more = read_text(&tag.text_);
     trim_right(tag.text_);
@@ -530,47 +546,40 @@ void javadoc_t::read_tags() {
     block.at = at;
     block.content_end = content_end_;
     block.end = more ? pos_ - 1 : end_;
+    settle_tag(&tag);
     if (!more)
       return;
   }
 }
 
-void javadoc_t::sort_tags() {
-  size_t kept = 0;
-  for (size_t i = 0; i < other_tags_.size(); ++i) {
-    javadoc_tag_t& tag = other_tags_[i];
-    // Compared as views: the length first, then the bytes.
-    const std::string_view name = tag.name_;
-    if (name == "return"sv) {
-      // A later @return adds its text to an earlier one's, as a repeated
-      // @param does: the rewrite loses neither.
-      if (!return_tag_.name_.empty()) {
-        // The later text goes on a line of its own, where its leading
-        // white space would not be read back.
-        size_t lead = 0;
-        while (lead < tag.text_.size() && is_space(tag.text_[lead]))
-          ++lead;
-        tag.text_.erase(0, lead);
-        tag.text_ = merge_texts(return_tag_.text_, tag.text_);
-      }
-      return_tag_ = std::move(tag);
-    } else if (name == "param"sv) {
-      split_named_tag(&tag, &blocks_[i + 1], &param_tags_);
-    } else if (name == "throws"sv || name == "exception"sv) {
-      split_named_tag(&tag, &blocks_[i + 1], &throws_tags_);
-    } else {
-      if (!is_standard_tag_name(tag.name_, tags_))
-        add_problem(javadoc_problem_kind_t::tag_not_standard, tag.at_, name);
-      if (kept != i)
-        other_tags_[kept] = std::move(tag);
-      ++kept;
+void javadoc_t::settle_tag(javadoc_tag_t* read) {
+  javadoc_tag_t& tag = *read;
+  // Compared as views: the length first, then the bytes.
+  const std::string_view name = tag.name_;
+  if (name == "return"sv) {
+    // A later @return adds its text to an earlier one's, as a repeated
+    // @param does: the rewrite loses neither.
+    if (!return_tag_.name_.empty()) {
+      // The later text goes on a line of its own, where its leading
+      // white space would not be read back.
+      size_t lead = 0;
+      while (lead < tag.text_.size() && is_space(tag.text_[lead]))
+        ++lead;
+      tag.text_.erase(0, lead);
+      tag.text_ = merge_texts(return_tag_.text_, tag.text_);
     }
+    return_tag_.name_ = tag.name_;
+    return_tag_.text_.swap(tag.text_);
+    return_tag_.at_ = tag.at_;
+  } else if (name == "param"sv) {
+    split_named_tag(&tag, &blocks_.back(), &param_tags_);
+  } else if (name == "throws"sv || name == "exception"sv) {
+    split_named_tag(&tag, &blocks_.back(), &throws_tags_);
+  } else {
+    if (!is_standard_tag_name(tag.name_, tags_))
+      add_problem(javadoc_problem_kind_t::tag_not_standard, tag.at_, name);
+    other_tags_.push_back(std::move(tag));
   }
-  other_tags_.erase(other_tags_.begin() + static_cast<ptrdiff_t>(kept), other_tags_.end());
-  // Many tags moved out leave their room behind: it goes, as the rest of
-  // the check does not need it.
-  if (other_tags_.capacity() > 2 * other_tags_.size() + 64)
-    other_tags_.shrink_to_fit();
 }
 
 void javadoc_t::note_content(uint32_t from, uint32_t to) {
@@ -601,11 +610,11 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, name
     while (i < size && !is_space(text[i]))
       ++i;
   }
-  block->key.assign(text, key_start, i - key_start);
-  if (block->key.find("{@code") != std::string::npos ||
-      block->key.find("{@literal") != std::string::npos)
+  block->key = texts_.keep(std::string_view(text).substr(key_start, i - key_start));
+  if (block->key.find("{@code") != std::string_view::npos ||
+      block->key.find("{@literal") != std::string_view::npos)
     code_in_key_ = true;
-  javadoc_named_tag_t entry(std::move(tag->name_), block->key);
+  javadoc_named_tag_t entry(tag->name_, block->key);
   entry.set_at(tag->at_);
   entry.set_joined(joined);
   for (;;) {
@@ -637,5 +646,5 @@ void javadoc_t::add_problem(javadoc_problem_kind_t kind, uint32_t at, std::strin
                             std::string_view key) {
   ++error_count_;
   if (problems_ != nullptr)
-    problems_->push_back({kind, std::string(tag), std::string(key), at});
+    problems_->push_back({kind, tag, key, at});
 }

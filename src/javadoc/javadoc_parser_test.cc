@@ -28,13 +28,13 @@ std::string words_of(const std::vector<javadoc_problem_t>& problems) {
         s += stop_line;
         break;
       case javadoc_problem_kind_t::tag_not_standard:
-        s += p.tag + ": is not a standard JavaDoc tag\n";
+        s += std::string(p.tag) + ": is not a standard JavaDoc tag\n";
         break;
       case javadoc_problem_kind_t::tag_empty:
-        s += "empty tag: " + p.tag + "\n";
+        s += "empty tag: " + std::string(p.tag) + "\n";
         break;
       case javadoc_problem_kind_t::tag_repeated:
-        s += "repeatly defined tag: " + p.tag + " " + p.key + "\n";
+        s += "repeatly defined tag: " + std::string(p.tag) + " " + std::string(p.key) + "\n";
         break;
     }
   }

@@ -14,7 +14,8 @@ void dump_named(const named_tag_set& set, std::string* out) {
     if (!first)
       out->push_back(' ');
     first = false;
-    *out += entry.name() + " " + entry.key() + "{" + entry.text() + "}";
+    out->append(entry.name()).append(" ").append(entry.key());
+    *out += "{" + entry.text() + "}";
   }
 }
 
@@ -25,11 +26,12 @@ std::string dump_javadoc(const javadoc_t& doc) {
   for (size_t i = 0; i < doc.other_tags_.size(); ++i) {
     if (i > 0)
       out.push_back(' ');
-    out += doc.other_tags_[i].name() + "{" + doc.other_tags_[i].text() + "}";
+    out.append(doc.other_tags_[i].name());
+    out += "{" + doc.other_tags_[i].text() + "}";
   }
   out += "]";
   if (!doc.return_tag_.name().empty())
-    out += " " + doc.return_tag_.name() + "{" + doc.return_tag_.text() + "}";
+    out.append(" ").append(doc.return_tag_.name()) += "{" + doc.return_tag_.text() + "}";
   out += " params[";
   dump_named(doc.param_tags_, &out);
   out += "] throws[";
@@ -50,7 +52,7 @@ TEST(JavadocNamedTag, OrdersKeysAsUnsignedBytesShorterFirst) {
     set.insert(javadoc_named_tag_t("param", *key));
   std::vector<std::string> keys;
   for (const javadoc_named_tag_t& entry : set)
-    keys.push_back(entry.key());
+    keys.emplace_back(entry.key());
   EXPECT_EQ(keys, sorted);
 
   javadoc_named_tag_t a("param", "a");

@@ -75,7 +75,7 @@ void append_block(unsigned tabs, std::string* out,
 
 // The general tags whose texts are not sentences: a reference, a version,
 // a release, a name.
-bool takes_full_stop(const std::string& name) {
+bool takes_full_stop(std::string_view name) {
   return name != "see" && name != "since" && name != "version" && name != "author";
 }
 
