@@ -365,6 +365,10 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   std::vector<javadoc_problem_t>& problems = texts->problems;
   const javadoc_tags_t tags =
       settings.modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
+  // The blocks serve the edits in place alone.
+  if (!writes_edits(context) ||
+      (settings.layout != comment_layout_t::keep && !context.comment_markdown))
+    doc.leave_blocks_out();
   if (context.comment_markdown)
     doc.parse_markdown(context.comment, &problems, tags);
   else

@@ -3,6 +3,7 @@
 // writer in javadoc_writer.cc; javadoc_test.cc covers the ordering.
 #include "javadoc/javadoc.h"
 
+#include <algorithm>
 #include <cstring>
 
 // Order matters only for reading; the parser searches the whole table up to
@@ -38,6 +39,29 @@ std::string_view kept_texts_t::keep(std::string_view text) {
   }
   std::memcpy(to, text.data(), text.size());
   return {to, text.size()};
+}
+
+named_tag_set::named_tag_set(std::initializer_list<javadoc_named_tag_t> tags) {
+  for (const javadoc_named_tag_t& tag : tags)
+    insert(tag);
+}
+
+named_tag_set::const_iterator named_tag_set::find(const javadoc_named_tag_t& probe) const {
+  auto at = std::lower_bound(tags_.begin(), tags_.end(), probe);
+  return at != tags_.end() && !(probe < *at) ? at : tags_.end();
+}
+
+bool named_tag_set::insert(javadoc_named_tag_t tag) {
+  // Most come in key order: at the end, without a search.
+  if (tags_.empty() || tags_.back() < tag) {
+    tags_.push_back(std::move(tag));
+    return true;
+  }
+  auto at = std::lower_bound(tags_.begin(), tags_.end(), tag);
+  if (at != tags_.end() && !(tag < *at))
+    return false;
+  tags_.insert(at, std::move(tag));
+  return true;
 }
 
 javadoc_group_t group_of_tag(std::string_view name) {

@@ -2,9 +2,8 @@
 #define FERRULE_JAVADOC_JAVADOC_H_
 
 #include <cstdint>
-#include <map>
+#include <initializer_list>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,8 +75,36 @@ class javadoc_named_tag_t {
   bool joined_ = false;  // no white space between key and text
 };
 
-// Unique by key, iterated in key order.
-using named_tag_set = std::set<javadoc_named_tag_t>;
+class javadoc_t;
+
+// Unique by key, iterated in key order: a sorted list, so that a tag costs
+// no more than itself.
+class named_tag_set {
+ public:
+  using const_iterator = std::vector<javadoc_named_tag_t>::const_iterator;
+
+  named_tag_set() = default;
+  named_tag_set(std::initializer_list<javadoc_named_tag_t> tags);
+  template <typename It>
+  named_tag_set(It first, It last) {
+    for (; first != last; ++first)
+      insert(*first);
+  }
+
+  const_iterator begin() const { return tags_.begin(); }
+  const_iterator end() const { return tags_.end(); }
+  size_t size() const { return tags_.size(); }
+  bool empty() const { return tags_.empty(); }
+  // The tag whose key is that of `probe`, or end().
+  const_iterator find(const javadoc_named_tag_t& probe) const;
+  // Adds `tag` unless a tag of its key is there; true when it did.
+  bool insert(javadoc_named_tag_t tag);
+
+ private:
+  friend class javadoc_t;  // the parser sorts what it read at once
+
+  std::vector<javadoc_named_tag_t> tags_;  // by key
+};
 // A @param entry of a comment written anew. Its key and text are views
 // (of the parsed comment, the declaration or the settings) that outlive
 // the writing.
@@ -194,6 +221,11 @@ class javadoc_t {
                 const javadoc_tag_t& return_tag, const named_tag_set& throws,
                 bool is_new) const;
 
+  // Makes the next parse leave the blocks of the tags out (blocks() then
+  // holds the description alone): for a reader that never edits the
+  // comment where it stands.
+  void leave_blocks_out() { keeps_blocks_ = false; }
+
   // True when the last parse stopped at an "@" followed by white space, so
   // the model lacks the rest of the comment.
   bool stopped_early() const { return stopped_early_; }
@@ -239,6 +271,10 @@ class javadoc_t {
   // tag, a named set or the general tags, with its problems.
   void settle_tag(javadoc_tag_t* tag);
   void split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, named_tag_set* set);
+  // Sorts the tags of `set`, added in the order of the text, by key and
+  // merges those of one key; appends a tag_repeated problem for each later
+  // one to *repeated.
+  void sort_named(named_tag_set* set, std::vector<javadoc_problem_t>* repeated);
   // Moves the content end past the last character of text[from..to) that
   // is not white space, if there is one.
   void note_content(uint32_t from, uint32_t to);
@@ -268,6 +304,7 @@ class javadoc_t {
   bool rest_reserved_ = false;             // a text took room for the rest
   bool markdown_ = false;                  // a run of "///" lines
   size_t first_problem_ = 0;               // the size of *problems_ when the parse began
+  bool keeps_blocks_ = true;               // the blocks of the tags are recorded
   bool first_line_ = true;                 // Markdown: still on the first line
   uint32_t common_indent_ = 0;             // Markdown: white space all lines share
   char fence_char_ = 0;                    // Markdown: "`" or "~" inside a fence, else 0

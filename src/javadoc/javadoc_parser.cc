@@ -247,6 +247,25 @@ int32_t javadoc_t::parse_text(std::vector<javadoc_problem_t>* problems, javadoc_
   blocks_[0].end = more ? pos_ - 1 : end_;
   if (more)
     read_tags();  // the "@" that ended the description is not stored
+  std::vector<javadoc_problem_t> repeated;
+  sort_named(&param_tags_, &repeated);
+  sort_named(&throws_tags_, &repeated);
+  if (!repeated.empty()) {
+    // Among the others in the order of the text (after the stop, which
+    // comes first).
+    error_count_ += static_cast<int32_t>(repeated.size());
+    if (problems_ != nullptr) {
+      const auto by_place = [](const javadoc_problem_t& a, const javadoc_problem_t& b) {
+        return a.at < b.at;
+      };
+      std::sort(repeated.begin(), repeated.end(), by_place);
+      const auto from = static_cast<ptrdiff_t>(first_problem_ + (stopped_early_ ? 1 : 0));
+      const auto middle = static_cast<ptrdiff_t>(problems_->size());
+      problems_->insert(problems_->end(), repeated.begin(), repeated.end());
+      std::inplace_merge(problems_->begin() + from, problems_->begin() + middle,
+                         problems_->end(), by_place);
+    }
+  }
   trim_right(description_);
   // Many tags filed elsewhere may leave room behind: it goes, as the rest
   // of the check does not need it.
@@ -495,7 +514,8 @@ void javadoc_t::read_tags() {
   // is not copied as its list grows.
   const size_t ats = static_cast<size_t>(
       std::count(source_.begin() + pos_, source_.begin() + end_, '@'));
-  blocks_.reserve(blocks_.size() + ats + 1);
+  if (keeps_blocks_)
+    blocks_.reserve(blocks_.size() + ats + 1);
   const char* text = source_.data();
   // Each tag is filed as soon as it is read, so that the named ones are
   // held once; its text's room is reused for the next.
@@ -519,6 +539,8 @@ void javadoc_t::read_tags() {
         tag.text_.clear();
         tag.at_ = at;
         settle_tag(&tag);
+        if (!keeps_blocks_)
+          blocks_.pop_back();
       }
       return;
     }
@@ -547,6 +569,8 @@ void javadoc_t::read_tags() {
     block.content_end = content_end_;
     block.end = more ? pos_ - 1 : end_;
     settle_tag(&tag);
+    if (!keeps_blocks_)
+      blocks_.pop_back();
     if (!more)
       return;
   }
@@ -591,6 +615,12 @@ void javadoc_t::note_content(uint32_t from, uint32_t to) {
 }
 
 void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, named_tag_set* set) {
+  if (set->tags_.empty()) {
+    // Room for a tag per "@" left, so that a comment of many tags is not
+    // copied as its list grows.
+    set->tags_.reserve(1 + static_cast<size_t>(std::count(source_.begin() + pos_,
+                                                          source_.begin() + end_, '@')));
+  }
   std::string& text = tag->text_;
   size_t size = text.size();
   size_t i = 0;
@@ -626,20 +656,63 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, name
       break;
   }
   text.erase(0, i);  // the rest after the key and its white space
+  entry.set_text(std::move(text));
+  // Sorted and merged when everything is read (sort_named).
+  set->tags_.push_back(std::move(entry));
+}
 
-  auto at = set->lower_bound(entry);
-  if (at != set->end() && !(entry < *at)) {
-    add_problem(javadoc_problem_kind_t::tag_repeated, entry.at(), entry.name(), entry.key());
-    // The entry takes the later tag's name; the merged text begins with
-    // the earlier one's, when it has one.
-    if (!at->text().empty())
-      entry.set_joined(at->joined());
-    entry.set_text(merge_texts(at->text(), text));
-    at = set->erase(at);
-  } else {
-    entry.set_text(std::move(text));
+void javadoc_t::sort_named(named_tag_set* set, std::vector<javadoc_problem_t>* repeated) {
+  std::vector<javadoc_named_tag_t>& tags = set->tags_;
+  const size_t n = tags.size();
+  bool sorted = true;
+  for (size_t i = 1; i < n && sorted; ++i)
+    sorted = tags[i - 1] < tags[i];
+  if (sorted)
+    return;  // every key once, in order: most comments
+  // In key order, and in the order of the text within a key: sorted as a
+  // list of places, then moved along the cycles of that order, so that no
+  // second list of tags is made.
+  std::vector<uint32_t> order(n);
+  for (size_t i = 0; i < n; ++i)
+    order[i] = static_cast<uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&tags](uint32_t a, uint32_t b) {
+    return tags[a] < tags[b] || (!(tags[b] < tags[a]) && a < b);
+  });
+  for (size_t i = 0; i < n; ++i) {
+    if (order[i] == i)
+      continue;
+    javadoc_named_tag_t held = std::move(tags[i]);
+    size_t j = i;
+    for (;;) {
+      const size_t k = order[j];
+      order[j] = static_cast<uint32_t>(j);
+      if (k == i) {
+        tags[j] = std::move(held);
+        break;
+      }
+      tags[j] = std::move(tags[k]);
+      j = k;
+    }
   }
-  set->emplace_hint(at, std::move(entry));
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (kept == 0 || tags[kept - 1] < tags[i]) {
+      if (kept != i)
+        tags[kept] = std::move(tags[i]);
+      ++kept;
+      continue;
+    }
+    // A key given before: the entry takes the later tag's name and place;
+    // the merged text begins with the earlier one's, when it has one.
+    javadoc_named_tag_t& earlier = tags[kept - 1];
+    javadoc_named_tag_t& later = tags[i];
+    repeated->push_back({javadoc_problem_kind_t::tag_repeated, later.name(), later.key(), later.at()});
+    if (!earlier.text().empty())
+      later.set_joined(earlier.joined());
+    later.set_text(merge_texts(earlier.text(), later.text()));
+    earlier = std::move(later);
+  }
+  tags.erase(tags.begin() + static_cast<ptrdiff_t>(kept), tags.end());
 }
 
 void javadoc_t::add_problem(javadoc_problem_kind_t kind, uint32_t at, std::string_view tag,

@@ -166,6 +166,15 @@ const parse_case_t parse_cases[] = {
      "desc{} tags[] params[param a{x *y @z}] throws[]",
      "repeatly defined tag: param a\nrepeatly defined tag: param a\n", 2},
 
+    // Repeats are merged however far apart and out of key order they are;
+    // every problem stands in the order of the text.
+    {"/**\n * @param b one\n * @throws E e\n * @foo x\n * @param a\n * @exception E f\n"
+     " * @param\n * @param b two\n * @param a\n */",
+     "desc{} tags[foo{x}] params[param a{} param b{one\ntwo}] throws[exception E{e\nf}]",
+     "foo: is not a standard JavaDoc tag\nrepeatly defined tag: exception E\nempty tag: param\n"
+     "repeatly defined tag: param b\nrepeatly defined tag: param a\n",
+     5},
+
     // @throws and @exception share one set; the later name wins.
     {"/**\n * @throws E one\n * @exception E two\n */",
      "desc{} tags[] params[] throws[exception E{one\ntwo}]",
@@ -192,6 +201,9 @@ const parse_case_t parse_cases[] = {
     {"/**\n * Text\n * @foo x\n * @ rest @param a b\n */",
      "desc{Text} tags[foo{x}] params[] throws[]",
      "Space after @ in javadoc. Javadoc parsing stoped\nfoo: is not a standard JavaDoc tag\n", 2},
+    {"/**\n * @param a x\n * @param a y\n * @ z\n */",
+     "desc{} tags[] params[param a{x\ny}] throws[]",
+     "Space after @ in javadoc. Javadoc parsing stoped\nrepeatly defined tag: param a\n", 2},
     {"/** Text\n * @\n */", "desc{Text} tags[] params[] throws[]", stop_line, 1},
     {"/** @ @param a */", EMPTY_MODEL, stop_line, 1},
     {"/** @param a x\n *@\tb */", "desc{} tags[] params[param a{x}] throws[]", stop_line, 1},
@@ -322,6 +334,14 @@ TEST(JavadocParser, CommentTable) {
     EXPECT_EQ(parsed.result, c.result) << c.comment;
     bool stopped = std::string(c.messages).find(stop_line) != std::string::npos;
     EXPECT_EQ(parsed.stopped_early, stopped) << c.comment;
+    // Without the blocks, the same model and problems.
+    javadoc_t without;
+    without.leave_blocks_out();
+    std::vector<javadoc_problem_t> problems;
+    EXPECT_EQ(without.parse(c.comment, &problems), c.result) << c.comment;
+    EXPECT_EQ(dump_javadoc(without), c.model) << c.comment;
+    EXPECT_EQ(words_of(problems), c.messages) << c.comment;
+    EXPECT_LE(without.blocks().size(), 1u) << c.comment;
   }
 }
 

@@ -68,8 +68,8 @@ TEST(JavadocNamedTag, SetKeepsTheFirstEntryOfAKey) {
   first.set_text("one");
   javadoc_named_tag_t second("exception", "IOException");
   second.set_text("two");
-  EXPECT_TRUE(set.insert(first).second);
-  EXPECT_FALSE(set.insert(second).second);
+  EXPECT_TRUE(set.insert(first));
+  EXPECT_FALSE(set.insert(second));
   ASSERT_EQ(set.size(), 1u);
   EXPECT_EQ(set.begin()->name(), "throws");
   EXPECT_EQ(set.begin()->text(), "one");
