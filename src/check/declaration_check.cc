@@ -383,7 +383,10 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
     f.position = comment_position_of(context, problem.at);
   }
   const size_t declaration_level = findings->size();
+  // The @param entries: those the comparison leaves, or the comment's own.
+  param_writes_t compared_params;
   param_write_map params;
+  const param_entries_t* param_entries = &compared_params;
   named_tag_set throws;
   javadoc_tag_t return_entry;
   const bool inherited =
@@ -391,8 +394,8 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   const bool compared = is_routine(decl.kind) || (has_params(decl.kind) && !decl.params.empty());
   if (compared) {
     // The entries are made only where a comment is written from them.
-    check_params(decl.params, doc.param_tags(), settings, writes_edits(context) ? &params : nullptr,
-                 findings, inherited);
+    check_params(decl.params, doc.param_tags(), settings,
+                 writes_edits(context) ? &compared_params : nullptr, findings, inherited);
     if (is_routine(decl.kind)) {
       check_throws(decl.has_throws, decl.throws, doc.throws_tags(), settings, &throws, findings,
                    inherited);
@@ -411,6 +414,7 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
     params.reserve(doc.param_tags().size());
     for (const javadoc_named_tag_t& tag : doc.param_tags())
       params.push_back(param_entry(position++, tag));
+    param_entries = nullptr;
     throws = doc.throws_tags();
     return_entry = doc.return_tag();
   }
@@ -454,8 +458,12 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
     pending.keep = false;
     pending.parts.clear();
   }
-  doc.generate(context.nesting_depth, &pending.text, params, return_entry, throws,
-               /*is_new=*/false);
+  if (param_entries != nullptr)
+    doc.generate(context.nesting_depth, &pending.text, *param_entries, return_entry, throws,
+                 /*is_new=*/false);
+  else
+    doc.generate(context.nesting_depth, &pending.text, params, return_entry, throws,
+                 /*is_new=*/false);
   return pending;
 }
 

@@ -63,14 +63,37 @@ named_tag_set::const_iterator find_escaped(const named_tag_set& tags, std::strin
 
 }  // namespace
 
+void param_writes_t::each(visitor_t visit, void* context) const {
+  for (size_t i = 0; i < params_.size(); ++i) {
+    const javadoc_named_tag_t* tag = tags_.empty() ? nullptr : tags_[i];
+    const auto position = static_cast<int32_t>(i);
+    if (tag != nullptr)
+      visit(param_entry(position, *tag), context);
+    else if (writes_missing_)
+      visit({position, false, params_[i].name, missing_text_}, context);
+  }
+  for (size_t j = 0; j < kept_.size(); ++j)
+    visit(param_entry(static_cast<int32_t>(params_.size() + j), *kept_[j]), context);
+}
+
 int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
-                 const check_settings_t& settings, param_write_map* out,
+                 const check_settings_t& settings, param_writes_t* out,
                  finding_list_t* findings, bool inherited) {
   // Room for every finding at once: a declaration of many parameters or
   // tags does not copy its findings as they grow.
   findings->reserve(findings->size() + params.size() + tags.size());
-  if (out != nullptr)
-    out->reserve(out->size() + params.size());
+  if (out != nullptr) {
+    // A parameter without a tag is written with the missing text, unless
+    // its documentation is inherited or "-disable" leaves it out.
+    out->params_ = params;
+    out->missing_text_ = settings.missing_param_text;
+    out->writes_missing_ =
+        !inherited && !is_disabled(settings, finding_kind_t::param_not_documented);
+    out->tags_.clear();
+    out->kept_.clear();
+    if (!tags.empty())
+      out->tags_.assign(params.size(), nullptr);
+  }
   // The keys the parameters take, for the tags that name nothing.
   std::vector<std::string_view> keys;
   keys.reserve(tags.empty() ? 0 : params.size());
@@ -94,24 +117,18 @@ int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
       ++count;
       add(findings, finding_kind_t::param_not_documented, name);
     }
-    if (out == nullptr)
-      continue;
-    const auto position = static_cast<int32_t>(i);
-    if (found == tags.end())
-      out->push_back({position, false, key, settings.missing_param_text});
-    else
-      out->push_back(param_entry(position, *found));
+    if (out != nullptr && found != tags.end())
+      out->tags_[i] = &*found;
   }
   if (tags.empty())
     return count;
   std::sort(keys.begin(), keys.end());
-  int32_t kept = static_cast<int32_t>(params.size());
   for (const javadoc_named_tag_t& tag : tags) {
     if (std::binary_search(keys.begin(), keys.end(), std::string_view(tag.key())))
       continue;
     if (is_disabled(settings, finding_kind_t::param_not_in_code)) {
       if (out != nullptr)
-        out->push_back(param_entry(kept++, tag));  // kept after the parameters' tags
+        out->kept_.push_back(&tag);  // kept after the parameters' tags
       continue;
     }
     ++count;

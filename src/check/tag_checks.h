@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "check/check_settings.h"
 #include "check/declaration_check.h"
@@ -23,8 +24,30 @@
 // method are kept as written. check_params takes a null `out` when no one
 // writes the entries: it then only reports.
 
+// The @param entries check_params leaves for a comment written anew: per
+// parameter the tag that documents it or, without one, the missing text
+// (unless that is not written); then the tags kept after the parameters.
+// It views the parameters, the tags and the settings, which outlive it,
+// and holds a word per parameter at most.
+class param_writes_t final : public param_entries_t {
+ public:
+  void each(visitor_t visit, void* context) const override;
+
+ private:
+  friend int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
+                          const check_settings_t& settings, param_writes_t* out,
+                          finding_list_t* findings, bool inherited);
+
+  std::span<const parameter_t> params_;
+  std::string_view missing_text_;
+  bool writes_missing_ = false;
+  // Per parameter its tag or null; empty when there are no tags.
+  std::vector<const javadoc_named_tag_t*> tags_;
+  std::vector<const javadoc_named_tag_t*> kept_;  // after the parameters
+};
+
 int check_params(std::span<const parameter_t> params, const named_tag_set& tags,
-                 const check_settings_t& settings, param_write_map* out,
+                 const check_settings_t& settings, param_writes_t* out,
                  finding_list_t* findings, bool inherited = false);
 int check_throws(bool has_throws, std::span<const std::string_view> throws,
                  const named_tag_set& tags, const check_settings_t& settings,

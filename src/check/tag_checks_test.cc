@@ -52,20 +52,25 @@ std::string dump(const javadoc_named_tag_t& tag) {
   return std::string(tag.name()) + "[" + std::string(tag.key()) + "]{" + tag.text() + "}";
 }
 
-std::string dump(const param_write_map& map) {
+std::string dump(const param_entries_t& entries) {
   std::string out;
-  for (const param_entry_t& entry : map) {
-    if (!out.empty())
-      out += ' ';
-    out += std::to_string(entry.position);
-    out += ":param[";
-    out += entry.key;
-    out += "]{";
-    out += entry.text;
-    out += '}';
-  }
+  entries.each(
+      [](const param_entry_t& entry, void* context) {
+        std::string& s = *static_cast<std::string*>(context);
+        if (!s.empty())
+          s += ' ';
+        s += std::to_string(entry.position);
+        s += ":param[";
+        s += entry.key;
+        s += "]{";
+        s += entry.text;
+        s += '}';
+      },
+      &out);
   return out;
 }
+
+std::string dump(const param_write_map& map) { return dump(param_list_entries_t(map)); }
 
 std::string dump(const named_tag_set& set) {
   std::string out;
@@ -129,17 +134,18 @@ TEST(CheckParams, ComparesBothDirections) {
   const check_settings_t settings;
   for (const auto& c : cases) {
     finding_list_t findings;
-    param_write_map written;
-    // The tags outlive the findings, which view their keys.
+    param_writes_t written;
+    // The tags and parameters outlive the findings and entries, which view
+    // them.
     const named_tag_set tags = make_tags(c.tags);
-    int n = check_params(make_params(c.params), tags, settings, &written, &findings);
+    const std::vector<parameter_t> params = make_params(c.params);
+    int n = check_params(params, tags, settings, &written, &findings);
     EXPECT_EQ(report_of(findings), c.report) << c.report;
     EXPECT_EQ(dump(written), c.written) << c.report;
     EXPECT_EQ(n, static_cast<int>(findings.size())) << c.report;
     // Without entries to make, the same findings.
     finding_list_t reported;
-    EXPECT_EQ(check_params(make_params(c.params), tags, settings, nullptr, &reported),
-              n)
+    EXPECT_EQ(check_params(params, tags, settings, nullptr, &reported), n)
         << c.report;
     EXPECT_EQ(report_of(reported), c.report) << c.report;
   }
@@ -148,9 +154,11 @@ TEST(CheckParams, ComparesBothDirections) {
 TEST(CheckParams, RepeatedParameterNameWithoutTagIsReportedTwice) {
   const check_settings_t settings;
   finding_list_t findings;
-  param_write_map written;
+  param_writes_t written;
   const std::vector<std::string> words = {"int", "a", "long", "a"};
-  int n = check_params(make_params(words), named_tag_set(), settings, &written, &findings);
+  const std::vector<parameter_t> params = make_params(words);
+  const named_tag_set no_tags;
+  int n = check_params(params, no_tags, settings, &written, &findings);
   EXPECT_EQ(n, 2);
   EXPECT_EQ(report_of(findings),
             "\ta: parameter not defined in javadoc\n"
@@ -273,10 +281,11 @@ TEST(CheckReturn, ComparesWithVoidAsWholeText) {
 TEST(InheritedDocumentation, OnlyTagsThatNameNothingAreReported) {
   const check_settings_t settings;
   finding_list_t findings;
-  param_write_map params;
+  param_writes_t params;
   const named_tag_set param_tags = make_tags({{"param", "b", "the b"}, {"param", "c", "gone"}});
-  EXPECT_EQ(check_params(make_params({"int", "a", "int", "b"}), param_tags, settings, &params,
-                         &findings, /*inherited=*/true),
+  const std::vector<std::string> words = {"int", "a", "int", "b"};
+  const std::vector<parameter_t> declared = make_params(words);
+  EXPECT_EQ(check_params(declared, param_tags, settings, &params, &findings, /*inherited=*/true),
             1);
   EXPECT_EQ(dump(params), "1:param[b]{the b}");
   const std::string_view clause[] = {"E", "F"};

@@ -120,6 +120,30 @@ using param_write_map = std::vector<param_entry_t>;
 // The entry that writes `tag` back at `position`.
 param_entry_t param_entry(int32_t position, const javadoc_named_tag_t& tag);
 
+// The @param entries a writer reads, in order of position, handed out one
+// by one as often as it asks: a list, or what a check made them from.
+class param_entries_t {
+ public:
+  using visitor_t = void (*)(const param_entry_t& entry, void* context);
+  virtual void each(visitor_t visit, void* context) const = 0;
+
+ protected:
+  ~param_entries_t() = default;
+};
+
+// The entries of a list.
+class param_list_entries_t final : public param_entries_t {
+ public:
+  explicit param_list_entries_t(const param_write_map& list) : list_(list) {}
+  void each(visitor_t visit, void* context) const override {
+    for (const param_entry_t& entry : list_)
+      visit(entry, context);
+  }
+
+ private:
+  const param_write_map& list_;
+};
+
 // A problem of a comment's own syntax.
 enum class javadoc_problem_kind_t : uint8_t {
   space_after_at,    // "@" followed by white space: the rest is not read
@@ -217,9 +241,14 @@ class javadoc_t {
   // from this object, parameters, return tag and throws entries from the
   // arguments. With `is_new` the text ends in a line feed and the indent;
   // without, it ends with "*/". A negative indent counts as 0.
-  void generate(int indent, std::string* out, const param_write_map& params,
+  void generate(int indent, std::string* out, const param_entries_t& params,
                 const javadoc_tag_t& return_tag, const named_tag_set& throws,
                 bool is_new) const;
+  void generate(int indent, std::string* out, const param_write_map& params,
+                const javadoc_tag_t& return_tag, const named_tag_set& throws,
+                bool is_new) const {
+    generate(indent, out, param_list_entries_t(params), return_tag, throws, is_new);
+  }
 
   // Makes the next parse leave the blocks of the tags out (blocks() then
   // holds the description alone): for a reader that never edits the

@@ -73,6 +73,8 @@ void append_block(unsigned tabs, std::string* out,
   out->push_back('\n');
 }
 
+constexpr std::string_view param_name = "param";
+
 // The general tags whose texts are not sentences: a reference, a version,
 // a release, a name.
 bool takes_full_stop(std::string_view name) {
@@ -93,7 +95,7 @@ param_entry_t param_entry(int32_t position, const javadoc_named_tag_t& tag) {
   return {position, tag.joined(), tag.key(), tag.text()};
 }
 
-void javadoc_t::generate(int indent, std::string* out, const param_write_map& params,
+void javadoc_t::generate(int indent, std::string* out, const param_entries_t& params,
                          const javadoc_tag_t& return_tag, const named_tag_set& throws,
                          bool is_new) const {
   unsigned tabs = tab_count(indent);
@@ -101,20 +103,31 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
   // copied as it grows: every text, per block its prefix, "@", two blanks,
   // a full stop and a line feed, and per line feed inside a text the
   // prefix of the line it begins.
-  const size_t blocks = 1 + other_tags_.size() + params.size() + throws.size() + 1;
   const size_t tab_bytes = tabs;
-  size_t feeds = 0;
+  // The parameters' part first: their count, their bytes and line feeds.
+  struct param_room_t {
+    size_t count = 0;
+    size_t bytes = 0;
+    size_t feeds = 0;
+  } param_room;
+  params.each(
+      [](const param_entry_t& entry, void* context) {
+        auto* r = static_cast<param_room_t*>(context);
+        ++r->count;
+        r->bytes += param_name.size() + entry.key.size() + entry.text.size();
+        r->feeds += static_cast<size_t>(std::count(entry.text.begin(), entry.text.end(), '\n'));
+      },
+      &param_room);
+  const size_t blocks = 1 + other_tags_.size() + param_room.count + throws.size() + 1;
+  size_t feeds = param_room.feeds;
   auto text_room = [&feeds](std::string_view text) {
     feeds += static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     return text.size();
   };
   size_t room = 4 + text_room(description_) + blocks * (tab_bytes + line_prefix_size + 5) +
-                2 * tab_bytes + 3;
+                2 * tab_bytes + 3 + param_room.bytes;
   for (const javadoc_tag_t& tag : other_tags_)
     room += tag.name().size() + text_room(tag.text());
-  constexpr std::string_view param_name = "param";
-  for (const param_entry_t& entry : params)
-    room += param_name.size() + entry.key.size() + text_room(entry.text);
   room += return_tag.name().size() + text_room(return_tag.text());
   for (const javadoc_named_tag_t& entry : throws)
     room += entry.name().size() + entry.key().size() + text_room(entry.text());
@@ -130,9 +143,17 @@ void javadoc_t::generate(int indent, std::string* out, const param_write_map& pa
                  takes_full_stop(tag.name()) ? full_stop_t::added : full_stop_t::never);
   }
   // A text that followed its key without white space follows it so again.
-  for (const param_entry_t& entry : params)
-    append_block(tabs, out,
-                 {"@", param_name, " ", entry.key, entry.joined ? "" : " ", entry.text});
+  struct param_write_t {
+    unsigned tabs;
+    std::string* out;
+  } write{tabs, out};
+  params.each(
+      [](const param_entry_t& entry, void* context) {
+        auto* w = static_cast<param_write_t*>(context);
+        append_block(w->tabs, w->out,
+                     {"@", param_name, " ", entry.key, entry.joined ? "" : " ", entry.text});
+      },
+      &write);
   if (!return_tag.name().empty())
     append_block(tabs, out, {"@", return_tag.name(), " ", return_tag.text()});
   for (const javadoc_named_tag_t& entry : throws)

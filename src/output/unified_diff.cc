@@ -34,6 +34,7 @@ struct lines_t {
   std::string_view text;
   std::vector<uint32_t> starts;
 
+  lines_t() = default;
   explicit lines_t(std::string_view t) : text(t) {
     const char* data = text.data();
     const uint32_t size = static_cast<uint32_t>(text.size());
@@ -49,7 +50,7 @@ struct lines_t {
     starts.push_back(size);
   }
 
-  uint32_t count() const { return static_cast<uint32_t>(starts.size() - 1); }
+  uint32_t count() const { return starts.empty() ? 0 : static_cast<uint32_t>(starts.size() - 1); }
   std::string_view line(uint32_t i) const {
     return text.substr(starts[i], starts[i + 1] - starts[i]);
   }
@@ -61,25 +62,12 @@ struct lines_t {
 };
 
 // Lines old_first..old_first+old_count-1 of the old text replaced by
-// `new_lines`, which view a text that outlives the change.
+// `new_lines`, of a text that outlives the change.
 struct change_t {
   uint32_t old_first = 0;
   uint32_t old_count = 0;
-  std::vector<std::string_view> new_lines;
+  lines_t new_lines;
 };
-
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> out;
-  out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  size_t p = 0;
-  while (p < text.size()) {
-    size_t feed = text.find('\n', p);
-    size_t end = feed == std::string_view::npos ? text.size() : feed + 1;
-    out.push_back(text.substr(p, end - p));
-    p = end;
-  }
-  return out;
-}
 
 // True when the rewrite writes every line end of `stored` as it is.
 bool keeps_line_ends(std::string_view stored, line_ends_t line_ends) {
@@ -99,21 +87,26 @@ bool keeps_line_ends(std::string_view stored, line_ends_t line_ends) {
 // Moves the lines that a change leaves as they were at its start and its
 // end out of it. False when nothing is left.
 bool trim_change(const lines_t& old_lines, change_t* c) {
-  std::vector<std::string_view>& added = c->new_lines;
-  size_t head = 0;
-  while (head < c->old_count && head < added.size() &&
-         old_lines.line(c->old_first + static_cast<uint32_t>(head)) == added[head])
+  lines_t& added = c->new_lines;
+  const uint32_t added_count = added.count();
+  uint32_t head = 0;
+  while (head < c->old_count && head < added_count &&
+         old_lines.line(c->old_first + head) == added.line(head))
     ++head;
-  size_t tail = 0;
-  while (tail < c->old_count - head && tail < added.size() - head &&
-         old_lines.line(c->old_first + c->old_count - 1 - static_cast<uint32_t>(tail)) ==
-             added[added.size() - 1 - tail])
+  uint32_t tail = 0;
+  while (tail < c->old_count - head && tail < added_count - head &&
+         old_lines.line(c->old_first + c->old_count - 1 - tail) ==
+             added.line(added_count - 1 - tail))
     ++tail;
-  c->old_first += static_cast<uint32_t>(head);
-  c->old_count -= static_cast<uint32_t>(head + tail);
-  added.erase(added.end() - static_cast<std::ptrdiff_t>(tail), added.end());
-  added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(head));
-  return c->old_count > 0 || !added.empty();
+  c->old_first += head;
+  c->old_count -= head + tail;
+  // Line i runs from starts[i] to starts[i + 1]: the last `tail` lines go
+  // with the last `tail` starts, the first `head` with the first ones.
+  if (added_count != 0) {
+    added.starts.erase(added.starts.end() - static_cast<std::ptrdiff_t>(tail), added.starts.end());
+    added.starts.erase(added.starts.begin(), added.starts.begin() + static_cast<std::ptrdiff_t>(head));
+  }
+  return c->old_count > 0 || added.count() != 0;
 }
 
 // An empty string with room for every byte that write_edited_range can
@@ -168,7 +161,7 @@ std::vector<change_t> edit_changes(const lines_t& old_lines, const edit_queue_t&
     change_t c;
     c.old_first = span.first_line;
     c.old_count = span.last_line - span.first_line + 1;
-    c.new_lines = split_lines(
+    c.new_lines = lines_t(
         std::string_view(*new_texts).substr(span.text_begin, span.text_end - span.text_begin));
     if (trim_change(old_lines, &c))
       changes.push_back(std::move(c));
@@ -220,7 +213,7 @@ void append_hunks(const lines_t& old_lines, const std::vector<change_t>& changes
         old_lines.count(), changes[last].old_first + changes[last].old_count + context_lines);
     int64_t hunk_delta = 0;
     for (size_t k = i; k <= last; ++k)
-      hunk_delta += static_cast<int64_t>(changes[k].new_lines.size()) - changes[k].old_count;
+      hunk_delta += static_cast<int64_t>(changes[k].new_lines.count()) - changes[k].old_count;
     const uint32_t old_count = end - begin;
     const uint32_t new_count = static_cast<uint32_t>(old_count + hunk_delta);
     out->append("@@ ");
@@ -239,8 +232,8 @@ void append_hunks(const lines_t& old_lines, const std::vector<change_t>& changes
         append_line('-', old_lines.line(line), out);
         write_part(to, out);
       }
-      for (std::string_view added : c.new_lines) {
-        append_line('+', added, out);
+      for (uint32_t n = 0; n < c.new_lines.count(); ++n) {
+        append_line('+', c.new_lines.line(n), out);
         write_part(to, out);
       }
     }
@@ -333,7 +326,7 @@ bool write_unified_diff(std::ostream& out, std::string_view name, std::string_vi
       return false;
     change_t whole;
     whole.old_count = stored_lines.count();
-    whole.new_lines = split_lines(new_text);
+    whole.new_lines = lines_t(new_text);
     changes.push_back(std::move(whole));
   }
   std::string diff = "--- ";

@@ -160,6 +160,12 @@ class param_list_t : public decl_t {
  public:
   void each_child(visitor_t, void*) const override {}
   void add(parameter_t item) { items_.push_back(item); }
+  // Gives back the room the list took beyond its parameters, once it is
+  // complete, so that a long list does not hold twice its length.
+  void end_list() {
+    if (items_.capacity() - items_.size() > items_.size() / 8 + 8)
+      items_.shrink_to_fit();
+  }
   size_t size() const { return items_.size(); }
   const parameter_t& at(size_t i) const { return items_[i]; }
   const std::vector<parameter_t>& items() const { return items_; }

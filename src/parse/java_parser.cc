@@ -515,6 +515,7 @@ decl_t* on_next_param(rule_parser_t* parser, uint32_t base) {
 
 // nt_method_head -> nt_name tok_ident nt_param_list tok_rparen
 decl_t* on_method_head(rule_parser_t* parser, uint32_t base) {
+  item<param_list_t>(parser, base, 2)->end_list();
   return java(parser)->decls.make<method_t>(item<name_t>(parser, base, 0),
                                             item<name_t>(parser, base, 1),
                                             item<param_list_t>(parser, base, 2));
@@ -529,6 +530,7 @@ decl_t* on_method_head_no_params(rule_parser_t* parser, uint32_t base) {
 
 // nt_ctor_head -> tok_ident nt_param_list tok_rparen
 decl_t* on_ctor_head(rule_parser_t* parser, uint32_t base) {
+  item<param_list_t>(parser, base, 1)->end_list();
   return java(parser)->decls.make<constructor_t>(item<name_t>(parser, base, 0),
                                                  item<param_list_t>(parser, base, 1));
 }
