@@ -188,6 +188,7 @@ bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
                                          context.comment_end + 1, parts);
   std::erase(written, '\r');
   javadoc_t again;
+  again.leave_tags_out();  // the blocks' names and the stop are all it reads
   std::vector<javadoc_problem_t> problems;
   const javadoc_tags_t tags =
       context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;

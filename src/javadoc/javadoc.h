@@ -254,6 +254,10 @@ class javadoc_t {
   // holds the description alone): for a reader that never edits the
   // comment where it stands.
   void leave_blocks_out() { keeps_blocks_ = false; }
+  // Makes the next parse record the blocks alone: no tag is filed (the
+  // model holds the description), and only the stop is a problem. For a
+  // reader of the comment's structure.
+  void leave_tags_out() { keeps_tags_ = false; }
 
   // True when the last parse stopped at an "@" followed by white space, so
   // the model lacks the rest of the comment.
@@ -334,6 +338,7 @@ class javadoc_t {
   bool markdown_ = false;                  // a run of "///" lines
   size_t first_problem_ = 0;               // the size of *problems_ when the parse began
   bool keeps_blocks_ = true;               // the blocks of the tags are recorded
+  bool keeps_tags_ = true;                 // the tags are filed
   bool first_line_ = true;                 // Markdown: still on the first line
   uint32_t common_indent_ = 0;             // Markdown: white space all lines share
   char fence_char_ = 0;                    // Markdown: "`" or "~" inside a fence, else 0

@@ -577,6 +577,8 @@ void javadoc_t::read_tags() {
 }
 
 void javadoc_t::settle_tag(javadoc_tag_t* read) {
+  if (!keeps_tags_)
+    return;
   javadoc_tag_t& tag = *read;
   // Compared as views: the length first, then the bytes.
   const std::string_view name = tag.name_;

@@ -342,6 +342,21 @@ TEST(JavadocParser, CommentTable) {
     EXPECT_EQ(dump_javadoc(without), c.model) << c.comment;
     EXPECT_EQ(words_of(problems), c.messages) << c.comment;
     EXPECT_LE(without.blocks().size(), 1u) << c.comment;
+    // The blocks alone: the same blocks, the stop and no other problem.
+    javadoc_t full;
+    full.parse(c.comment, nullptr);
+    javadoc_t structure;
+    structure.leave_tags_out();
+    problems.clear();
+    structure.parse(c.comment, &problems);
+    EXPECT_EQ(structure.stopped_early(), stopped) << c.comment;
+    EXPECT_EQ(problems.size(), stopped ? 1u : 0u) << c.comment;
+    ASSERT_EQ(structure.blocks().size(), full.blocks().size()) << c.comment;
+    for (size_t i = 0; i < full.blocks().size(); ++i) {
+      EXPECT_EQ(structure.blocks()[i].name, full.blocks()[i].name) << c.comment;
+      EXPECT_EQ(structure.blocks()[i].end, full.blocks()[i].end) << c.comment;
+    }
+    EXPECT_TRUE(structure.param_tags().empty()) << c.comment;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "parse/decl.h"
 
+#include <algorithm>
 #include <cstring>
 
 decl_t::~decl_t() = default;
@@ -17,8 +18,11 @@ void* decl_arena_t::take(uint32_t size) {
     free_[size_class] = room->next;
     return room;
   }
-  if (block_used_ + size > block_size) {
-    blocks_.push_back(std::make_unique<std::byte[]>(block_size));
+  if (block_used_ + size > block_room_) {
+    // The first blocks are small, for the many short files; later ones
+    // grow to block_size.
+    block_room_ = blocks_.empty() ? first_block_size : std::min(2 * block_room_, block_size);
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_room_));
     block_used_ = 0;
   }
   void* room = blocks_.back().get() + block_used_;

@@ -39,8 +39,9 @@ class decl_t {
 };
 
 // The records of one file's pass, in order of making. Their memory comes
-// in blocks of 64 KiB; a deleted record's room goes to the next record of
-// the same size, so that a long file does not grow the arena.
+// in blocks of 2 KiB growing to 64 KiB; a deleted record's room goes to the
+// next record of the same size, so that a long file does not grow the
+// arena.
 class decl_arena_t {
  public:
   decl_arena_t() = default;
@@ -103,6 +104,7 @@ class decl_arena_t {
   // is one of the arena's records.
   static void reach(const decl_t* record, void* arena);
 
+  static constexpr size_t first_block_size = size_t{2} << 10;
   static constexpr size_t block_size = size_t{64} << 10;
   static constexpr size_t size_classes = 16;  // up to 16 x the alignment
   struct free_room_t {
@@ -111,7 +113,8 @@ class decl_arena_t {
 
   std::vector<decl_t*> records_;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
-  size_t block_used_ = block_size;   // of the last block
+  size_t block_room_ = 0;            // the size of the last block
+  size_t block_used_ = 0;            // of the last block
   free_room_t* free_[size_classes] = {};
   std::vector<std::unique_ptr<char[]>> texts_;  // kept texts, one block per call or run
   char* text_next_ = nullptr;        // the free room of the last text block

@@ -9,7 +9,8 @@
 // named files byte for byte, and fails the case for every entry left in the
 // directory that the case does not name. A failing case prints what
 // differed, with the bytes made visible. A case that needs root
-// (as-nobody) is skipped, visibly, when the runner is not root.
+// (as-nobody, thread-limit) is skipped, visibly, when the runner is not
+// root.
 //
 // The exit code sums up the file: 1 when any case failed or none ran, else
 // 77 when any case was skipped (CTest shows it as "Skipped" through the
@@ -471,6 +472,10 @@ struct stdout_t {
 struct run_setup_t {
   long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ at its default
   bool no_threads = false;    // no thread's stack can be allocated
+  // With thread_limit >= 0 the program runs as thread_uid (a user of its
+  // own) with RLIMIT_NPROC thread_limit: that many tasks in all.
+  long thread_limit = -1;
+  uid_t thread_uid = 0;
   std::string step;           // "load", "write" or "rename": act there
   std::string step_file;      // the file written in place at the step
   std::string step_bytes;     // its new bytes
@@ -635,6 +640,15 @@ run_result_t run_program(const std::string& binary, const std::string& dir,
       if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
         child_failed(report[1], "cannot limit the size of the files written");
     }
+    if (setup.thread_limit >= 0) {
+      // The limit counts every task of the real user: of a user no other
+      // process has, the program's own alone.
+      struct rlimit lim = {static_cast<rlim_t>(setup.thread_limit),
+                           static_cast<rlim_t>(setup.thread_limit)};
+      if (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(setup.thread_uid)) != 0 ||
+          setrlimit(RLIMIT_NPROC, &lim) != 0 || setuid(setup.thread_uid) != 0)
+        child_failed(report[1], "cannot run under the thread limit");
+    }
     if (setup.no_threads) {
       // A thread's stack is as large as the stack limit: with 64 TiB no
       // thread's stack can be allocated; the main stack is not affected.
@@ -735,8 +749,9 @@ std::string show_diff(const std::string& what, const std::string& expected,
 }
 
 bool needs_root(const test_case_t& c) {
-  return std::any_of(c.sections.begin(), c.sections.end(),
-                     [](const section_t& s) { return s.kind == "as-nobody"; });
+  return std::any_of(c.sections.begin(), c.sections.end(), [](const section_t& s) {
+    return s.kind == "as-nobody" || s.kind == "thread-limit";
+  });
 }
 
 // What tells a file left alone from one written again or replaced: the
@@ -961,6 +976,14 @@ void set_up(const test_case_t& c, const std::string& dir, plan_t* plan,
       plan->setup.locks.emplace_back(s.words[0], s.words[1] == "shared");
     } else if (k == "no-threads") {
       plan->setup.no_threads = true;
+    } else if (k == "thread-limit") {
+      if (!need(1))
+        continue;
+      char* end = nullptr;
+      const long n = std::strtol(s.words[0].c_str(), &end, 10);
+      if (end == s.words[0].c_str() || *end != '\0' || n < 1)
+        failed("thread-limit: " + s.words[0] + " is no count of tasks");
+      plan->setup.thread_limit = n;
     } else if (k == "at-step") {
       if (!need(2))
         continue;
@@ -1170,6 +1193,21 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
     std::string error = give_to_nobody(root, dir, plan);
     if (!error.empty())
       problems << "  " << error << "\n";
+  }
+  if (problems.str().empty() && plan.setup.thread_limit >= 0) {
+    // A user id that names no user, so that no other process counts
+    // against the limit; the directory is handed to it.
+    uid_t uid = 3999999;
+    while (getpwuid(++uid) != nullptr) {
+    }
+    plan.setup.thread_uid = uid;
+    if (chmod(root.c_str(), 0755) != 0) {
+      problems << "  " << with_errno("cannot open the temporary directory") << "\n";
+    } else {
+      std::string error = chown_tree(dir, uid, static_cast<gid_t>(uid));
+      if (!error.empty())
+        problems << "  " << error << "\n";
+    }
   }
   if (problems.str().empty()) {
     for (const std::string& name : plan.unchanged) {
