@@ -612,15 +612,22 @@ def large_file(args, work, failures):
 
 def hostile_inputs(args, work, failures):
     """Inputs built to make memory grow: one comment of --hostile-comment-mb
-    MB, one method of 100,000 parameters (about 1.2 MB) and one comment of
-    100,000 @param tags (about 2.4 MB), each checked and rewritten once in
-    each layout; the peak RSS is checked against 3 x the file plus 16 MiB."""
-    def one_comment(f):
-        f.write("class C {\n\t/**\n")
-        line = "\t * " + "text " * 19 + "\n"
+    MB (with line feeds, and again with CR LF), one method of 100,000
+    parameters (about 1.2 MB) and one comment of 100,000 @param tags (about
+    2.4 MB), each checked, rewritten and shown as a diff once in each
+    layout; the peak RSS is checked against 3 x the file plus 16 MiB."""
+    def comment_lines(f, line_end):
+        f.write("class C {" + line_end + "\t/**" + line_end)
+        line = "\t * " + "text " * 19 + line_end
         for _ in range(args.hostile_comment_mb * 1000000 // len(line)):
             f.write(line)
-        f.write("\t */\n\tint x;\n}\n")
+        f.write("\t */" + line_end + "\tint x;" + line_end + "}" + line_end)
+
+    def one_comment(f):
+        comment_lines(f, "\n")
+
+    def one_comment_crlf(f):
+        comment_lines(f, "\r\n")
 
     def parameters(f):
         f.write("class P {\n\t/** m. */\n\tvoid m(")
@@ -633,16 +640,18 @@ def hostile_inputs(args, work, failures):
         f.write("\t */\n\tvoid m(int a0) {}\n}\n")
 
     for name, label, write in (("Comment.java", "one comment", one_comment),
+                               ("CommentCrlf.java", "one comment with CR LF", one_comment_crlf),
                                ("Params.java", "100,000 parameters", parameters),
                                ("Tags.java", "100,000 @param tags", param_tags)):
         source = os.path.join(work, name)
-        with open(source, "w") as f:
+        with open(source, "w", newline="") as f:
             write(f)
         size = os.path.getsize(source)
         limit = 3 * size / 1048576 + 16
-        for step, argv in (("check", ["-checkonly"]), ("rewrite", []),
+        for step, argv in (("check", ["-checkonly"]), ("rewrite", []), ("diff", ["-diff"]),
                            ("check, keep layout", ["-checkonly", "-layout", "keep"]),
-                           ("rewrite, keep layout", ["-layout", "keep"])):
+                           ("rewrite, keep layout", ["-layout", "keep"]),
+                           ("diff, keep layout", ["-diff", "-layout", "keep"])):
             path = os.path.join(work, "hostile-" + name)
             shutil.copyfile(source, path)
             r = run_measured(args.measure_tool, [args.ferrule] + argv + ["-f", path], work,

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -145,25 +144,43 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
   // first, then the simple-name matches among the tags still free; a name
   // that the clause repeats shares the result of its first occurrence.
   std::vector<const javadoc_named_tag_t*> served(n, nullptr);
-  std::vector<size_t> first(n);
-  std::set<const javadoc_named_tag_t*> used;
-  std::map<std::string_view, size_t> first_of;
+  std::vector<uint32_t> first(n);
+  if (n != 0) {
+    // The first occurrence of each name: through the places in name order.
+    std::vector<uint32_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+      order[i] = static_cast<uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&throws](uint32_t a, uint32_t b) {
+      return throws[a] < throws[b] || (throws[a] == throws[b] && a < b);
+    });
+    for (size_t k = 0; k < n; ++k)
+      first[order[k]] = k != 0 && throws[order[k - 1]] == throws[order[k]] ? first[order[k - 1]]
+                                                                            : order[k];
+  }
+  // Which tags serve an entry, by their place in the set.
+  std::vector<char> used(tags.size(), 0);
+  size_t used_count = 0;
+  const auto place = [&tags](const javadoc_named_tag_t* tag) {
+    return static_cast<size_t>(tag - &*tags.begin());
+  };
+  const auto use = [&](const javadoc_named_tag_t* tag) {
+    used[place(tag)] = 1;
+    ++used_count;
+  };
   for (size_t i = 0; i < n; ++i) {
-    const std::string_view name = throws[i];
-    first[i] = first_of.try_emplace(name, i).first->second;
     if (first[i] != i)
       continue;
-    auto found = tags.find(javadoc_named_tag_t("throws", name));
+    auto found = tags.find(javadoc_named_tag_t("throws", throws[i]));
     if (found != tags.end()) {
       served[i] = &*found;
-      used.insert(served[i]);
+      use(served[i]);
     }
   }
-  if (used.size() < tags.size()) {
+  if (used_count < tags.size()) {
     // Qualified tag keys by their simple part, in key order.
     std::multimap<std::string_view, const javadoc_named_tag_t*> qualified_tags;
     for (const javadoc_named_tag_t& tag : tags) {
-      if (used.count(&tag) == 0 && is_qualified(tag.key()))
+      if (used[place(&tag)] == 0 && is_qualified(tag.key()))
         qualified_tags.emplace(simple_part(tag.key()), &tag);
     }
     for (size_t i = 0; i < n; ++i) {
@@ -173,23 +190,24 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
       const javadoc_named_tag_t* match = nullptr;
       if (is_qualified(name)) {
         auto found = tags.find(javadoc_named_tag_t("throws", simple_part(name)));
-        if (found != tags.end() && used.count(&*found) == 0)
+        if (found != tags.end() && used[place(&*found)] == 0)
           match = &*found;
       } else {
         auto [from, to] = qualified_tags.equal_range(name);
         for (; from != to && match == nullptr; ++from) {
-          if (used.count(from->second) == 0)
+          if (used[place(from->second)] == 0)
             match = from->second;
         }
       }
       if (match != nullptr) {
         served[i] = match;
-        used.insert(match);
+        use(match);
       }
     }
   }
 
   int count = 0;
+  out->reserve(out->size() + n + tags.size() - used_count);
   for (size_t i = 0; i < n; ++i) {
     javadoc_named_tag_t entry("throws", throws[i]);
     const javadoc_named_tag_t* tag = served[first[i]];
@@ -211,7 +229,7 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
   // it is kept as written, and reported unless, in the modern grammar, it
   // names one of the platform's (check/unchecked_exceptions.h).
   for (const javadoc_named_tag_t& tag : tags) {
-    if (used.count(&tag) != 0)
+    if (used[place(&tag)] != 0)
       continue;
     out->insert(tag);
     if (is_disabled(settings, finding_kind_t::throws_not_in_code) ||

@@ -99,6 +99,7 @@ class named_tag_set {
   const_iterator find(const javadoc_named_tag_t& probe) const;
   // Adds `tag` unless a tag of its key is there; true when it did.
   bool insert(javadoc_named_tag_t tag);
+  void reserve(size_t count) { tags_.reserve(count); }
 
  private:
   friend class javadoc_t;  // the parser sorts what it read at once

@@ -239,6 +239,12 @@ int32_t javadoc_t::parse_text(std::vector<javadoc_problem_t>* problems, javadoc_
   rest_reserved_ = false;
 
   blocks_.clear();
+  if (keeps_blocks_) {
+    // Room for a block per "@" at once, so that a comment of many tags is
+    // not copied as its list grows.
+    blocks_.reserve(1 + static_cast<size_t>(
+                            std::count(source_.begin() + pos_, source_.begin() + end_, '@')));
+  }
   javadoc_block_t& description = blocks_.emplace_back();
   description.at = pos_;
   content_end_ = 0;
@@ -510,12 +516,6 @@ bool javadoc_t::read_text(std::string* out) {
 }
 
 void javadoc_t::read_tags() {
-  // Room for a block per "@" of the rest, so that a comment of many tags
-  // is not copied as its list grows.
-  const size_t ats = static_cast<size_t>(
-      std::count(source_.begin() + pos_, source_.begin() + end_, '@'));
-  if (keeps_blocks_)
-    blocks_.reserve(blocks_.size() + ats + 1);
   const char* text = source_.data();
   // Each tag is filed as soon as it is read, so that the named ones are
   // held once; its text's room is reused for the next.
@@ -604,6 +604,11 @@ void javadoc_t::settle_tag(javadoc_tag_t* read) {
   } else {
     if (!is_standard_tag_name(tag.name_, tags_))
       add_problem(javadoc_problem_kind_t::tag_not_standard, tag.at_, name);
+    if (other_tags_.empty()) {
+      // Room for a tag per "@" left.
+      other_tags_.reserve(1 + static_cast<size_t>(std::count(source_.begin() + pos_,
+                                                             source_.begin() + end_, '@')));
+    }
     other_tags_.push_back(std::move(tag));
   }
 }

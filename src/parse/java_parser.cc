@@ -344,6 +344,11 @@ void java_parser_t::run_check(declaration_t declaration) {
   // What the stack no longer reaches belongs to declarations already
   // checked.
   decls.keep_reachable({values, stack_size});
+  // The room of a declaration's many findings is not kept for the rest of
+  // the file (the rewrite or the diff after it needs the memory more).
+  constexpr size_t kept_findings = 1024;
+  if (check_findings_.capacity() > kept_findings)
+    finding_list_t().swap(check_findings_);
 }
 
 namespace {
