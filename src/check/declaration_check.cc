@@ -323,7 +323,23 @@ struct check_texts_t {
   bool has_path = false;
   javadoc_t doc;
   std::vector<javadoc_problem_t> problems;
+  // The context's copy of the comment was given back: the comment is
+  // read from the loaded text, its carriage returns left out.
+  bool comment_released = false;
 };
+
+// Whether `text` is `loaded` with every carriage return left out.
+bool equals_without_carriage_returns(std::string_view loaded, std::string_view text) {
+  size_t t = 0;
+  for (char c : loaded) {
+    if (c == '\r')
+      continue;
+    if (t == text.size() || text[t] != c)
+      return false;
+    ++t;
+  }
+  return t == text.size();
+}
 
 // Gives the findings from `first` on their path, when keys are asked for,
 // and takes out those the context's filter does not report. True when it
@@ -382,6 +398,12 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
     f.tag = problem.tag;
     f.detail = problem.kind == javadoc_problem_kind_t::tag_repeated ? problem.key : problem.tag;
     f.position = comment_position_of(context, problem.at);
+  }
+  if (context.comment_copy != nullptr && settings.layout != comment_layout_t::keep &&
+      !context.comment_markdown) {
+    // Parsed and placed: the fixed layout writes from the model alone.
+    std::string().swap(*context.comment_copy);
+    texts->comment_released = true;
   }
   const size_t declaration_level = findings->size();
   // The @param entries: those the comparison leaves, or the comment's own.
@@ -698,7 +720,14 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
   if (!pending.keep) {
     const edit_part_t part{pending.from, pending.to, pending.to > pending.from, pending.text};
     edit.parts = {&part, 1};
-    edit.changes_text = !part.replaces || pending.text != context.comment;
+    edit.changes_text =
+        !part.replaces ||
+        (texts.comment_released
+             ? !equals_without_carriage_returns(
+                   context.file_text.substr(context.comment_begin,
+                                            context.comment_end + 1 - context.comment_begin),
+                   pending.text)
+             : pending.text != context.comment);
     context.findings->declaration_checked(decl.name, findings, &edit);
     context.edits->add_edit(pending.from, pending.to, std::move(pending.text));
     return;

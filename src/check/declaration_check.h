@@ -120,6 +120,11 @@ struct check_context_t {
   // The comment in front of the declaration, from "/**" through "*/"
   // without carriage returns; empty when there is none.
   std::string_view comment;
+  // When `comment` views a copy (the loaded text holds carriage returns
+  // there), the copy: a check that needs the text no more once it has
+  // parsed it (the fixed layout) empties it, so that a long comment is
+  // not held once more while its new text is written. Null otherwise.
+  std::string* comment_copy = nullptr;
   uint32_t comment_begin = 0;           // offset of its opening "/"
   uint32_t comment_end = 0;             // offset of its closing "/"
   source_position_t comment_position;   // of its opening "/"

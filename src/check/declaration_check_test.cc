@@ -280,6 +280,58 @@ TEST(DeclarationCheck, EditsAndFindingsOverTheTable) {
   }
 }
 
+// A comment that the loaded text holds with carriage returns comes as a
+// copy without them; the fixed layout gives the copy back once it has
+// parsed the comment, and still tells a comment it writes back unchanged
+// from one it changes.
+TEST(DeclarationCheck, CopyOfACommentWithCarriageReturnsIsGivenBack) {
+  for (const std::string_view lf_comment : {"/**\n\t* X.\n\t*/", "/** X */"}) {
+    std::vector<std::string> expected;
+    for (const bool with_cr : {false, true}) {
+      check_settings_t settings;
+      recording_edits_t edits;
+      recording_findings_t findings;
+      std::string file(40, ' ');
+      std::string copy;
+      for (char c : lf_comment) {
+        if (c == '\n' && with_cr)
+          file.push_back('\r');
+        file.push_back(c);
+      }
+      const uint32_t end = static_cast<uint32_t>(file.size()) - 1;
+      file += "\n\tint x;\n";
+      check_context_t context;
+      context.settings = &settings;
+      if (with_cr) {
+        copy = lf_comment;
+        context.comment = copy;
+        context.comment_copy = &copy;
+      } else {
+        context.comment = std::string_view(file).substr(40, end + 1 - 40);
+      }
+      context.comment_begin = 40;
+      context.comment_end = end;
+      context.nesting_depth = 1;
+      context.file_text = file;
+      context.edits = &edits;
+      context.findings = &findings;
+      declaration_t decl;
+      decl.kind = declaration_kind_t::field;
+      decl.name = "x";
+      check_declaration(context, decl);
+      if (with_cr) {
+        EXPECT_TRUE(copy.empty()) << lf_comment;
+        EXPECT_EQ(findings.lines, expected) << lf_comment;
+      } else {
+        expected = findings.lines;
+      }
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected.back().substr(0, 7), lf_comment.size() > 10 ? "-- same" : "-- repl")
+        << lf_comment;
+  }
+}
+
 TEST(DeclarationCheck, PositionsInsideTheComment) {
   check_context_t context;
   context.comment = "/** a\n *  b\n\n@";

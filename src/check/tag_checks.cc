@@ -151,7 +151,8 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
     for (size_t i = 0; i < n; ++i)
       order[i] = static_cast<uint32_t>(i);
     std::sort(order.begin(), order.end(), [&throws](uint32_t a, uint32_t b) {
-      return throws[a] < throws[b] || (throws[a] == throws[b] && a < b);
+      const int order_of_names = throws[a].compare(throws[b]);
+      return order_of_names < 0 || (order_of_names == 0 && a < b);
     });
     for (size_t k = 0; k < n; ++k)
       first[order[k]] = k != 0 && throws[order[k - 1]] == throws[order[k]] ? first[order[k - 1]]

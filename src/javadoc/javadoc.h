@@ -303,7 +303,7 @@ class javadoc_t {
   void read_tags();
   // Files the tag just read, whose block is the last one: into the return
   // tag, a named set or the general tags, with its problems.
-  void settle_tag(javadoc_tag_t* tag);
+  void settle_tag(javadoc_tag_t* read_tag);
   void split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, named_tag_set* set);
   // Sorts the tags of `set`, added in the order of the text, by key and
   // merges those of one key; appends a tag_repeated problem for each later

@@ -576,10 +576,10 @@ void javadoc_t::read_tags() {
   }
 }
 
-void javadoc_t::settle_tag(javadoc_tag_t* read) {
+void javadoc_t::settle_tag(javadoc_tag_t* read_tag) {
   if (!keeps_tags_)
     return;
-  javadoc_tag_t& tag = *read;
+  javadoc_tag_t& tag = *read_tag;
   // Compared as views: the length first, then the bytes.
   const std::string_view name = tag.name_;
   if (name == "return"sv) {

@@ -95,7 +95,8 @@ TEST(JavadocModel, ConstructedModels) {
   EXPECT_FALSE(empty.stopped_early());
   // Its own empty return tag, handed to the writer, writes no return line.
   std::string out;
-  empty.generate(1, &out, {}, empty.return_tag(), empty.throws_tags(), /*is_new=*/false);
+  empty.generate(1, &out, param_write_map(), empty.return_tag(), empty.throws_tags(),
+                 /*is_new=*/false);
   EXPECT_EQ(out, "/**\n\t* \n\t*/");
 
   javadoc_t described("FIX ME: missing javadoc");

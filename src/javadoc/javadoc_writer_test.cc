@@ -183,7 +183,7 @@ TEST(JavadocWriter, SimpleCommentEqualsNewCommentWithoutTags) {
     EXPECT_EQ(simple, c.expected) << c.text;
     javadoc_t doc(c.text);
     std::string full;
-    doc.generate(c.indent, &full, {}, javadoc_tag_t(), {}, /*is_new=*/true);
+    doc.generate(c.indent, &full, param_write_map(), javadoc_tag_t(), {}, /*is_new=*/true);
     EXPECT_EQ(full, simple) << c.text;
   }
 }

@@ -55,7 +55,7 @@ class decl_arena_t {
     static_assert(alignof(T) <= alignof(std::max_align_t));
     constexpr uint32_t size = room_of(sizeof(T));
     void* room = take(size);
-    T* made;
+    T* made = nullptr;
     try {
       made = new (room) T(std::forward<Args>(args)...);
     } catch (...) {

@@ -308,6 +308,8 @@ void java_parser_t::run_check(declaration_t declaration) {
       check_comment_.reserve(whole.size());
       scanner.copy_range(range.begin, range.end, &check_comment_);
       context.comment = check_comment_;
+      if (!whole.empty())
+        context.comment_copy = &check_comment_;  // of whole, its carriage returns left out
     }
     context.comment_begin = range.begin;
     context.comment_end = range.end;

@@ -1198,7 +1198,13 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
     // A user id that names no user, so that no other process counts
     // against the limit; the directory is handed to it.
     uid_t uid = 3999999;
-    while (getpwuid(++uid) != nullptr) {
+    for (;;) {
+      struct passwd entry;
+      struct passwd* found = nullptr;
+      char buffer[4096];
+      ++uid;
+      if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr)
+        break;
     }
     plan.setup.thread_uid = uid;
     if (chmod(root.c_str(), 0755) != 0) {
