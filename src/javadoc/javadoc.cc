@@ -27,9 +27,11 @@ std::string_view kept_texts_t::keep(std::string_view text) {
     to = blocks_.back().get();
   } else {
     if (text.size() > left_) {
-      blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_size_));
+      // Never smaller than the text, which may exceed the early blocks.
+      const size_t room = std::max(block_size_, text.size());
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(room));
       next_ = blocks_.back().get();
-      left_ = block_size_;
+      left_ = room;
       if (block_size_ < largest_block)
         block_size_ *= 2;
     }

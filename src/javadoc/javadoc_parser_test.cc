@@ -360,6 +360,25 @@ TEST(JavadocParser, CommentTable) {
   }
 }
 
+// Names and keys longer than the model's first blocks of kept text, one
+// after another.
+TEST(JavadocParser, LongNamesAndKeysAreKept) {
+  for (size_t length : {200u, 300u, 5000u}) {
+    const std::string name(length, 'n');
+    const std::string key(length + 1, 'k');
+    javadoc_t doc;
+    std::vector<javadoc_problem_t> problems;
+    doc.parse("/**\n * @" + name + " x\n * @param " + key + " y\n * @" + name + "\n */",
+              &problems);
+    EXPECT_EQ(dump_javadoc(doc), "desc{} tags[" + name + "{x} " + name + "{}] params[param " +
+                                     key + "{y}] throws[]");
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].tag, name);
+    ASSERT_EQ(doc.blocks().size(), 4u);
+    EXPECT_EQ(doc.blocks()[2].key, key);
+  }
+}
+
 // Writes the model back the way the checks do for a comment they leave as
 // it is: its own entries, the parameters in the order of their keys.
 std::string rewrite(javadoc_t& doc, int indent) {

@@ -22,6 +22,7 @@ void* decl_arena_t::take(uint32_t size) {
     // The first blocks are small, for the many short files; later ones
     // grow to block_size.
     block_room_ = blocks_.empty() ? first_block_size : std::min(2 * block_room_, block_size);
+    block_room_ = std::max<size_t>(block_room_, size);
     blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_room_));
     block_used_ = 0;
   }
