@@ -364,7 +364,9 @@ bool append_json_string(std::string_view text, byte_buffer_t* out) {
       // The bytes that began a sequence go as one U+FFFD; the byte that
       // broke it off is read again.
       well_formed = false;
-      std::memcpy(o, "\xef\xbf\xbd", 3);
+      o[0] = '\xef';  // U+FFFD
+      o[1] = '\xbf';
+      o[2] = '\xbd';
       o += 3;
       p += length < 0 ? -length : 1;
     }
