@@ -122,6 +122,22 @@ constexpr std::array<uint8_t, 256> byte_classes = [] {
   return classes;
 }();
 
+// The letter after the backslash of each escaped byte: 'u' for those
+// written "\u00XX".
+constexpr std::array<char, 256> escape_letters = [] {
+  std::array<char, 256> letters{};
+  for (int c = 0; c < 0x20; ++c)
+    letters[c] = 'u';
+  letters['\b'] = 'b';
+  letters['\t'] = 't';
+  letters['\n'] = 'n';
+  letters['\f'] = 'f';
+  letters['\r'] = 'r';
+  letters['"'] = '"';
+  letters['\\'] = '\\';
+  return letters;
+}();
+
 // The first byte from 0x80 up at or after `p`, or `end`: 64 bytes at a
 // time with SSE2 where the target has it.
 const uint8_t* first_multibyte(const uint8_t* p, const uint8_t* end) {
@@ -196,11 +212,9 @@ int sequence_length(const uint8_t* text, const uint8_t* end) {
 }
 
 // Appends the decimal digits of `n`.
-template <class Out>
-void append_number(uint64_t n, Out* out) {
-  char digits[20];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out->append(std::string_view(digits, static_cast<size_t>(end - digits)));
+void append_number(uint64_t n, byte_buffer_t* out) {
+  char* at = out->room(20);
+  out->commit(std::to_chars(at, at + 20, n).ptr);
 }
 
 std::string base64(std::string_view bytes) {
@@ -335,21 +349,13 @@ bool append_json_string(std::string_view text, byte_buffer_t* out) {
     const uint8_t c = *p;
     if (byte_classes[c] == escaped) {
       o[0] = '\\';
-      switch (c) {
-        case '\b': o[1] = 'b'; break;
-        case '\t': o[1] = 't'; break;
-        case '\n': o[1] = 'n'; break;
-        case '\f': o[1] = 'f'; break;
-        case '\r': o[1] = 'r'; break;
-        case '"': o[1] = '"'; break;
-        case '\\': o[1] = '\\'; break;
-        default:
-          o[1] = 'u';
-          o[2] = '0';
-          o[3] = '0';
-          o[4] = hex[c >> 4];
-          o[5] = hex[c & 0xf];
-          o += 4;
+      o[1] = escape_letters[c];
+      if (o[1] == 'u') {
+        o[2] = '0';
+        o[3] = '0';
+        o[4] = hex[c >> 4];
+        o[5] = hex[c & 0xf];
+        o += 4;
       }
       o += 2;
       ++p;
@@ -573,11 +579,12 @@ void sarif_report_t::fingerprint(std::string_view key) {
   slot.first = hash;
   const uint32_t seen = ++slot.second;
   static constexpr char hex[] = "0123456789abcdef";
-  fingerprint_.clear();
+  char* out = fingerprint_.data();
   for (int shift = 60; shift >= 0; shift -= 4)
-    fingerprint_.push_back(hex[(hash >> shift) & 0xf]);
-  fingerprint_ += ':';
-  append_number(seen, &fingerprint_);
+    *out++ = hex[(hash >> shift) & 0xf];
+  *out++ = ':';
+  out = std::to_chars(out, fingerprint_.data() + fingerprint_.size(), seen).ptr;
+  fingerprint_size_ = static_cast<size_t>(out - fingerprint_.data());
 }
 
 std::pair<uint64_t, uint32_t>& sarif_report_t::key_slot(uint64_t hash) {
@@ -653,7 +660,7 @@ void sarif_report_t::write_result_rest(int rule_index, std::string_view level,
   t += R"(}],"message":{"text":)"sv;
   append_json_string(message, &t);
   t += R"(},"partialFingerprints":{"ferruleKeyHash/v1":")"sv;
-  t += fingerprint_;
+  t += std::string_view(fingerprint_.data(), fingerprint_size_);
   t += R"("},)"sv;
   if (!holder_rule.empty()) {
     // Where the declaration's fix is: at the place of its first result.

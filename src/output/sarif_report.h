@@ -1,6 +1,7 @@
 #ifndef FERRULE_OUTPUT_SARIF_REPORT_H_
 #define FERRULE_OUTPUT_SARIF_REPORT_H_
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
@@ -49,11 +50,11 @@ class byte_buffer_t {
     *room(1) = c;
     ++size_;
   }
-  byte_buffer_t& operator+=(std::string_view bytes) {
+  [[gnu::always_inline]] byte_buffer_t& operator+=(std::string_view bytes) {
     append(bytes);
     return *this;
   }
-  byte_buffer_t& operator+=(char c) {
+  [[gnu::always_inline]] byte_buffer_t& operator+=(char c) {
     push_back(c);
     return *this;
   }
@@ -163,7 +164,9 @@ class sarif_report_t : public report_t {
   std::string message_;          // kept from one result to the next
   std::string related_message_;  // likewise
   std::string key_;              // likewise
-  std::string fingerprint_;      // of the result being written
+  // That of the result being written: 16 hex digits, ":" and a count.
+  std::array<char, 32> fingerprint_{};
+  size_t fingerprint_size_ = 0;
   // Results per key hash in the file: an open-addressing table, of a
   // power of two slots, a slot with a count of 0 being free.
   std::vector<std::pair<uint64_t, uint32_t>> key_counts_;
