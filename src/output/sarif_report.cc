@@ -160,17 +160,23 @@ const uint8_t* first_multibyte(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
+#if defined(__SSE2__)
+// The bytes of `matches` (each 0 or 0xff) that are 0xff.
+uint32_t count_matches(__m128i matches) {
+  // Each 1 where there is a match, summed by halves.
+  const __m128i sums = _mm_sad_epu8(_mm_and_si128(matches, _mm_set1_epi8(1)), _mm_setzero_si128());
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+}
+#endif
+
 // The line feeds in [p, end): 16 bytes at a time with SSE2 where the
 // target has it.
 uint32_t line_feeds(const uint8_t* p, const uint8_t* end) {
   uint32_t feeds = 0;
 #if defined(__SSE2__)
   const __m128i feed = _mm_set1_epi8('\n');
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    feeds += static_cast<uint32_t>(
-        __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, feed)))));
-  }
+  for (; end - p >= 16; p += 16)
+    feeds += count_matches(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), feed));
 #endif
   for (; p != end; ++p)
     feeds += *p == '\n' ? 1 : 0;
@@ -539,8 +545,7 @@ uint32_t sarif_report_t::code_point_column(uint32_t line, uint32_t column) {
   const __m128i below = _mm_set1_epi8(-64);
   for (; stop > i && stop - i >= 16; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    const auto continuations = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, below)));
-    points += 16 - static_cast<uint64_t>(__builtin_popcount(continuations));
+    points += 16 - count_matches(_mm_cmplt_epi8(v, below));
   }
 #endif
   for (; i < stop; ++i) {

@@ -190,4 +190,43 @@ TEST(SarifReport, TheFixGoesWithTheDeclarationsFirstResult) {
   EXPECT_EQ(log["runs"][0]["invocations"][0]["toolExecutionNotifications"].size(), 2u);
 }
 
+TEST(SarifReport, ColumnsCountCodePoints) {
+  // ASCII lines in front of the first byte from 0x80 up, lines of
+  // multibyte text longer than a block of 16 bytes, and one more byte
+  // column than a line has.
+  std::string long_line;
+  for (int i = 0; i < 23; ++i)
+    long_line += "\xc3\xa9";
+  long_line += "\xe2\x82\xac\xf0\x9f\x98\x80 name";
+  const std::string lines[] = {"class A {", "  int a;", long_line, "ascii again after it",
+                               "\t\xc3\xa9x y"};
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\n";
+  const struct {
+    uint32_t line, column;
+  } positions[] = {{2, 7}, {1, 1}, {3, static_cast<uint32_t>(lines[2].size()) - 3},
+                   {4, 7},  {5, 5}, {5, 6}, {3, 1}, {2, 9}};
+  std::ostringstream out;
+  sarif_report_t report(out, report_context_t{"1", "/w", ""});
+  report.begin_file("A.java");
+  report.file_text(text);
+  std::vector<finding_t> findings;
+  for (const auto& p : positions)
+    findings.push_back(finding(finding_kind_t::missing_javadoc, "a", "", {p.line, p.column}));
+  report.declaration_checked("a", findings, nullptr);
+  report.end_file(true, true, "");
+  report.end_run();
+  const json results = json::parse(out.str())["runs"][0]["results"];
+  ASSERT_EQ(results.size(), std::size(positions));
+  for (size_t i = 0; i < std::size(positions); ++i) {
+    const std::string& line = lines[positions[i].line - 1];
+    uint32_t points = 1;
+    for (size_t b = 0; b + 1 < positions[i].column && b < line.size() + 1; ++b)
+      points += (static_cast<uint8_t>((line + "\n")[b]) & 0xc0) != 0x80 ? 1 : 0;
+    EXPECT_EQ(results[i]["locations"][0]["physicalLocation"]["region"]["startColumn"], points)
+        << positions[i].line << ":" << positions[i].column;
+  }
+}
+
 }  // namespace
