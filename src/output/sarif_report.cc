@@ -175,8 +175,15 @@ uint32_t line_feeds(const uint8_t* p, const uint8_t* end) {
   uint32_t feeds = 0;
 #if defined(__SSE2__)
   const __m128i feed = _mm_set1_epi8('\n');
-  for (; end - p >= 16; p += 16)
-    feeds += count_matches(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), feed));
+  while (end - p >= 16) {
+    // Counted per byte lane (a match is -1) for up to 255 blocks, then
+    // summed.
+    __m128i lanes = _mm_setzero_si128();
+    for (int blocks = 0; blocks < 255 && end - p >= 16; ++blocks, p += 16)
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), feed));
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    feeds += static_cast<uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+  }
 #endif
   for (; p != end; ++p)
     feeds += *p == '\n' ? 1 : 0;
@@ -458,85 +465,52 @@ void sarif_report_t::begin_file(const std::string& name) {
   uri_json_.clear();
   append_json_string(artifact_uri(name, working_directory_), &uri_json_);
   text_ = {};
-  if (line_starts_.size() > 65536)
-    line_starts_ = {};  // a large file's are not kept
-  if (line_starts_.empty())
-    line_starts_.resize(64);
-  line_starts_[0] = 0;
-  lines_ = 1;
-  scanned_ = 0;
-  first_multibyte_line_ = 1;
+  if (multibyte_lines_.size() > 4096)
+    multibyte_lines_ = {};  // a large file's are not kept
+  multibyte_lines_.clear();
   file_.clear_and_trim();
   rewrite_only_.clear();
 }
 
 void sarif_report_t::file_text(std::string_view text) {
   text_ = text;
-  if (text.empty())
-    return;
-  // The lines in front of the first byte from 0x80 up need no counting,
-  // and their starts no finding: those of the lines from its line on are
-  // found as they are needed.
+  // The lines that hold a byte from 0x80 up are few: they are found here,
+  // each with its start, and the columns of the others need no counting.
+  multibyte_lines_.clear();
   const auto* begin = reinterpret_cast<const uint8_t*>(text.data());
   const uint8_t* const end = begin + text.size();
-  const uint8_t* multibyte = first_multibyte(begin, end);
-  if (multibyte == end) {
-    first_multibyte_line_ = UINT32_MAX;
-    return;
+  const uint8_t* counted = begin;  // the line feeds in front of it are counted
+  uint32_t line = 1;               // the line of `counted`
+  for (const uint8_t* p = first_multibyte(begin, end); p != end; p = first_multibyte(p, end)) {
+    line += line_feeds(counted, p);
+    const uint8_t* start = p;
+    while (start != begin && start[-1] != '\n')
+      --start;
+    multibyte_lines_.push_back({line, static_cast<uint32_t>(start - begin)});
+    // On after the line's end.
+    const void* feed = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    if (feed == nullptr)
+      break;
+    p = static_cast<const uint8_t*>(feed) + 1;
+    counted = p;
+    ++line;
   }
-  const uint8_t* line_start = multibyte;
-  while (line_start != begin && line_start[-1] != '\n')
-    --line_start;
-  first_multibyte_line_ = 1 + line_feeds(begin, line_start);
-  line_starts_[0] = static_cast<uint32_t>(line_start - begin);
-  scanned_ = line_starts_[0];
-}
-
-void sarif_report_t::find_line_starts(uint32_t line) {
-  const auto* text = reinterpret_cast<const uint8_t*>(text_.data());
-  const auto size = static_cast<uint32_t>(text_.size());
-  uint32_t at = scanned_;
-  size_t lines = lines_;
-  // Room for the starts that a block of 16 bytes can add, made before it.
-  const auto make_room = [&] {
-    if (line_starts_.size() - lines < 16)
-      line_starts_.resize(2 * line_starts_.size() + 16);
-  };
-#if defined(__SSE2__)
-  const __m128i feed = _mm_set1_epi8('\n');
-  while (lines < line && size - at >= 16) {
-    make_room();
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, feed)));
-    for (; hits != 0; hits &= hits - 1)
-      line_starts_[lines++] = at + static_cast<uint32_t>(__builtin_ctz(hits)) + 1;
-    at += 16;
-  }
-#endif
-  for (; lines < line && at < size; ++at) {
-    if (text[at] == '\n') {
-      make_room();
-      line_starts_[lines++] = at + 1;
-    }
-  }
-  lines_ = lines;
-  scanned_ = at;
 }
 
 uint32_t sarif_report_t::code_point_column(uint32_t line, uint32_t column) {
-  // A position stands on a byte of the text: on the lines in front of the
-  // first byte from 0x80 up, bytes are code points.
-  if (line < first_multibyte_line_)
+  if (text_.empty())
+    return line == 1 ? 1 : column;  // no bytes to count
+  // A position stands on a byte of the text: on a line without bytes from
+  // 0x80 up, bytes are code points.
+  const auto multibyte = std::lower_bound(
+      multibyte_lines_.begin(), multibyte_lines_.end(), line,
+      [](const multibyte_line_t& l, uint32_t n) { return l.line < n; });
+  if (multibyte == multibyte_lines_.end() || multibyte->line != line)
     return column;
-  const uint32_t lines = line - first_multibyte_line_ + 1;  // needed from there
-  if (lines_ < lines)
-    find_line_starts(lines);
-  if (lines_ < lines)
-    return column;  // no such line in the text: bytes are all we know
   // One code point per byte that is no continuation byte (0x80 to 0xbf),
   // in front of the column.
   const auto* text = reinterpret_cast<const uint8_t*>(text_.data());
-  const uint64_t start = line_starts_[lines - 1];
+  const uint64_t start = multibyte->start;
   const uint64_t stop = std::min<uint64_t>(start + column - (column != 0 ? 1 : 0), text_.size());
   uint64_t points = 1;
   uint64_t i = start;

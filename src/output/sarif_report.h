@@ -113,9 +113,6 @@ class sarif_report_t : public report_t {
   void begin_document();
   // The column, in code points, of the byte column `column` on `line`.
   uint32_t code_point_column(uint32_t line, uint32_t column);
-  // Finds the starts of the text's lines up to `line`, as far as it has
-  // them (a few more may come with them).
-  void find_line_starts(uint32_t line);
   // Sets fingerprint_ for the next result, from `key`.
   void fingerprint(std::string_view key);
   // The slot of key_counts_ for `hash`: its own, or a free one, then
@@ -146,14 +143,12 @@ class sarif_report_t : public report_t {
   // The file of the current pass.
   byte_buffer_t uri_json_;  // its location as a JSON string
   std::string_view text_;
-  // Its lines from this one on may hold bytes from 0x80 up (those before
-  // it do not): their columns are counted.
-  uint32_t first_multibyte_line_ = 1;
-  // The offsets of those lines, as far as needed: the first lines_ of
-  // line_starts_, the rest being room.
-  std::vector<uint32_t> line_starts_;
-  size_t lines_ = 0;
-  uint32_t scanned_ = 0;  // the bytes of the text searched for line feeds
+  // Its lines that hold a byte from 0x80 up, in order.
+  struct multibyte_line_t {
+    uint32_t line;
+    uint32_t start;  // the offset of its first byte
+  };
+  std::vector<multibyte_line_t> multibyte_lines_;
   // Its results as JSON, each after ",\n", written out when the pass ends.
   byte_buffer_t file_;
   // The stretches of file_ that only a rewrite has, left out when the
