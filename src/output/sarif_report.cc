@@ -729,7 +729,8 @@ void sarif_report_t::end_file(bool parsed, bool passed, std::string_view errors)
   // The first result of the log has no "," in front of it.
   const size_t skip = any_result_ || file_.empty() ? 0 : 1;
   any_result_ = any_result_ || !file_.empty();
-  out_.write(file_.data() + skip, static_cast<std::streamsize>(file_.size() - skip));
+  if (file_.size() > skip)
+    out_.write(file_.data() + skip, static_cast<std::streamsize>(file_.size() - skip));
   out_.flush();
   file_.clear_and_trim();
   rewrite_only_.clear();

@@ -141,8 +141,11 @@ TEST(SarifReport, TheFixGoesWithTheDeclarationsFirstResult) {
       finding(finding_kind_t::return_not_documented, "run", "", {3, 9}),
   };
   const finding_t alone[] = {finding(finding_kind_t::missing_javadoc, "x", "", {5, 2})};
-  // A file that did not parse, with nothing but a layout note: nothing
-  // of it is written, and the next file's first result is the log's.
+  // A file without results, and one that did not parse, with nothing but
+  // a layout note: nothing of them is written, and the next file's first
+  // result is the log's.
+  report.begin_file("Empty.java");
+  report.end_file(true, true, "");
   report.begin_file("Broken.java");
   report.declaration_checked("b", {}, &layout);
   report.end_file(false, false, "Broken.java:1: Parse error\n");
