@@ -111,12 +111,14 @@ TEST(SarifJsonString, RandomBytesAsTheLibraryWritesThem) {
   }
 }
 
-finding_t finding(finding_kind_t kind, std::string declaration, std::string detail,
+// The texts are literals, which outlive the finding whatever its fields
+// hold.
+finding_t finding(finding_kind_t kind, const char* declaration, const char* detail,
                   source_position_t position) {
   finding_t f;
   f.kind = kind;
-  f.declaration = std::move(declaration);
-  f.detail = std::move(detail);
+  f.declaration = declaration;
+  f.detail = detail;
   f.tag = "param";
   f.position = position;
   return f;
