@@ -251,7 +251,9 @@ int java_scanner_t::skip_block_comment(uint32_t start, uint32_t start_line, bool
         return scan_comment;
       }
     }
-    if (reader_->get_next_of(comment_stops, &c) != 0)
+    // Only a star before a "/" (or a carriage return, or the end) can
+    // close the comment; the reader passes over the others.
+    if (reader_->get_next_of_before(comment_stops, '/', &c) != 0)
       return unclosed_comment();
   }
 }

@@ -449,11 +449,24 @@ struct wide_step_t {
   uint32_t length;   // the bytes the step covers, 1 to 32
 };
 
+// With a `follower` from 0 to 255, only the members followed directly by
+// it, by a carriage return or by the end of the text count as members.
 FERRULE_AVX2_FUNCTION inline wide_step_t wide_step(const char* text, uint32_t p, uint32_t size,
-                                                   __m256i low, __m256i high) {
+                                                   __m256i low, __m256i high, int follower = -1) {
   const uint32_t base = size - p >= 32 ? p : size - 32;
   const uint32_t drop = p - base;
   const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + base));
+  uint32_t followed = ~0u;  // bit i: byte i + 1 is a follower
+  if (follower >= 0) {
+    const __m256i ends = _mm256_or_si256(
+        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(follower))),
+        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')));
+    const uint32_t next = base + 32;
+    const bool last_followed = next == size || text[next] == static_cast<char>(follower) ||
+                               text[next] == '\r';
+    followed = static_cast<uint32_t>(_mm256_movemask_epi8(ends)) >> 1 |
+               (last_followed ? 1u << 31 : 0u);
+  }
   const __m256i nibble = _mm256_set1_epi8(0x0f);
   const __m256i classes =
       _mm256_and_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(bytes, nibble)),
@@ -461,7 +474,7 @@ FERRULE_AVX2_FUNCTION inline wide_step_t wide_step(const char* text, uint32_t p,
   const __m256i no_member = _mm256_cmpeq_epi8(
       _mm256_and_si256(classes, _mm256_set1_epi8(lex_byte_set_t::nibble_members)),
       _mm256_setzero_si256());
-  const uint32_t members = ~static_cast<uint32_t>(_mm256_movemask_epi8(no_member));
+  const uint32_t members = ~static_cast<uint32_t>(_mm256_movemask_epi8(no_member)) & followed;
   const uint32_t feeds = static_cast<uint32_t>(_mm256_movemask_epi8(classes));
   return {members >> drop, feeds >> drop, 32 - drop};
 }
@@ -473,15 +486,17 @@ FERRULE_AVX2_FUNCTION inline uint32_t feeds_before(const wide_step_t& step, uint
 
 // Passes over the bytes from `p` that are no member of `set`, adding the
 // line feeds among them to *feeds. Returns the offset of the first
-// member, or `size`. The set must have nibble tables and the text at
+// member, or `size`. With a `follower` (0 to 255) a member counts only
+// where wide_step says. The set must have nibble tables and the text at
 // least 32 bytes.
 FERRULE_AVX2_FUNCTION uint32_t search_wide(const lex_byte_set_t& set, const char* text,
-                                           uint32_t p, uint32_t size, uint32_t* feeds) {
+                                           uint32_t p, uint32_t size, uint32_t* feeds,
+                                           int follower = -1) {
   const __m256i low = nibble_table(set.nibble_low);
   const __m256i high = nibble_table(set.nibble_high);
   uint32_t passed = 0;
   while (p < size) {
-    const wide_step_t step = wide_step(text, p, size, low, high);
+    const wide_step_t step = wide_step(text, p, size, low, high, follower);
     if (step.members != 0) {
       const uint32_t at = static_cast<uint32_t>(__builtin_ctz(step.members));
       *feeds += passed + feeds_before(step, at);
@@ -598,6 +613,29 @@ int lex_t::get_next_of_loop(const lex_byte_set_t& stops, char* c) {
 #endif
   }
   p = find_member(stops, text_.get(), from, size_, &feeds);
+  return deliver(from, p, feeds, c);
+}
+
+int lex_t::get_next_of_before(const lex_byte_set_t& stops, char follower, char* c) {
+  const char* text = text_.get();
+  const uint32_t size = size_;
+  const uint32_t from = pos_;
+  uint32_t feeds = 0;
+  uint32_t p = from;
+  if (!stops.has('\n') && wide_fits(wide_, stops, size)) {
+#if FERRULE_LEX_AVX2
+    p = search_wide(stops, text, p, size, &feeds, static_cast<uint8_t>(follower));
+    return deliver(from, p, feeds, c);
+#endif
+  }
+  for (;;) {
+    p = find_member(stops, text, p, size, &feeds);
+    if (p == size || p + 1 == size || text[p + 1] == follower || text[p + 1] == '\r')
+      break;
+    if (text[p] == '\n')
+      ++feeds;  // a member passed over
+    ++p;
+  }
   return deliver(from, p, feeds, c);
 }
 

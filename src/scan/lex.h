@@ -250,6 +250,12 @@ class lex_t {
     return get_next_of_loop(stops, c);
   }
 
+  // As repeated calls of get_next_of with `stops` would, except that a
+  // member is delivered only when the byte right after it is `follower`,
+  // a carriage return or the end of the text; the other members are
+  // passed over. (The "*" that may close a block comment.)
+  int get_next_of_before(const lex_byte_set_t& stops, char follower, char* c);
+
   // As repeated calls of get_next_of with `stops` would, except that the
   // members of `openers` and `closers` (which must be members of `stops`)
   // are counted on *level and passed over: an opener adds 1, a closer

@@ -363,6 +363,57 @@ std::pair<std::string, std::string> get_next_of_both_ways(const std::string& tex
   return {reader_state(&fast, fast_r, fast_c), reader_state(&slow, slow_r, slow_c)};
 }
 
+// The state get_next_of_before leaves, and the one repeated calls of get
+// leave, after `skip` gets from the start of `text`.
+std::pair<std::string, std::string> get_next_of_before_both_ways(const std::string& text,
+                                                                 const lex_byte_set_t& set,
+                                                                 char follower, bool wide,
+                                                                 size_t skip) {
+  lex_t fast, slow;
+  fast.assign("T.java", text);
+  fast.use_wide_search(wide);
+  slow.assign("T.java", text);
+  char c = 0;
+  for (size_t i = 0; i < skip; ++i) {
+    fast.get(&c);
+    slow.get(&c);
+  }
+  char fast_c = '?';
+  const int fast_r = fast.get_next_of_before(set, follower, &fast_c);
+  char slow_c = '?';
+  int slow_r;
+  for (;;) {
+    slow_r = slow.get(&slow_c);
+    if (slow_r != 0)
+      break;
+    if (!set.has(slow_c))
+      continue;
+    const uint32_t next = slow.position();
+    if (next == slow.size() || slow.data()[next] == follower || slow.data()[next] == '\r')
+      break;
+  }
+  return {reader_state(&fast, fast_r, fast_c), reader_state(&slow, slow_r, slow_c)};
+}
+
+// get_next_of_before delivers the first member followed by the follower,
+// a carriage return or the end, and leaves the reader as get would.
+TEST(Lex, GetNextOfBeforeStopsOnlyBeforeTheFollower) {
+  const std::string texts[] = {"a*b**/c", "* x*\r\n*/", "**", "*\n*", "/*/ */"};
+  for (bool wide : search_widths()) {
+    for (const std::string& text : texts) {
+      for (const std::string& t : {text, std::string(40, ' ') + text, text + std::string(40, 'x')}) {
+        for (size_t skip = 0; skip <= t.size(); ++skip) {
+          for (const run_set_t& s : run_sets) {
+            const auto [fast, slow] = get_next_of_before_both_ways(t, s.set, '/', wide, skip);
+            ASSERT_EQ(fast, slow) << s.name << (wide ? ", wide" : "") << " after " << skip
+                                  << " gets of \"" << t << "\"";
+          }
+        }
+      }
+    }
+  }
+}
+
 // At the edges of the 16- and 32-byte steps of the searches: a stop at
 // every offset of the first steps, from starts on both sides of a step's
 // edge, texts ending inside a step, line feeds before the stop in every
@@ -400,6 +451,12 @@ TEST(Lex, SearchesAgreeAtEveryOffsetOfAStep) {
               const auto [fast, slow] = get_next_of_both_ways(text, set, wide, skip);
               ASSERT_EQ(fast, slow) << (wide ? "wide" : "narrow") << ", stop at " << stop
                                     << " after " << skip << " gets of \"" << text << "\"";
+              // Before a follower: a blank, in every step and at its edges.
+              const auto [fast_before, slow_before] =
+                  get_next_of_before_both_ways(text, set, ' ', wide, skip);
+              ASSERT_EQ(fast_before, slow_before)
+                  << (wide ? "wide" : "narrow") << ", before a blank, stop at " << stop
+                  << " after " << skip << " gets of \"" << text << "\"";
             }
             // Nested: the level counted over the pairs of the text.
             lex_t fast, slow;
