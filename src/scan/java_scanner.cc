@@ -87,6 +87,14 @@ constexpr lex_byte_set_t paren_closers = lex_byte_set(")");
 // and comments.
 constexpr lex_byte_set_t angle_stops = lex_byte_set("<>()\"'/");
 constexpr lex_byte_set_t brace_stops = lex_byte_set("{");
+// Every set the scanner searches for can be searched 32 bytes at a time.
+static_assert(token_stops.has_nibbles && block_stops.has_nibbles &&
+                  initializer_stops.has_nibbles && comment_stops.has_nibbles &&
+                  string_stops.has_nibbles && char_stops.has_nibbles &&
+                  modern_initializer_stops.has_nibbles && paren_stops.has_nibbles &&
+                  angle_stops.has_nibbles && brace_stops.has_nibbles,
+              "a stop set without nibble tables");
+
 // How far type_arguments_at looks for the closing ">".
 constexpr uint32_t type_argument_lookahead = 512;
 
