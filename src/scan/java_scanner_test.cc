@@ -453,8 +453,8 @@ void expect_body(reference_scanner_t* s) { s->body_expected = true; }
 template <typename S>
 std::string trace(const std::string& input, bool wide_search = true) {
   lex_t lex;
-  lex.assign("T.java", input);
   lex.use_wide_search(wide_search);
+  lex.assign("T.java", input);
   std::ostringstream err;
   S scanner(&lex, &err);
   std::string out;
@@ -588,8 +588,8 @@ struct modern_case_t {
 // announces bodies itself.
 std::string scan_modern(const std::string& input, bool wide_search = true) {
   lex_t lex;
-  lex.assign("T.java", input);
   lex.use_wide_search(wide_search);
+  lex.assign("T.java", input);
   std::ostringstream err;
   java_scanner_t scanner(&lex, &err, /*modern=*/true);
   std::string codes;

@@ -70,14 +70,62 @@ const lex_read_t system_reader = {system_read, nullptr};
 
 namespace {
 
+#if FERRULE_LEX_AVX2
+// The offset of the first carriage return from `p` on that is followed
+// by neither a line feed nor a carriage return (or by the end of the
+// text), or `size`: 32 bytes at a time, each compared with the byte
+// after it, then byte by byte in the last 32.
+FERRULE_AVX2_FUNCTION uint32_t first_bare_cr_wide(const char* text, uint32_t p, uint32_t size) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  for (; size - p > 32; p += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + p));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + p + 1));
+    const uint32_t crs = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, cr)));
+    const uint32_t line_ends = static_cast<uint32_t>(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_cmpeq_epi8(next, cr), _mm256_cmpeq_epi8(next, lf))));
+    const uint32_t bare = crs & ~line_ends;
+    if (bare != 0)
+      return p + static_cast<uint32_t>(__builtin_ctz(bare));
+  }
+  for (; p < size; ++p) {
+    if (text[p] == '\r' && (p + 1 == size || (text[p + 1] != '\n' && text[p + 1] != '\r')))
+      return p;
+  }
+  return size;
+}
+#endif
+
 // Carriage returns that end a line on their own (a run of them not
 // followed by a line feed) become line feeds in the loaded text, at the
 // same offsets: every later step drops carriage returns, which would
 // otherwise join such lines, run a line comment over the code after it
 // and write the file back as one line. A run of carriage returns before a
-// line feed is an ordinary line end and stays as it is.
-// Returns whether it marked any.
-bool mark_lone_carriage_returns(char* text, uint32_t size) {
+// line feed is an ordinary line end and stays as it is. With `wide` (the
+// processor has AVX2) the runs to mark are found by their last carriage
+// return, the one that no line feed or carriage return follows, without
+// stopping at the others. Returns whether it marked any.
+bool mark_lone_carriage_returns(char* text, uint32_t size, bool wide) {
+#if FERRULE_LEX_AVX2
+  if (wide) {
+    bool marked = false;
+    for (uint32_t p = 0;;) {
+      const uint32_t last = first_bare_cr_wide(text, p, size);
+      if (last == size)
+        return marked;
+      // The run it ends, which began after p (no carriage return is
+      // right before p).
+      uint32_t first = last;
+      while (first > p && text[first - 1] == '\r')
+        --first;
+      std::memset(text + first, '\n', last + 1 - first);
+      marked = true;
+      p = last + 1;
+    }
+  }
+#else
+  (void)wide;
+#endif
   char* p = text;
   char* end = text + size;
   bool marked = false;
@@ -251,7 +299,7 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
     held_fd_ = fd;
   identity_ = file_identity_of(st);
   status_ = st;
-  stored_ = !mark_lone_carriage_returns(text.get(), got);
+  stored_ = !mark_lone_carriage_returns(text.get(), got, wide_);
   text_ = std::move(text);
   file_name_ = name;
   size_ = got;
@@ -271,7 +319,7 @@ void lex_t::assign(const std::string& name, std::string_view bytes) {
   text_.reset(new char[bytes.empty() ? 1 : bytes.size()]);
   if (!bytes.empty())
     std::memcpy(text_.get(), bytes.data(), bytes.size());
-  stored_ = !mark_lone_carriage_returns(text_.get(), static_cast<uint32_t>(bytes.size()));
+  stored_ = !mark_lone_carriage_returns(text_.get(), static_cast<uint32_t>(bytes.size()), wide_);
   file_name_ = name;
   size_ = static_cast<uint32_t>(bytes.size());
   pos_ = 0;

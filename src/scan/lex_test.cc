@@ -253,8 +253,8 @@ TEST(Lex, GetNextOfIsGetUntilAStop) {
     for (const run_set_t& s : run_sets) {
       for (size_t skip = 0; skip <= text.size(); ++skip) {
         lex_t fast, slow;
-        fast.assign("T.java", text);
         fast.use_wide_search(wide);
+        fast.assign("T.java", text);
         slow.assign("T.java", text);
         char c = 0;
         for (size_t i = 0; i < skip; ++i) {
@@ -300,8 +300,8 @@ TEST(Lex, GetNextOfNestedCountsWhatItPassesOver) {
       for (int start_level : {1, 3}) {
         for (size_t skip = 0; skip <= text.size(); ++skip) {
           lex_t fast, slow;
-          fast.assign("T.java", text);
           fast.use_wide_search(wide);
+          fast.assign("T.java", text);
           slow.assign("T.java", text);
           char c = 0;
           for (size_t i = 0; i < skip; ++i) {
@@ -345,8 +345,8 @@ std::pair<std::string, std::string> get_next_of_both_ways(const std::string& tex
                                                           const lex_byte_set_t& set, bool wide,
                                                           size_t skip) {
   lex_t fast, slow;
-  fast.assign("T.java", text);
   fast.use_wide_search(wide);
+  fast.assign("T.java", text);
   slow.assign("T.java", text);
   char c = 0;
   for (size_t i = 0; i < skip; ++i) {
@@ -370,8 +370,8 @@ std::pair<std::string, std::string> get_next_of_before_both_ways(const std::stri
                                                                  char follower, bool wide,
                                                                  size_t skip) {
   lex_t fast, slow;
-  fast.assign("T.java", text);
   fast.use_wide_search(wide);
+  fast.assign("T.java", text);
   slow.assign("T.java", text);
   char c = 0;
   for (size_t i = 0; i < skip; ++i) {
@@ -460,8 +460,8 @@ TEST(Lex, SearchesAgreeAtEveryOffsetOfAStep) {
             }
             // Nested: the level counted over the pairs of the text.
             lex_t fast, slow;
-            fast.assign("T.java", text);
             fast.use_wide_search(wide);
+            fast.assign("T.java", text);
             slow.assign("T.java", text);
             char c = 0;
             for (size_t i = 0; i < skip; ++i) {
@@ -490,6 +490,55 @@ TEST(Lex, SearchesAgreeAtEveryOffsetOfAStep) {
           }
         }
       }
+    }
+  }
+}
+
+// A run of carriage returns that no line feed follows becomes line feeds
+// when the text is taken, found either way: lone ones and runs at every
+// offset of the first 32-byte steps, runs across a step's edge, CR LF
+// split between two steps, and a run at the end of the text.
+TEST(Lex, LoneCarriageReturnsBecomeLineFeedsAtEveryOffset) {
+  auto expected_text = [](std::string text) {
+    for (size_t i = 0; i < text.size();) {
+      if (text[i] != '\r') {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < text.size() && text[end] == '\r')
+        ++end;
+      if (end == text.size() || text[end] != '\n')
+        text.replace(i, end - i, end - i, '\n');
+      i = end;
+    }
+    return text;
+  };
+  std::vector<std::string> texts;
+  for (size_t length : {31, 32, 33, 34, 63, 64, 65, 66, 97}) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const char* run : {"\r", "\r\r", "\r\n", "\r\r\n", "\n\r"}) {
+        std::string text(length, 'x');
+        text.replace(at, std::min(std::strlen(run), length - at), run,
+                     std::min(std::strlen(run), length - at));
+        texts.push_back(text);
+        // With CR LF line ends all around it.
+        for (size_t i = 0; i + 1 < length; i += 9) {
+          if (i + 1 < at || i > at + 3)
+            text.replace(i, 2, "\r\n");
+        }
+        texts.push_back(text);
+      }
+    }
+  }
+  for (bool wide : search_widths()) {
+    for (const std::string& text : texts) {
+      lex_t lex;
+      lex.use_wide_search(wide);
+      lex.assign("T.java", text);
+      const std::string want = expected_text(text);
+      ASSERT_EQ(std::string(lex.text()), want) << (wide ? "wide: " : "narrow: ") << text;
+      ASSERT_EQ(lex.text_is_stored(), want == text) << text;
     }
   }
 }
