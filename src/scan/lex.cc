@@ -82,6 +82,8 @@ FERRULE_AVX2_FUNCTION uint32_t first_bare_cr_wide(const char* text, uint32_t p, 
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + p));
     const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + p + 1));
     const uint32_t crs = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, cr)));
+    if (crs == 0)
+      continue;
     const uint32_t line_ends = static_cast<uint32_t>(_mm256_movemask_epi8(
         _mm256_or_si256(_mm256_cmpeq_epi8(next, cr), _mm256_cmpeq_epi8(next, lf))));
     const uint32_t bare = crs & ~line_ends;
@@ -108,13 +110,18 @@ FERRULE_AVX2_FUNCTION uint32_t first_bare_cr_wide(const char* text, uint32_t p, 
 bool mark_lone_carriage_returns(char* text, uint32_t size, bool wide) {
 #if FERRULE_LEX_AVX2
   if (wide) {
+    // The library's search finds the first carriage return, so that a
+    // text without any is passed over at its speed.
+    const void* first_cr = std::memchr(text, '\r', size);
+    if (first_cr == nullptr)
+      return false;
     bool marked = false;
-    for (uint32_t p = 0;;) {
+    for (uint32_t p = static_cast<uint32_t>(static_cast<const char*>(first_cr) - text);;) {
       const uint32_t last = first_bare_cr_wide(text, p, size);
       if (last == size)
         return marked;
-      // The run it ends, which began after p (no carriage return is
-      // right before p).
+      // The run it ends, which began at p or after it (p is the first
+      // carriage return, or no carriage return is right before it).
       uint32_t first = last;
       while (first > p && text[first - 1] == '\r')
         --first;
