@@ -63,8 +63,8 @@ void BM_ScanLargeSource(benchmark::State& state) {
   }
   for (auto _ : state) {
     lex_t reader;
-    reader.assign(source.path, source.text);
     reader.use_wide_search(wide);
+    reader.assign(source.path, source.text);
     java_scanner_t scanner(&reader, &errors);
     int previous = 0;
     for (;;) {
