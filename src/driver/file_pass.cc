@@ -147,7 +147,10 @@ bool file_pass_t::rewrite(const std::string& name, const pass_settings_t& settin
     write_edited_range(*session_->stream(), source_.text(), written_to_,
                        static_cast<uint32_t>(source_.text().size()), edits_.begin(),
                        edits_.end(), line_ends(settings));
-  return session_->commit(err_, source_.identity());
+  const bool done = session_->commit(err_, source_.identity());
+  if (done && settings.closer != nullptr)
+    settings.closer->close(source_.release_held_fd());
+  return done;
 }
 
 bool file_pass_t::write_diff(const std::string& name, std::string_view stored,

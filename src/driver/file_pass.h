@@ -8,6 +8,7 @@
 
 #include "check/check_settings.h"
 #include "output/classic_report.h"
+#include "output/descriptor_closer.h"
 #include "output/edit_queue.h"
 #include "output/report.h"
 #include "output/rewrite_file.h"
@@ -23,6 +24,9 @@ struct pass_settings_t {
   // Told of the names of new files, in case the program dies before their
   // rename (see name_guard_t); not owned, may be null.
   const name_guard_t* guard = nullptr;
+  // Takes the loaded file's descriptor once the file is replaced (its close
+  // frees the old file); not owned, may be null: the pass closes it.
+  descriptor_closer_t* closer = nullptr;
   bool keep_line_ends = false;  // "-keeplineends": see kept_line_ends
   // "-layout keep": every byte that no edit replaces is written as loaded,
   // line ends included ("-keeplineends" then changes nothing).

@@ -348,10 +348,11 @@ std::string with_commas(size_t n) {
 // The pass settings of one input: the run's, and whether a link took the
 // walk out of its directory.
 pass_settings_t pass_settings_of(const input_t& input, const pass_settings_t& run,
-                                 const name_guard_t* guard) {
+                                 const name_guard_t* guard, descriptor_closer_t* closer) {
   pass_settings_t pass = run;
   pass.link_outside = input.link_outside;
   pass.guard = guard;
+  pass.closer = closer;
   return pass;
 }
 
@@ -378,6 +379,8 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
   const name_guard_t* guard = nullptr;
   if (!settings.checks.check_only && !settings.pass.diff && name_guard.start())
     guard = &name_guard;
+  // What replaced files leave to close; its thread starts with the first.
+  descriptor_closer_t closer;
   // A test may ask for the line at once (FERRULE_TEST_PROGRESS_NOW).
   const bool now = std::getenv("FERRULE_TEST_PROGRESS_NOW") != nullptr;
   progress_line_t progress(std::cerr, progress_line_t::wanted(), inputs.size(),
@@ -420,7 +423,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
         baseline_filter_t filter(settings.baseline, input.name, keeps_keys);
         changed_declarations_t selection(lines_of(input), filters ? &filter : nullptr);
         const file_outcome_t outcome =
-            process_file(input.name, settings.checks, pass_settings_of(input, settings.pass, guard),
+            process_file(input.name, settings.checks, pass_settings_of(input, settings.pass, guard, &closer),
                          report, out, err, chosen(&filter, &selection));
         std::move(filter.keys().begin(), filter.keys().end(), std::back_inserter(found_keys));
         failures += outcome.passed ? 0 : 1;
@@ -476,7 +479,7 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
       baseline_filter_t filter(settings.baseline, inputs[i].name, keeps_keys);
       changed_declarations_t selection(lines_of(inputs[i]), filters ? &filter : nullptr);
       outcomes[i] = process_file(inputs[i].name, settings.checks,
-                                 pass_settings_of(inputs[i], settings.pass, guard),
+                                 pass_settings_of(inputs[i], settings.pass, guard, &closer),
                                  record->report(), record->out(), record->err(),
                                  chosen(&filter, &selection));
       if (keeps_keys)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "scan/file_identity.h"
 
@@ -201,6 +202,9 @@ class lex_t {
   // The descriptor of the locked file while it is held, else -1; owned by
   // the reader.
   int held_fd() const { return held_fd_; }
+  // Hands the descriptor of the locked file (or -1) to the caller, who
+  // closes it, which ends the lock; the reader forgets it.
+  int release_held_fd() { return std::exchange(held_fd_, -1); }
 
   // Takes `bytes` as the loaded text of a file called `name`, as open would
   // after reading it. For tests and fuzzing.
