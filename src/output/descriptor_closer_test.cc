@@ -15,6 +15,7 @@ bool is_open(int fd) { return fcntl(fd, F_GETFD) != -1; }
 
 std::vector<int> open_descriptors(int count) {
   std::vector<int> fds;
+  fds.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i)
     fds.push_back(open("/dev/null", O_RDONLY | O_CLOEXEC));
   return fds;
@@ -40,13 +41,14 @@ TEST(DescriptorCloser, ClosesEveryDescriptorHandedOver) {
     for (int fd : fds)
       ASSERT_GE(fd, 0);
     {
-      descriptor_closer_t::start_t refuse = [](std::function<void()>) -> std::thread {
+      descriptor_closer_t::start_t refuse = [](const std::function<void()>&) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
       };
       descriptor_closer_t closer(c.capacity, c.thread_starts ? descriptor_closer_t::start_t{}
                                                              : refuse);
       closer.close(-1);  // nothing
       std::vector<std::thread> handing;
+      handing.reserve(4);
       for (int t = 0; t < 4; ++t) {
         handing.emplace_back([&closer, &fds, t] {
           for (size_t i = static_cast<size_t>(t); i < fds.size(); i += 4)
