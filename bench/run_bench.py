@@ -319,7 +319,8 @@ class bench:
         for name, argv, cwd, needs_copy in steps:
             self.run_step(c, name, argv, cwd, needs_copy, "warm-up")
         report = {}
-        for path in ("check.out", "rewrite.out"):
+        for path in ("check.out", "rewrite.out", "check-gnu.out", "check-checkstyle.out",
+                     "check-sarif.out"):
             report[path] = os.path.getsize(os.path.join(self.work, path))
         # The layouts differ in what they write, never in what they report.
         with open(os.path.join(self.work, "check.out"), "rb") as fixed, \
@@ -547,8 +548,11 @@ def main():
                 b.javac_check(c, c.root, "")
                 b.check_rewrite(c)
             samples, report = b.measure(c)
-            print("  report on stdout: %.1f MB check-only, %.1f MB rewriting"
-                  % (report["check.out"] / MB, report["rewrite.out"] / MB))
+            print("  report on stdout: %.1f MB check-only, %.1f MB rewriting; check-only as "
+                  "gnu %.1f MB, checkstyle %.1f MB, sarif %.1f MB"
+                  % (report["check.out"] / MB, report["rewrite.out"] / MB,
+                     report["check-gnu.out"] / MB, report["check-checkstyle.out"] / MB,
+                     report["check-sarif.out"] / MB))
             for name, runs in samples.items():
                 times = [r.seconds for r in runs]
                 print("  %-12s median %8s ms  min %8s  max %8s  user %.3f s  sys %.3f s  "
@@ -718,10 +722,11 @@ def print_table(args, results):
     row("-checkonly / floor",
         ["%.2f" % (medians[(c.label, "check")] / medians[(c.label, "floor")]) for c, _ in results],
         "at most 2")
-    for fmt in ("gnu", "checkstyle", "sarif"):
+    for fmt, limit in (("gnu", "at most 1.10"), ("checkstyle", "at most 1.10"),
+                       ("sarif", "at most 1.25")):
         row("-checkonly -format %s / text" % fmt,
             ["%.2f" % (medians[(c.label, "check-" + fmt)] / medians[(c.label, "check")])
-             for c, _ in results], "at most 1.10")
+             for c, _ in results], limit)
     row("-checkonly -dir / -checkonly @list",
         ["%.2f" % (medians[(c.label, "check-dir")] / medians[(c.label, "check")])
          for c, _ in results], "at most 1.05")

@@ -3,9 +3,36 @@
 
 #include "output/checkstyle_report.h"
 
+#include <charconv>
 #include <ostream>
 
 #include "output/text_encoding.h"
+
+namespace {
+
+// Appends `text` escaped as append_xml_escaped escapes it, its first bytes
+// that stand for themselves (printable ASCII but the five markup
+// characters) in one piece.
+void append_escaped(std::string_view text, std::string* out) {
+  size_t plain = 0;
+  while (plain < text.size()) {
+    const auto c = static_cast<unsigned char>(text[plain]);
+    if (c < 0x20 || c >= 0x80 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'')
+      break;
+    ++plain;
+  }
+  out->append(text.substr(0, plain));
+  if (plain < text.size())
+    append_xml_escaped(text.substr(plain), out);
+}
+
+void append_number(uint32_t n, std::string* out) {
+  char digits[10];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out->append(digits, static_cast<size_t>(end - digits));
+}
+
+}  // namespace
 
 checkstyle_report_t::checkstyle_report_t(std::ostream& out, const report_context_t& context)
     : out_(out), version_(context.tool_version) {}
@@ -36,13 +63,13 @@ void checkstyle_report_t::declaration_checked(std::string_view /*declaration*/,
   block_.clear();
   for (const finding_t& f : findings) {
     block_.append("<error line=\"");
-    block_.append(std::to_string(f.position.line));
+    append_number(f.position.line, &block_);
     block_.append("\" column=\"");
-    block_.append(std::to_string(f.position.column));
+    append_number(f.position.column, &block_);
     block_.append("\" severity=\"warning\" message=\"");
     message_.clear();
     append_finding_message(f, &message_);
-    append_xml_escaped(message_, &block_);
+    append_escaped(message_, &block_);
     block_.append("\" source=\"ferrule.");
     block_.append(finding_id(f.kind));
     block_.append("\"/>\n");

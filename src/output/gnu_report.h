@@ -18,14 +18,14 @@ class gnu_report_t : public report_t {
   explicit gnu_report_t(std::ostream& out) : out_(out) {}
 
   bool shows_progress() const override { return false; }
-  void begin_file(const std::string& name) override { file_ = name; }
+  void begin_file(const std::string& name) override;
   void end_file(bool /*parsed*/, bool /*passed*/, std::string_view /*errors*/) override {}
   void declaration_checked(std::string_view declaration, std::span<const finding_t> findings,
                            const proposed_edit_t* edit) override;
 
  private:
   std::ostream& out_;
-  std::string file_;
+  std::string file_;     // the file's name on one line, and ":"
   std::string block_;    // kept from one block to the next
   std::string message_;  // likewise
 };

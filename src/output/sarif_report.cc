@@ -1,15 +1,27 @@
-// The SARIF log, written with nlohmann::json piece by piece: the tool and
-// its rules first, then each result as it comes, then the invocation.
-// Texts that are not well-formed UTF-8 get U+FFFD in place of the bad
-// bytes, except the text of a fix, which goes as base64 bytes then, so
-// that applying the fix writes what the rewrite writes. Tested by
+// The SARIF log, written as it is made: the tool and its rules first (put
+// together with nlohmann::json, which also sorts every object's keys),
+// then each file's results, written straight into one buffer of the file
+// in the same order of keys and handed on when the file's pass ends, then
+// the invocation. Strings are escaped into that buffer as the library
+// escapes them (append_json_string), without its value objects. Texts
+// that are not well-formed UTF-8 get U+FFFD in place of the bad bytes,
+// except the text of a fix, which goes as base64 bytes then, so that
+// applying the fix writes what the rewrite writes. Tested by
+// output/sarif_report_test.cc (the escaping against the library's),
 // output/report_test.cc and end to end, where the SARIF multitool
 // validates every log and the fixes are applied to the inputs.
 
 #include "output/sarif_report.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <ostream>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +31,7 @@
 namespace {
 
 using json = nlohmann::json;
+using namespace std::string_view_literals;
 
 struct rule_info_t {
   std::string_view id;
@@ -98,9 +111,123 @@ std::string dumped(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// Appends `text` as a JSON string, quoted and escaped by the library.
-void append_json_string(std::string_view text, std::string* out) {
-  out->append(dumped(json(text)));
+// What the JSON string writer does with each byte: copy it, escape it, or
+// read the UTF-8 sequence it begins.
+enum byte_class_t : uint8_t { plain, escaped, multibyte };
+
+constexpr std::array<uint8_t, 256> byte_classes = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0; c < 256; ++c)
+    classes[c] = c < 0x20 || c == '"' || c == '\\' ? escaped : c < 0x80 ? plain : multibyte;
+  return classes;
+}();
+
+// The letter after the backslash of each escaped byte: 'u' for those
+// written "\u00XX".
+constexpr std::array<char, 256> escape_letters = [] {
+  std::array<char, 256> letters{};
+  for (int c = 0; c < 0x20; ++c)
+    letters[c] = 'u';
+  letters['\b'] = 'b';
+  letters['\t'] = 't';
+  letters['\n'] = 'n';
+  letters['\f'] = 'f';
+  letters['\r'] = 'r';
+  letters['"'] = '"';
+  letters['\\'] = '\\';
+  return letters;
+}();
+
+// The first byte from 0x80 up at or after `p`, or `end`: 64 bytes at a
+// time with SSE2 where the target has it.
+const uint8_t* first_multibyte(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  for (; end - p >= 64; p += 64) {
+    const auto* v = reinterpret_cast<const __m128i*>(p);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    if (_mm_movemask_epi8(any) != 0)
+      break;
+  }
+  for (; end - p >= 16; p += 16) {
+    const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    if (high != 0)
+      return p + __builtin_ctz(static_cast<unsigned>(high));
+  }
+#endif
+  while (p != end && *p < 0x80)
+    ++p;
+  return p;
+}
+
+#if defined(__SSE2__)
+// The bytes of `matches` (each 0 or 0xff) that are 0xff.
+uint32_t count_matches(__m128i matches) {
+  // Each 1 where there is a match, summed by halves.
+  const __m128i sums = _mm_sad_epu8(_mm_and_si128(matches, _mm_set1_epi8(1)), _mm_setzero_si128());
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+}
+#endif
+
+// The line feeds in [p, end): 16 bytes at a time with SSE2 where the
+// target has it.
+uint32_t line_feeds(const uint8_t* p, const uint8_t* end) {
+  uint32_t feeds = 0;
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    // Counted per byte lane (a match is -1) for up to 255 blocks, then
+    // summed.
+    __m128i lanes = _mm_setzero_si128();
+    for (int blocks = 0; blocks < 255 && end - p >= 16; ++blocks, p += 16)
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), feed));
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    feeds += static_cast<uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+  }
+#endif
+  for (; p != end; ++p)
+    feeds += *p == '\n' ? 1 : 0;
+  return feeds;
+}
+
+// The length of the well-formed UTF-8 sequence that the byte at `text`
+// begins (at least 2), or, when none is there, the number of its bytes
+// that some well-formed sequence begins with (0 for a byte that begins
+// none), negated.
+int sequence_length(const uint8_t* text, const uint8_t* end) {
+  const uint8_t first = *text;
+  int length;
+  uint8_t low = 0x80, high = 0xbf;  // the range of the second byte
+  if (first >= 0xc2 && first <= 0xdf) {
+    length = 2;
+  } else if (first >= 0xe0 && first <= 0xef) {
+    length = 3;
+    if (first == 0xe0)
+      low = 0xa0;  // no overlong form
+    else if (first == 0xed)
+      high = 0x9f;  // no surrogate
+  } else if (first >= 0xf0 && first <= 0xf4) {
+    length = 4;
+    if (first == 0xf0)
+      low = 0x90;
+    else if (first == 0xf4)
+      high = 0x8f;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  for (int i = 1; i < length; ++i) {
+    if (text + i == end || text[i] < low || text[i] > high)
+      return -i;
+    low = 0x80;
+    high = 0xbf;
+  }
+  return length;
+}
+
+// Appends the decimal digits of `n`.
+void append_number(uint64_t n, byte_buffer_t* out) {
+  char* at = out->room(20);
+  out->commit(std::to_chars(at, at + 20, n).ptr);
 }
 
 std::string base64(std::string_view bytes) {
@@ -155,6 +282,120 @@ std::string normalized(std::string_view path) {
 
 }  // namespace
 
+void byte_buffer_t::grow(size_t n) {
+  size_t capacity = capacity_ < 4096 ? 4096 : capacity_;
+  while (capacity - size_ < n)
+    capacity *= 2;
+  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ != 0)
+    std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
+void byte_buffer_t::clear_and_trim() {
+  // What a large file's results left is not kept for the next file.
+  constexpr size_t kept_bytes = size_t{1} << 20;
+  size_ = 0;
+  if (capacity_ > kept_bytes) {
+    data_.reset();
+    capacity_ = 0;
+  }
+}
+
+bool append_json_string(std::string_view text, std::string* out) {
+  byte_buffer_t buffer;
+  const bool well_formed = append_json_string(text, &buffer);
+  out->append(buffer.view());
+  return well_formed;
+}
+
+bool append_json_string(std::string_view text, byte_buffer_t* out) {
+  static constexpr char hex[] = "0123456789abcdef";
+  bool well_formed = true;
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  const uint8_t* const end = p + text.size();
+  // The bytes go straight into the buffer; before each step, room is made
+  // for what it can write: 16 bytes of a block, at most 6 of an escape.
+  char* o = out->room(16);
+  const char* limit = out->room_end();
+  const auto make_room = [&](ptrdiff_t n) {
+    if (limit - o < n) {
+      out->commit(o);
+      o = out->room(static_cast<size_t>(n) + (end - p));
+      limit = out->room_end();
+    }
+  };
+  *o++ = '"';
+  while (true) {
+    // The bytes that go as they are. A block of 16 is stored whole, and
+    // the output goes on after its plain bytes.
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+      make_room(16);
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+      // Compared as signed bytes, those from 0x80 up are below 0x20 too.
+      const __m128i stops = _mm_or_si128(
+          _mm_cmplt_epi8(v, space), _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+      const int hits = _mm_movemask_epi8(stops);
+      if (hits != 0) {
+        const int plain_bytes = __builtin_ctz(static_cast<unsigned>(hits));
+        p += plain_bytes;
+        o += plain_bytes;
+        break;
+      }
+      p += 16;
+      o += 16;
+    }
+#endif
+    while (p != end && byte_classes[*p] == plain) {
+      make_room(1);
+      *o++ = static_cast<char>(*p++);
+    }
+    if (p == end)
+      break;
+    make_room(6);
+    const uint8_t c = *p;
+    if (byte_classes[c] == escaped) {
+      o[0] = '\\';
+      o[1] = escape_letters[c];
+      if (o[1] == 'u') {
+        o[2] = '0';
+        o[3] = '0';
+        o[4] = hex[c >> 4];
+        o[5] = hex[c & 0xf];
+        o += 4;
+      }
+      o += 2;
+      ++p;
+      continue;
+    }
+    const int length = sequence_length(p, end);
+    if (length > 0) {
+      std::memcpy(o, p, static_cast<size_t>(length));
+      o += length;
+      p += length;
+    } else {
+      // The bytes that began a sequence go as one U+FFFD; the byte that
+      // broke it off is read again.
+      well_formed = false;
+      o[0] = '\xef';  // U+FFFD
+      o[1] = '\xbf';
+      o[2] = '\xbd';
+      o += 3;
+      p += length < 0 ? -length : 1;
+    }
+  }
+  make_room(1);
+  *o++ = '"';
+  out->commit(o);
+  return well_formed;
+}
+
 sarif_report_t::sarif_report_t(std::ostream& out, const report_context_t& context)
     : out_(out),
       version_(context.tool_version),
@@ -165,6 +406,19 @@ sarif_report_t::~sarif_report_t() = default;
 
 std::string sarif_report_t::artifact_uri(std::string_view name,
                                          std::string_view working_directory) {
+  // The usual name, relative and of plain parts only, is below the
+  // working directory as it is.
+  bool plain = !name.empty() && name[0] != '/';
+  for (std::string_view rest = name; plain;) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    plain = !part.empty() && part != "." && part != "..";
+    if (slash == std::string_view::npos)
+      break;
+    rest.remove_prefix(slash + 1);
+  }
+  if (plain)
+    return percent_encoded(name);
   std::string path;
   if (name.empty() || name[0] != '/') {
     path = working_directory;
@@ -195,85 +449,217 @@ void sarif_report_t::begin_document() {
   if (!information_uri_.empty())
     driver["informationUri"] = information_uri_;
   std::string head = R"({"$schema":"https://json.schemastore.org/sarif-2.1.0.json","version":"2.1.0",)";
-  head += R"("runs":[{"tool":{"driver":)";
+  head += R"("runs":[{"tool":{"driver":)"sv;
   head += dumped(driver);
-  head += R"(},"columnKind":"unicodeCodePoints","results":[)";
+  head += R"(},"columnKind":"unicodeCodePoints","results":[)"sv;
   out_ << head;
 }
 
 void sarif_report_t::begin_file(const std::string& name) {
   begin_document();
-  key_counts_.clear();
+  // The key table of a file with many results is not kept.
+  if (key_counts_.size() > 4096)
+    key_counts_ = {};
+  std::fill(key_counts_.begin(), key_counts_.end(), std::pair<uint64_t, uint32_t>{});
+  keys_ = 0;
   uri_json_.clear();
   append_json_string(artifact_uri(name, working_directory_), &uri_json_);
   text_ = {};
-  line_starts_.assign(1, 0);
+  if (multibyte_lines_.size() > 4096)
+    multibyte_lines_ = {};  // a large file's are not kept
+  multibyte_lines_.clear();
+  file_.clear_and_trim();
+  rewrite_only_.clear();
 }
 
-void sarif_report_t::file_text(std::string_view text) { text_ = text; }
+void sarif_report_t::file_text(std::string_view text) {
+  text_ = text;
+  // The lines that hold a byte from 0x80 up are few: they are found here,
+  // each with its start, and the columns of the others need no counting.
+  multibyte_lines_.clear();
+  const auto* begin = reinterpret_cast<const uint8_t*>(text.data());
+  const uint8_t* const end = begin + text.size();
+  const uint8_t* counted = begin;  // the line feeds in front of it are counted
+  uint32_t line = 1;               // the line of `counted`
+  for (const uint8_t* p = first_multibyte(begin, end); p != end; p = first_multibyte(p, end)) {
+    line += line_feeds(counted, p);
+    const uint8_t* start = p;
+    while (start != begin && start[-1] != '\n')
+      --start;
+    multibyte_lines_.push_back({line, static_cast<uint32_t>(start - begin)});
+    // On after the line's end.
+    const void* feed = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    if (feed == nullptr)
+      break;
+    p = static_cast<const uint8_t*>(feed) + 1;
+    counted = p;
+    ++line;
+  }
+}
 
 uint32_t sarif_report_t::code_point_column(uint32_t line, uint32_t column) {
-  while (line_starts_.size() < line) {
-    const uint32_t from = line_starts_.back();
-    const void* feed = from < text_.size() ? std::memchr(text_.data() + from, '\n', text_.size() - from)
-                                           : nullptr;
-    if (feed == nullptr)
-      return column;  // no such line in the text: bytes are all we know
-    line_starts_.push_back(static_cast<uint32_t>(static_cast<const char*>(feed) - text_.data()) + 1);
+  if (text_.empty())
+    return line == 1 ? 1 : column;  // no bytes to count
+  // A position stands on a byte of the text: on a line without bytes from
+  // 0x80 up, bytes are code points.
+  const auto multibyte = std::lower_bound(
+      multibyte_lines_.begin(), multibyte_lines_.end(), line,
+      [](const multibyte_line_t& l, uint32_t n) { return l.line < n; });
+  if (multibyte == multibyte_lines_.end() || multibyte->line != line)
+    return column;
+  // One code point per byte that is no continuation byte (0x80 to 0xbf),
+  // in front of the column.
+  const auto* text = reinterpret_cast<const uint8_t*>(text_.data());
+  const uint64_t start = multibyte->start;
+  const uint64_t stop = std::min<uint64_t>(start + column - (column != 0 ? 1 : 0), text_.size());
+  uint64_t points = 1;
+  uint64_t i = start;
+#if defined(__SSE2__)
+  // Compared as signed bytes, the continuation bytes are those below -64.
+  const __m128i below = _mm_set1_epi8(-64);
+  for (; stop > i && stop - i >= 16; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    points += 16 - count_matches(_mm_cmplt_epi8(v, below));
   }
-  const uint32_t start = line_starts_[line - 1];
-  uint32_t points = 1;
-  for (uint32_t i = start; i + 1 < start + column && i < text_.size(); ++i) {
-    if ((static_cast<uint8_t>(text_[i]) & 0xc0) != 0x80)
+#endif
+  for (; i < stop; ++i) {
+    if ((text[i] & 0xc0) != 0x80)
       ++points;
   }
-  return points;
+  return static_cast<uint32_t>(points);
 }
 
 void sarif_report_t::fingerprint(std::string_view key) {
   // FNV-1a, 64 bits, and the number of the key's earlier results in the
   // file, so that equal keys stay apart.
   uint64_t hash = 0xcbf29ce484222325u;
-  for (char c : key) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 0x100000001b3u;
+  constexpr uint64_t prime = 0x100000001b3u;
+  const auto* p = reinterpret_cast<const uint8_t*>(key.data());
+  const uint8_t* const end = p + key.size();
+  for (; end - p >= 4; p += 4) {
+    hash = (hash ^ p[0]) * prime;
+    hash = (hash ^ p[1]) * prime;
+    hash = (hash ^ p[2]) * prime;
+    hash = (hash ^ p[3]) * prime;
   }
-  const uint32_t seen = ++key_counts_[hash];
+  for (; p != end; ++p)
+    hash = (hash ^ *p) * prime;
+  // The key's slot: the table stays at most half full.
+  if (2 * (keys_ + 1) > key_counts_.size()) {
+    std::vector<std::pair<uint64_t, uint32_t>> old(std::max<size_t>(64, 2 * key_counts_.size()));
+    old.swap(key_counts_);
+    keys_ = 0;
+    for (const auto& slot : old) {
+      if (slot.second != 0)
+        key_slot(slot.first) = slot;
+    }
+  }
+  std::pair<uint64_t, uint32_t>& slot = key_slot(hash);
+  slot.first = hash;
+  const uint32_t seen = ++slot.second;
   static constexpr char hex[] = "0123456789abcdef";
-  fingerprint_.clear();
+  char* out = fingerprint_.data();
   for (int shift = 60; shift >= 0; shift -= 4)
-    fingerprint_.push_back(hex[(hash >> shift) & 0xf]);
-  fingerprint_ += ':';
-  fingerprint_ += std::to_string(seen);
+    *out++ = hex[(hash >> shift) & 0xf];
+  *out++ = ':';
+  out = std::to_chars(out, fingerprint_.data() + fingerprint_.size(), seen).ptr;
+  fingerprint_size_ = static_cast<size_t>(out - fingerprint_.data());
 }
 
-void sarif_report_t::write_result(int rule_index, std::string_view level,
-                                  const std::string& message, source_position_t position, int fix) {
-  file_result_t& r = file_results_.emplace_back();
-  r.fix = fix;
-  r.layout = rule_index == layout_rule;
-  std::string& t = r.text;
-  t.reserve(192 + message.size());
-  t += R"({"level":")";
-  t += level;
-  t += R"(","locations":[{"physicalLocation":{"artifactLocation":{"uri":)";
-  t += uri_json_;
-  t += '}';
-  if (position.line != 0) {
-    t += R"(,"region":{"startColumn":)";
-    t += std::to_string(code_point_column(position.line, position.column));
-    t += R"(,"startLine":)";
-    t += std::to_string(position.line);
-    t += '}';
+std::pair<uint64_t, uint32_t>& sarif_report_t::key_slot(uint64_t hash) {
+  const size_t mask = key_counts_.size() - 1;
+  for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
+    std::pair<uint64_t, uint32_t>& slot = key_counts_[i];
+    if (slot.second == 0) {
+      ++keys_;
+      return slot;
+    }
+    if (slot.first == hash)
+      return slot;
   }
-  t += R"(}}],"message":{"text":)";
+}
+
+void sarif_report_t::write_fix(std::string_view declaration, const proposed_edit_t& edit) {
+  // One replacement per edited stretch.
+  byte_buffer_t& f = file_;
+  f += R"([{"artifactChanges":[{"artifactLocation":{"uri":)"sv;
+  f += uri_json_.view();
+  f += R"(},"replacements":[)"sv;
+  bool first = true;
+  for (const edit_part_t& part : edit.parts) {
+    const uint32_t length = part.replaces ? part.to - part.from + 1 : 0;
+    f += first ? R"({"deletedRegion":{"byteLength":)"sv : R"(,{"deletedRegion":{"byteLength":)"sv;
+    first = false;
+    append_number(length, &f);
+    f += R"(,"byteOffset":)"sv;
+    append_number(part.from, &f);
+    f += R"(},"insertedContent":{"text":)"sv;
+    const size_t text_at = f.size() - 7;  // at "text":
+    if (!append_json_string(part.text, &f)) {
+      f.truncate(text_at);
+      f += R"("binary":")"sv;
+      f += base64(part.text);
+      f += '"';
+    }
+    f += "}}"sv;
+  }
+  f += R"(]}],"description":{"text":)"sv;
+  message_.assign(edit.replaces ? "Rewrite the comment of " : "Add a comment to ");
+  message_.append(declaration);
+  append_json_string(message_, &f);
+  f += "}}]"sv;
+}
+
+void sarif_report_t::write_physical_location(source_position_t position) {
+  file_ += R"({"artifactLocation":{"uri":)"sv;
+  file_ += uri_json_.view();
+  file_ += '}';
+  if (position.line != 0) {
+    file_ += R"(,"region":{"startColumn":)"sv;
+    append_number(code_point_column(position.line, position.column), &file_);
+    file_ += R"(,"startLine":)"sv;
+    append_number(position.line, &file_);
+    file_ += '}';
+  }
+  file_ += '}';
+}
+
+void sarif_report_t::write_result_rest(int rule_index, std::string_view level,
+                                       std::string_view message, source_position_t position,
+                                       std::string_view declaration, std::string_view holder_rule,
+                                       bool holds_fix) {
+  byte_buffer_t& t = file_;
+  t += R"("level":")"sv;
+  t += level;
+  t += R"(","locations":[{"physicalLocation":)"sv;
+  const size_t location_at = t.size();
+  write_physical_location(position);
+  if (holds_fix)
+    holder_location_.assign(t.view().substr(location_at));
+  t += R"(}],"message":{"text":)"sv;
   append_json_string(message, &t);
-  t += R"(},"partialFingerprints":{"ferruleKeyHash/v1":")";
-  t += fingerprint_;
-  t += R"("},"ruleId":")";
+  t += R"(},"partialFingerprints":{"ferruleKeyHash/v1":")"sv;
+  t += std::string_view(fingerprint_.data(), fingerprint_size_);
+  t += R"("},)"sv;
+  if (!holder_rule.empty()) {
+    // Where the declaration's fix is: at the place of its first result.
+    const size_t from = t.size();
+    t += R"("relatedLocations":[{"message":{"text":)"sv;
+    related_message_.assign(declaration);
+    related_message_ += ": the fix is given with the "sv;
+    related_message_ += holder_rule;
+    related_message_ += " result here"sv;
+    append_json_string(related_message_, &t);
+    t += R"(},"physicalLocation":)"sv;
+    t += holder_location_;
+    t += "}],"sv;
+    rewrite_only_.emplace_back(from, t.size());
+  }
+  t += R"("ruleId":")"sv;
   t += rules[rule_index].id;
-  t += R"(","ruleIndex":)";
-  t += std::to_string(rule_index);
+  t += R"(","ruleIndex":)"sv;
+  append_number(static_cast<uint64_t>(rule_index), &t);
+  t += '}';
 }
 
 void sarif_report_t::declaration_checked(std::string_view declaration,
@@ -284,55 +670,35 @@ void sarif_report_t::declaration_checked(std::string_view declaration,
   const bool no_findings = findings.empty();
   if (no_findings && !fixes)
     return;
-  const int fix = fixes ? static_cast<int>(file_fixes_.size()) : -1;
-  if (fixes) {
-    // The fix, once for all the declaration's results: one replacement
-    // per edited stretch.
-    std::string& f = file_fixes_.emplace_back();
-    size_t room = 160;
-    for (const edit_part_t& part : edit->parts)
-      room += 80 + 2 * part.text.size();
-    f.reserve(room);
-    f += R"([{"artifactChanges":[{"artifactLocation":{"uri":)";
-    f += uri_json_;
-    f += R"(},"replacements":[)";
-    bool first = true;
-    for (const edit_part_t& part : edit->parts) {
-      const uint32_t length = part.replaces ? part.to - part.from + 1 : 0;
-      f += first ? "" : ",";
-      first = false;
-      f += R"({"deletedRegion":{"byteLength":)";
-      f += std::to_string(length);
-      f += R"(,"byteOffset":)";
-      f += std::to_string(part.from);
-      f += R"(},"insertedContent":{)";
-      if (is_valid_utf8(part.text)) {
-        f += R"("text":)";
-        append_json_string(part.text, &f);
-      } else {
-        f += R"("binary":")";
-        f += base64(part.text);
-        f += '"';
-      }
-      f += "}}";
-    }
-    f += R"(]}],"description":{"text":)";
-    message_.assign(edit->replaces ? "Rewrite the comment of " : "Add a comment to ");
-    message_.append(declaration);
-    append_json_string(message_, &f);
-    f += "}}]";
-  }
+  // The declaration's first result, and it only, carries the fix.
+  const size_t result_at = file_.size();
+  file_ += ",\n{"sv;
   if (no_findings) {
-    // A layout note has no finding and so no path: its declaration's name
-    // stands in.
+    // A layout note, which only a rewrite has. It has no finding and so no
+    // path: its declaration's name stands in.
+    file_ += R"("fixes":)"sv;
+    write_fix(declaration, *edit);
+    file_ += ',';
     key_.assign(declaration);
-    key_ += "\tcomment-layout";
+    key_ += "\tcomment-layout"sv;
     fingerprint(key_);
     message_.assign(declaration);
     message_.append(": the comment is rewritten in the fixed layout");
-    write_result(layout_rule, "note", message_, edit->position, fix);
+    write_result_rest(layout_rule, "note", message_, edit->position, declaration, {}, false);
+    rewrite_only_.emplace_back(result_at, file_.size());
+    return;
   }
+  if (fixes) {
+    const size_t from = file_.size();
+    file_ += R"("fixes":)"sv;
+    write_fix(declaration, *edit);
+    file_ += ',';
+    rewrite_only_.emplace_back(from, file_.size());
+  }
+  std::string_view holder_rule;  // of the result with the fix, once written
   for (const finding_t& f : findings) {
+    if (&f != findings.data())
+      file_ += ",\n{"sv;
     // The finding's stable key without the file's name, which the
     // result's location holds.
     key_.clear();
@@ -340,41 +706,44 @@ void sarif_report_t::declaration_checked(std::string_view declaration,
     fingerprint(key_);
     message_.clear();
     append_finding_message(f, &message_);
-    write_result(static_cast<int>(f.kind), "warning", message_, f.position, fix);
+    const int rule = static_cast<int>(f.kind);
+    write_result_rest(rule, "warning", message_, f.position, declaration, holder_rule,
+                      fixes && holder_rule.empty());
+    if (fixes && holder_rule.empty())
+      holder_rule = rules[rule].id;
   }
 }
 
 void sarif_report_t::end_file(bool parsed, bool passed, std::string_view errors) {
   // Without a parse there is no rewrite: no fixes, and no layout notes.
-  block_.clear();
-  for (const file_result_t& r : file_results_) {
-    if (!parsed && r.layout)
-      continue;
-    block_ += any_result_ ? ",\n" : "\n";
-    any_result_ = true;
-    if (parsed && r.fix >= 0) {
-      block_ += R"({"fixes":)";
-      block_ += file_fixes_[static_cast<size_t>(r.fix)];
-      block_ += ',';
-      block_.append(r.text, 1);
-    } else {
-      block_ += r.text;
+  if (!parsed && !rewrite_only_.empty()) {
+    size_t kept = rewrite_only_.front().first;
+    for (size_t i = 0; i < rewrite_only_.size(); ++i) {
+      const size_t from = rewrite_only_[i].second;
+      const size_t to = i + 1 < rewrite_only_.size() ? rewrite_only_[i + 1].first : file_.size();
+      std::char_traits<char>::move(file_.data() + kept, file_.data() + from, to - from);
+      kept += to - from;
     }
-    block_ += '}';
+    file_.truncate(kept);
   }
-  file_results_.clear();
-  file_fixes_.clear();
-  out_ << block_ << std::flush;
+  // The first result of the log has no "," in front of it.
+  const size_t skip = any_result_ || file_.empty() ? 0 : 1;
+  any_result_ = any_result_ || !file_.empty();
+  if (file_.size() > skip)
+    out_.write(file_.data() + skip, static_cast<std::streamsize>(file_.size() - skip));
+  out_.flush();
+  file_.clear_and_trim();
+  rewrite_only_.clear();
   if (passed)
     return;
   all_passed_ = false;
   while (!errors.empty() && errors.back() == '\n')
     errors.remove_suffix(1);
   std::string notification = R"({"level":"error","locations":[{"physicalLocation":{"artifactLocation":{"uri":)";
-  notification += uri_json_;
-  notification += R"(}}}],"message":{"text":)";
+  notification += uri_json_.view();
+  notification += R"(}}}],"message":{"text":)"sv;
   append_json_string(errors.empty() ? std::string_view("the file failed") : errors, &notification);
-  notification += "}}";
+  notification += "}}"sv;
   if (!notifications_.empty())
     notifications_ += ',';
   notifications_ += notification;
@@ -383,10 +752,10 @@ void sarif_report_t::end_file(bool parsed, bool passed, std::string_view errors)
 void sarif_report_t::end_run() {
   begin_document();
   std::string tail = any_result_ ? "\n]," : "],";
-  tail += R"("invocations":[{"executionSuccessful":)";
+  tail += R"("invocations":[{"executionSuccessful":)"sv;
   tail += all_passed_ ? "true" : "false";
-  tail += R"(,"toolExecutionNotifications":[)";
+  tail += R"(,"toolExecutionNotifications":[)"sv;
   tail += notifications_;
-  tail += "]}]}]}\n";
+  tail += "]}]}]}\n"sv;
   out_ << tail << std::flush;
 }
