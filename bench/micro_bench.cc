@@ -56,8 +56,14 @@ void BM_ScanLargeSource(benchmark::State& state) {
   const java_source_t& source = large_source(state.range(0) != 0);
   int64_t tokens = 0;
   std::ostringstream errors;
+  const bool wide = state.range(1) != 0;
+  if (wide && !lex_t::wide_search_available()) {
+    state.SkipWithError("no wide search on this processor");
+    return;
+  }
   for (auto _ : state) {
     lex_t reader;
+    reader.use_wide_search(wide);
     reader.assign(source.path, source.text);
     java_scanner_t scanner(&reader, &errors);
     int previous = 0;
@@ -77,7 +83,10 @@ void BM_ScanLargeSource(benchmark::State& state) {
   state.counters["tokens"] = benchmark::Counter(
       static_cast<double>(tokens), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ScanLargeSource)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanLargeSource)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"crlf", "wide"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_JavadocParse(benchmark::State& state) {
   const std::vector<std::string>& comments = heavy_comments();

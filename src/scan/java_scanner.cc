@@ -87,6 +87,14 @@ constexpr lex_byte_set_t paren_closers = lex_byte_set(")");
 // and comments.
 constexpr lex_byte_set_t angle_stops = lex_byte_set("<>()\"'/");
 constexpr lex_byte_set_t brace_stops = lex_byte_set("{");
+// Every set the scanner searches for can be searched 32 bytes at a time.
+static_assert(token_stops.has_nibbles && block_stops.has_nibbles &&
+                  initializer_stops.has_nibbles && comment_stops.has_nibbles &&
+                  string_stops.has_nibbles && char_stops.has_nibbles &&
+                  modern_initializer_stops.has_nibbles && paren_stops.has_nibbles &&
+                  angle_stops.has_nibbles && brace_stops.has_nibbles,
+              "a stop set without nibble tables");
+
 // How far type_arguments_at looks for the closing ">".
 constexpr uint32_t type_argument_lookahead = 512;
 
@@ -251,7 +259,9 @@ int java_scanner_t::skip_block_comment(uint32_t start, uint32_t start_line, bool
         return scan_comment;
       }
     }
-    if (reader_->get_next_of(comment_stops, &c) != 0)
+    // Only a star before a "/" (or a carriage return, or the end) can
+    // close the comment; the reader passes over the others.
+    if (reader_->get_next_of_before(comment_stops, '/', &c) != 0)
       return unclosed_comment();
   }
 }

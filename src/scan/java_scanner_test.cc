@@ -451,8 +451,9 @@ void expect_body(reference_scanner_t* s) { s->body_expected = true; }
 // range and the declaration start after it, and standard error, from a
 // scanner of type S over `input`.
 template <typename S>
-std::string trace(const std::string& input) {
+std::string trace(const std::string& input, bool wide_search = true) {
   lex_t lex;
+  lex.use_wide_search(wide_search);
   lex.assign("T.java", input);
   std::ostringstream err;
   S scanner(&lex, &err);
@@ -485,7 +486,7 @@ std::string replace_all(std::string text, const std::string& from, const std::st
 // cut after every byte (so that every construct is also left unclosed at
 // the end of the text), the scanner gives the same codes, words, lines,
 // offsets, comment ranges, declaration starts and messages as the
-// character-at-a-time reading.
+// character-at-a-time reading, with the reader's wide search and without.
 TEST(JavaScanner, SameAsReadingOneCharacterAtATime) {
   static const std::string sources[] = {
       "package a.b;\nimport c.*;\n/** The class. */\npublic class A extends B {\n"
@@ -505,8 +506,10 @@ TEST(JavaScanner, SameAsReadingOneCharacterAtATime) {
          {source, replace_all(source, "\n", "\r\n"), replace_all(source, "\n", "\r")}) {
       for (size_t n = 0; n <= text.size(); ++n) {
         std::string cut = text.substr(0, n);
-        ASSERT_EQ(trace<java_scanner_t>(cut), trace<reference_scanner_t>(cut))
-            << "input: " << cut;
+        const std::string expected = trace<reference_scanner_t>(cut);
+        ASSERT_EQ(trace<java_scanner_t>(cut), expected) << "input: " << cut;
+        ASSERT_EQ(trace<java_scanner_t>(cut, /*wide_search=*/false), expected)
+            << "narrow search, input: " << cut;
       }
     }
   }
@@ -583,8 +586,9 @@ struct modern_case_t {
 
 // Scans `input` in modern mode to its first negative code; the scanner
 // announces bodies itself.
-std::string scan_modern(const std::string& input) {
+std::string scan_modern(const std::string& input, bool wide_search = true) {
   lex_t lex;
+  lex.use_wide_search(wide_search);
   lex.assign("T.java", input);
   std::ostringstream err;
   java_scanner_t scanner(&lex, &err, /*modern=*/true);
@@ -709,8 +713,15 @@ TEST(JavaScanner, ModernTokens) {
       {"unclosed type parameters", "class A<T {",
        "14 11(A) -6 start 0 err: T.java, 1 : Unclosed type parameters\n"},
   };
-  for (const modern_case_t& c : cases)
+  for (const modern_case_t& c : cases) {
     EXPECT_EQ(scan_modern(c.input), c.expected) << c.name << ": " << c.input;
+    // Long enough for the reader's wide search, which must agree with
+    // the narrow one, and both with the bytes taken one by one.
+    const std::string padded = c.input + std::string(40, ' ');
+    EXPECT_EQ(scan_modern(padded), c.expected) << c.name << ", padded: " << c.input;
+    EXPECT_EQ(scan_modern(padded, /*wide_search=*/false), c.expected)
+        << c.name << ", padded, narrow search: " << c.input;
+  }
 }
 
 TEST(JavaScanner, BodyEndForgetsTheCommentWhenTheNextTokenIsRead) {

@@ -1,8 +1,16 @@
 // lex_t: the whole file is read into one buffer with open/fstat/read, and
 // characters are then taken from memory. get and unget are inline in
-// lex.h; the run-skipping operations are here, and search 16 bytes at a
-// time with SSE2 where the target has it, and through the set's byte table
-// otherwise. A search only counts the line feeds it passes over; where it
+// lex.h; the run-skipping operations are here. Where the processor has
+// AVX2 (asked at run time) they classify 32 bytes at a time through the
+// set's two nibble tables: two byte shuffles give every byte's member and
+// line-feed bits, the first member is the lowest bit of one mask and the
+// line feeds before it are the population count of the other. The last
+// stretch of a text, shorter than 32 bytes, is the text's last 32 bytes
+// with those already passed dropped from the masks, so that nothing is
+// read beyond the text. Without AVX2 they search 16 bytes at a time with
+// SSE2 where the target has it, comparing with the set's probes, and
+// through the set's byte table otherwise (and in texts shorter than 32
+// bytes). A search only counts the line feeds it passes over; where it
 // stops, passed_over and deliver leave the reader as one get per byte
 // would have.
 // Only regular files are loaded; anything else is reported as a file that
@@ -30,6 +38,19 @@
 #include <emmintrin.h>
 #endif
 
+// The 32-byte search is built for x86-64 with GCC or Clang, which compile
+// single functions for AVX2 (target attribute) and say at run time
+// whether the processor has it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define FERRULE_LEX_AVX2 1
+#include <immintrin.h>
+#define FERRULE_AVX2_FUNCTION __attribute__((target("avx2,bmi,bmi2,popcnt")))
+#else
+#define FERRULE_LEX_AVX2 0
+#endif
+
+#include <bit>
+
 #include "scan/test_step.h"
 
 namespace {
@@ -49,14 +70,69 @@ const lex_read_t system_reader = {system_read, nullptr};
 
 namespace {
 
+#if FERRULE_LEX_AVX2
+// The offset of the first carriage return from `p` on that is followed
+// by neither a line feed nor a carriage return (or by the end of the
+// text), or `size`: 32 bytes at a time, each compared with the byte
+// after it, then byte by byte in the last 32.
+FERRULE_AVX2_FUNCTION uint32_t first_bare_cr_wide(const char* text, uint32_t p, uint32_t size) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  for (; size - p > 32; p += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + p));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + p + 1));
+    const uint32_t crs = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, cr)));
+    if (crs == 0)
+      continue;
+    const uint32_t line_ends = static_cast<uint32_t>(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_cmpeq_epi8(next, cr), _mm256_cmpeq_epi8(next, lf))));
+    const uint32_t bare = crs & ~line_ends;
+    if (bare != 0)
+      return p + static_cast<uint32_t>(__builtin_ctz(bare));
+  }
+  for (; p < size; ++p) {
+    if (text[p] == '\r' && (p + 1 == size || (text[p + 1] != '\n' && text[p + 1] != '\r')))
+      return p;
+  }
+  return size;
+}
+#endif
+
 // Carriage returns that end a line on their own (a run of them not
 // followed by a line feed) become line feeds in the loaded text, at the
 // same offsets: every later step drops carriage returns, which would
 // otherwise join such lines, run a line comment over the code after it
 // and write the file back as one line. A run of carriage returns before a
-// line feed is an ordinary line end and stays as it is.
-// Returns whether it marked any.
-bool mark_lone_carriage_returns(char* text, uint32_t size) {
+// line feed is an ordinary line end and stays as it is. With `wide` (the
+// processor has AVX2) the runs to mark are found by their last carriage
+// return, the one that no line feed or carriage return follows, without
+// stopping at the others. Returns whether it marked any.
+bool mark_lone_carriage_returns(char* text, uint32_t size, bool wide) {
+#if FERRULE_LEX_AVX2
+  if (wide) {
+    // The library's search finds the first carriage return, so that a
+    // text without any is passed over at its speed.
+    const void* first_cr = std::memchr(text, '\r', size);
+    if (first_cr == nullptr)
+      return false;
+    bool marked = false;
+    for (uint32_t p = static_cast<uint32_t>(static_cast<const char*>(first_cr) - text);;) {
+      const uint32_t last = first_bare_cr_wide(text, p, size);
+      if (last == size)
+        return marked;
+      // The run it ends, which began at p or after it (p is the first
+      // carriage return, or no carriage return is right before it).
+      uint32_t first = last;
+      while (first > p && text[first - 1] == '\r')
+        --first;
+      std::memset(text + first, '\n', last + 1 - first);
+      marked = true;
+      p = last + 1;
+    }
+  }
+#else
+  (void)wide;
+#endif
   char* p = text;
   char* end = text + size;
   bool marked = false;
@@ -230,7 +306,7 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
     held_fd_ = fd;
   identity_ = file_identity_of(st);
   status_ = st;
-  stored_ = !mark_lone_carriage_returns(text.get(), got);
+  stored_ = !mark_lone_carriage_returns(text.get(), got, wide_);
   text_ = std::move(text);
   file_name_ = name;
   size_ = got;
@@ -250,7 +326,7 @@ void lex_t::assign(const std::string& name, std::string_view bytes) {
   text_.reset(new char[bytes.empty() ? 1 : bytes.size()]);
   if (!bytes.empty())
     std::memcpy(text_.get(), bytes.data(), bytes.size());
-  stored_ = !mark_lone_carriage_returns(text_.get(), static_cast<uint32_t>(bytes.size()));
+  stored_ = !mark_lone_carriage_returns(text_.get(), static_cast<uint32_t>(bytes.size()), wide_);
   file_name_ = name;
   size_ = static_cast<uint32_t>(bytes.size());
   pos_ = 0;
@@ -291,12 +367,7 @@ uint32_t search_table(const lex_byte_set_t& set, const char* text, uint32_t p, u
 }
 
 #if defined(__SSE2__)
-uint32_t bit_count(unsigned bits) {
-  uint32_t n = 0;
-  for (; bits != 0; bits &= bits - 1)
-    ++n;
-  return n;
-}
+uint32_t bit_count(unsigned bits) { return static_cast<uint32_t>(std::popcount(bits)); }
 
 // Bit i set: byte i of `bytes` is a line feed.
 unsigned feed_bits_of(__m128i bytes) {
@@ -417,10 +488,127 @@ bool search_nested(const lex_byte_set_t& stops, const lex_byte_set_t& openers,
 }
 #endif
 
+#if FERRULE_LEX_AVX2
+// A nibble table of a set, repeated in both halves of a register.
+FERRULE_AVX2_FUNCTION inline __m256i nibble_table(const uint8_t (&table)[16]) {
+  return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table)));
+}
+
+// The 32-byte steps of a wide search. A step reads the 32 bytes from the
+// reading position on, or, less than 32 bytes before the end, the text's
+// last 32 with those before the position dropped; the text must hold at
+// least 32 bytes.
+struct wide_step_t {
+  uint32_t members;  // bit i: byte i from the position on is a member
+  uint32_t feeds;    // bit i: it is a line feed to count
+  uint32_t length;   // the bytes the step covers, 1 to 32
+};
+
+// With a `follower` from 0 to 255, only the members followed directly by
+// it, by a carriage return or by the end of the text count as members.
+FERRULE_AVX2_FUNCTION inline wide_step_t wide_step(const char* text, uint32_t p, uint32_t size,
+                                                   __m256i low, __m256i high, int follower = -1) {
+  const uint32_t base = size - p >= 32 ? p : size - 32;
+  const uint32_t drop = p - base;
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + base));
+  uint32_t followed = ~0u;  // bit i: byte i + 1 is a follower
+  if (follower >= 0) {
+    const __m256i ends = _mm256_or_si256(
+        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(follower))),
+        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')));
+    const uint32_t next = base + 32;
+    const bool last_followed = next == size || text[next] == static_cast<char>(follower) ||
+                               text[next] == '\r';
+    followed = static_cast<uint32_t>(_mm256_movemask_epi8(ends)) >> 1 |
+               (last_followed ? 1u << 31 : 0u);
+  }
+  const __m256i nibble = _mm256_set1_epi8(0x0f);
+  const __m256i classes =
+      _mm256_and_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(bytes, nibble)),
+                       _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble)));
+  const __m256i no_member = _mm256_cmpeq_epi8(
+      _mm256_and_si256(classes, _mm256_set1_epi8(lex_byte_set_t::nibble_members)),
+      _mm256_setzero_si256());
+  const uint32_t members = ~static_cast<uint32_t>(_mm256_movemask_epi8(no_member)) & followed;
+  const uint32_t feeds = static_cast<uint32_t>(_mm256_movemask_epi8(classes));
+  return {members >> drop, feeds >> drop, 32 - drop};
+}
+
+// The line feeds of a step before its byte `at` (0 to 31).
+FERRULE_AVX2_FUNCTION inline uint32_t feeds_before(const wide_step_t& step, uint32_t at) {
+  return static_cast<uint32_t>(__builtin_popcount(_bzhi_u32(step.feeds, at)));
+}
+
+// Passes over the bytes from `p` that are no member of `set`, adding the
+// line feeds among them to *feeds. Returns the offset of the first
+// member, or `size`. With a `follower` (0 to 255) a member counts only
+// where wide_step says. The set must have nibble tables and the text at
+// least 32 bytes.
+FERRULE_AVX2_FUNCTION uint32_t search_wide(const lex_byte_set_t& set, const char* text,
+                                           uint32_t p, uint32_t size, uint32_t* feeds,
+                                           int follower = -1) {
+  const __m256i low = nibble_table(set.nibble_low);
+  const __m256i high = nibble_table(set.nibble_high);
+  uint32_t passed = 0;
+  while (p < size) {
+    const wide_step_t step = wide_step(text, p, size, low, high, follower);
+    if (step.members != 0) {
+      const uint32_t at = static_cast<uint32_t>(__builtin_ctz(step.members));
+      *feeds += passed + feeds_before(step, at);
+      return p + at;
+    }
+    passed += static_cast<uint32_t>(__builtin_popcount(step.feeds));
+    p += step.length;
+  }
+  *feeds += passed;
+  return size;
+}
+
+// get_next_of_nested's wide search: every member in a step is looked at
+// from the step's mask, openers and closers counted on *level. Returns
+// the offset of the member to deliver, or `size`, with the line feeds
+// passed over added to *feeds. As search_wide for the set and the text.
+FERRULE_AVX2_FUNCTION uint32_t search_nested_wide(const lex_byte_set_t& stops,
+                                                  const lex_byte_set_t& openers,
+                                                  const lex_byte_set_t& closers, const char* text,
+                                                  uint32_t p, uint32_t size, uint32_t* feeds,
+                                                  int* level) {
+  const __m256i low = nibble_table(stops.nibble_low);
+  const __m256i high = nibble_table(stops.nibble_high);
+  int depth = *level;
+  uint32_t passed = 0;
+  while (p < size) {
+    const wide_step_t step = wide_step(text, p, size, low, high);
+    for (uint32_t hits = step.members; hits != 0; hits &= hits - 1) {
+      const uint32_t at = static_cast<uint32_t>(__builtin_ctz(hits));
+      const char ch = text[p + at];
+      if (openers.has(ch)) {
+        ++depth;
+      } else if (!closers.has(ch) || --depth == 0) {
+        *feeds += passed + feeds_before(step, at);
+        *level = depth;
+        return p + at;
+      }
+    }
+    passed += static_cast<uint32_t>(__builtin_popcount(step.feeds));
+    p += step.length;
+  }
+  *feeds += passed;
+  *level = depth;
+  return size;
+}
+#endif
+
+// Whether a wide search can take this set over this text.
+bool wide_fits(bool wide, const lex_byte_set_t& set, uint32_t size) {
+  return FERRULE_LEX_AVX2 && wide && set.has_nibbles && size >= 32;
+}
+
 // The offset of the first member of `stops` from `p` on, or `size`,
-// adding the line feeds passed over to *feeds.
-uint32_t find_member(const lex_byte_set_t& stops, const char* text, uint32_t p, uint32_t size,
-                     uint32_t* feeds) {
+// adding the line feeds passed over to *feeds, without the wide search.
+// Kept out of line, so that the callers' wide path stays short.
+__attribute__((noinline)) uint32_t find_member(const lex_byte_set_t& stops, const char* text,
+                                               uint32_t p, uint32_t size, uint32_t* feeds) {
 #if defined(__SSE2__)
   // A line feed alone is found by the library's search; any other set
   // with probes is searched with them, which counts the line feeds on
@@ -465,7 +653,44 @@ uint32_t find_member(const lex_byte_set_t& stops, const char* text, uint32_t p, 
 int lex_t::get_next_of_loop(const lex_byte_set_t& stops, char* c) {
   const uint32_t from = pos_;
   uint32_t feeds = 0;
-  const uint32_t p = find_member(stops, text_.get(), from, size_, &feeds);
+  uint32_t p = from;
+  // A line feed alone is found by the library's search. A set named by
+  // its non-members stops at most bytes, so its runs are short: the first
+  // few bytes go through the table first.
+  if (stops.single != '\n' && wide_fits(wide_, stops, size_)) {
+#if FERRULE_LEX_AVX2
+    bool found = false;
+    if (!stops.probes_are_members)
+      p = search_table(stops, text_.get(), p, size_ - p < 8 ? size_ : p + 8, &feeds, &found);
+    if (!found)
+      p = search_wide(stops, text_.get(), p, size_, &feeds);
+    return deliver(from, p, feeds, c);
+#endif
+  }
+  p = find_member(stops, text_.get(), from, size_, &feeds);
+  return deliver(from, p, feeds, c);
+}
+
+int lex_t::get_next_of_before(const lex_byte_set_t& stops, char follower, char* c) {
+  const char* text = text_.get();
+  const uint32_t size = size_;
+  const uint32_t from = pos_;
+  uint32_t feeds = 0;
+  uint32_t p = from;
+  if (!stops.has('\n') && wide_fits(wide_, stops, size)) {
+#if FERRULE_LEX_AVX2
+    p = search_wide(stops, text, p, size, &feeds, static_cast<uint8_t>(follower));
+    return deliver(from, p, feeds, c);
+#endif
+  }
+  for (;;) {
+    p = find_member(stops, text, p, size, &feeds);
+    if (p == size || p + 1 == size || text[p + 1] == follower || text[p + 1] == '\r')
+      break;
+    if (text[p] == '\n')
+      ++feeds;  // a member passed over
+    ++p;
+  }
   return deliver(from, p, feeds, c);
 }
 
@@ -476,6 +701,12 @@ int lex_t::get_next_of_nested(const lex_byte_set_t& stops, const lex_byte_set_t&
   const uint32_t from = pos_;
   uint32_t feeds = 0;
   uint32_t p = from;
+  if (wide_fits(wide_, stops, size)) {
+#if FERRULE_LEX_AVX2
+    p = search_nested_wide(stops, openers, closers, text, p, size, &feeds, level);
+    return deliver(from, p, feeds, c);
+#endif
+  }
 #if defined(__SSE2__)
   if (stops.probe_count != 0 && stops.probes_are_members) {
     const bool found = with_probe_count(stops.probe_count, [&](auto n) {
@@ -512,6 +743,8 @@ void lex_t::take_run(const lex_byte_set_t& members, std::string* out) {
   uint32_t feeds = 0;
   const bool feeds_belong = members.has('\n');
   for (;;) {
+    // Runs are words, shorter than what a wide search would win: byte by
+    // byte through the table.
     uint32_t start = p;
     while (p < size && members.has(text[p]))
       ++p;
@@ -533,14 +766,15 @@ void lex_t::take_run(const lex_byte_set_t& members, std::string* out) {
 }
 
 int lex_t::deliver(uint32_t from, uint32_t p, uint32_t feeds, char* c) {
-  passed_over(from, p, feeds);
-  if (p == size_)
+  if (p == size_) {
+    passed_over(from, p, feeds);
     return -1;
+  }
+  // The byte delivered becomes the last one, whatever was passed over.
   const char ch = text_[p];
   pos_ = p + 1;
   last_ = p;
-  if (ch == '\n')
-    ++line_;
+  line_ += feeds + (ch == '\n' ? 1u : 0u);
   *c = ch;
   return 0;
 }
@@ -561,6 +795,14 @@ void lex_t::passed_over(uint32_t from, uint32_t to, uint32_t feeds) {
       return;
     }
   }
+}
+
+bool lex_t::wide_search_available() {
+#if FERRULE_LEX_AVX2
+  return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi2") != 0;
+#else
+  return false;
+#endif
 }
 
 void lex_t::print_position(std::ostream& out) const {

@@ -32,6 +32,17 @@ struct lex_byte_set_t {
   uint8_t probe_count = 0;        // 0: no probes
   bool probes_are_members = true; // false: the probes are the non-members
   alignas(16) uint8_t probes[8][16] = {};
+  // The set as two tables of 16 entries, one for each half of a byte, for
+  // a search of 32 bytes at a time with two table lookups: byte b is a
+  // member when nibble_low[b & 15] & nibble_high[b >> 4] has one of the
+  // bits 0 to 6 set, and a line feed to count (no member) when it has bit
+  // 7. Each bit from 0 to 6 stands for the members of some high halves
+  // that share their low halves; a set whose members need more than seven
+  // such bits has no tables (has_nibbles false).
+  enum : uint8_t { nibble_members = 0x7f, nibble_line_feed = 0x80 };
+  bool has_nibbles = false;
+  alignas(16) uint8_t nibble_low[16] = {};
+  alignas(16) uint8_t nibble_high[16] = {};
 
   bool has(char c) const {
     return kind[static_cast<unsigned char>(c)] == member;
@@ -70,6 +81,44 @@ constexpr lex_byte_set_t finish(lex_byte_set_t set) {
     }
     set.probe_count = static_cast<uint8_t>(n);
     set.probes_are_members = as_members;
+  }
+  // The nibble tables: the members of each high half as a mask of low
+  // halves, one bit for each distinct mask.
+  uint16_t rows[16] = {};
+  for (int c = 0; c < 256; ++c) {
+    if (set.kind[c] == lex_byte_set_t::member)
+      rows[c >> 4] = static_cast<uint16_t>(rows[c >> 4] | (1u << (c & 15)));
+  }
+  uint16_t classes[7] = {};
+  int class_count = 0;
+  set.has_nibbles = true;
+  for (int high = 0; high < 16 && set.has_nibbles; ++high) {
+    if (rows[high] == 0)
+      continue;
+    int k = 0;
+    while (k < class_count && classes[k] != rows[high])
+      ++k;
+    if (k == class_count) {
+      if (class_count == 7) {
+        set.has_nibbles = false;
+        break;
+      }
+      classes[class_count++] = rows[high];
+    }
+    set.nibble_high[high] = static_cast<uint8_t>(set.nibble_high[high] | (1u << k));
+  }
+  for (int k = 0; k < class_count && set.has_nibbles; ++k) {
+    for (int low = 0; low < 16; ++low) {
+      if ((classes[k] >> low) & 1u)
+        set.nibble_low[low] = static_cast<uint8_t>(set.nibble_low[low] | (1u << k));
+    }
+  }
+  if (!set.has_nibbles) {
+    for (int i = 0; i < 16; ++i)
+      set.nibble_low[i] = set.nibble_high[i] = 0;
+  } else if (feed != lex_byte_set_t::member) {
+    set.nibble_low['\n' & 15] |= lex_byte_set_t::nibble_line_feed;
+    set.nibble_high['\n' >> 4] |= lex_byte_set_t::nibble_line_feed;
   }
   return set;
 }
@@ -205,6 +254,12 @@ class lex_t {
     return get_next_of_loop(stops, c);
   }
 
+  // As repeated calls of get_next_of with `stops` would, except that a
+  // member is delivered only when the byte right after it is `follower`,
+  // a carriage return or the end of the text; the other members are
+  // passed over. (The "*" that may close a block comment.)
+  int get_next_of_before(const lex_byte_set_t& stops, char follower, char* c);
+
   // As repeated calls of get_next_of with `stops` would, except that the
   // members of `openers` and `closers` (which must be members of `stops`)
   // are counted on *level and passed over: an opener adds 1, a closer
@@ -231,6 +286,15 @@ class lex_t {
   // Whether text() is the file's bytes as stored: false when a carriage
   // return that ends a line on its own became a line feed.
   bool text_is_stored() const { return stored_; }
+
+  // Whether the run-skipping operations search 32 bytes at a time with
+  // AVX2, which a new reader does where the processor has it; otherwise
+  // they search 16 bytes at a time with SSE2, or byte by byte. Either way
+  // they leave the reader exactly alike; tests turn the wide search off to
+  // cover the other ways.
+  static bool wide_search_available();
+  void use_wide_search(bool on) { wide_ = on && wide_search_available(); }
+  bool wide_search() const { return wide_; }
 
   // Writes "NAME, LINE : " and flushes.
   void print_position(std::ostream& out) const;
@@ -267,6 +331,7 @@ class lex_t {
   // line feeds wraps instead of overflowing.
   uint32_t line_ = 1;
   uint32_t last_ = 0;             // offset of the last delivered character
+  bool wide_ = wide_search_available();  // search 32 bytes at a time
 };
 
 #endif  // FERRULE_SCAN_LEX_H_

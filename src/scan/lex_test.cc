@@ -187,7 +187,10 @@ TEST(Lex, ByteSetOfAClassIsTheSetOfItsBytes) {
     return std::equal(std::begin(a.kind), std::end(a.kind), std::begin(b.kind)) &&
            a.single == b.single && a.probe_count == b.probe_count &&
            a.probes_are_members == b.probes_are_members &&
-           std::memcmp(a.probes, b.probes, sizeof a.probes) == 0;
+           std::memcmp(a.probes, b.probes, sizeof a.probes) == 0 &&
+           a.has_nibbles == b.has_nibbles &&
+           std::memcmp(a.nibble_low, b.nibble_low, sizeof a.nibble_low) == 0 &&
+           std::memcmp(a.nibble_high, b.nibble_high, sizeof a.nibble_high) == 0;
   };
   static const struct {
     const char* name;
@@ -206,13 +209,51 @@ TEST(Lex, ByteSetOfAClassIsTheSetOfItsBytes) {
   EXPECT_FALSE(same(lex_byte_set_if(is_digit), lex_byte_set("012345678"))) << "compares all";
 }
 
+// The nibble tables of a set tell every byte's membership, and the line
+// feed apart when it is no member; a set whose members need more than
+// seven distinct masks of low halves has none.
+TEST(Lex, NibbleTablesClassifyEveryByte) {
+  auto word_char = [](char c) { return is_word_char(c) || c == '$' || (c & 0x80) != 0; };
+  const lex_byte_set_t word_chars = lex_byte_set_if(word_char);
+  std::vector<std::pair<std::string, const lex_byte_set_t*>> sets;
+  for (const run_set_t& s : run_sets)
+    sets.emplace_back(s.name, &s.set);
+  sets.emplace_back("word characters, 0x80 up", &word_chars);
+  for (const auto& [name, set] : sets) {
+    ASSERT_TRUE(set->has_nibbles) << name;
+    for (int b = 0; b < 256; ++b) {
+      const uint8_t bits = set->nibble_low[b & 15] & set->nibble_high[b >> 4];
+      const char c = static_cast<char>(b);
+      EXPECT_EQ((bits & lex_byte_set_t::nibble_members) != 0, set->has(c)) << name << " " << b;
+      EXPECT_EQ((bits & lex_byte_set_t::nibble_line_feed) != 0, c == '\n' && !set->has(c))
+          << name << " " << b;
+    }
+  }
+  // Seven distinct masks fit, eight do not.
+  EXPECT_TRUE(lex_byte_set("\x01\x12\x23\x34\x45\x56\x67\x87").has_nibbles);
+  const lex_byte_set_t eight = lex_byte_set("\x01\x12\x23\x34\x45\x56\x67\x78");
+  EXPECT_FALSE(eight.has_nibbles);
+  EXPECT_EQ(eight.nibble_low[1] | eight.nibble_high[0], 0);
+}
+
+// Both ways of searching: the wide one where the processor has it, and
+// the narrow one.
+std::vector<bool> search_widths() {
+  std::vector<bool> widths = {false};
+  if (lex_t::wide_search_available())
+    widths.push_back(true);
+  return widths;
+}
+
 // get_next_of leaves the reader exactly as repeated calls of get would,
-// from every starting point of every text.
+// from every starting point of every text, searching either way.
 TEST(Lex, GetNextOfIsGetUntilAStop) {
+  for (bool wide : search_widths()) {
   for (const std::string& text : run_texts) {
     for (const run_set_t& s : run_sets) {
       for (size_t skip = 0; skip <= text.size(); ++skip) {
         lex_t fast, slow;
+        fast.use_wide_search(wide);
         fast.assign("T.java", text);
         slow.assign("T.java", text);
         char c = 0;
@@ -229,12 +270,14 @@ TEST(Lex, GetNextOfIsGetUntilAStop) {
         } while (slow_r == 0 && !s.set.has(slow_c));
         EXPECT_EQ(reader_state(&fast, fast_r, fast_c),
                   reader_state(&slow, slow_r, slow_c))
-            << s.name << " after " << skip << " gets of \"" << text << "\"";
+            << s.name << (wide ? ", wide," : "") << " after " << skip << " gets of \"" << text
+            << "\"";
         if (fast_r != 0) {
           EXPECT_EQ(fast_c, '?') << s.name << ": " << text;
         }
       }
     }
+  }
   }
 }
 
@@ -251,11 +294,13 @@ TEST(Lex, GetNextOfNestedCountsWhatItPassesOver) {
       {"parentheses and x", lex_byte_set("()x"), lex_byte_set("("), lex_byte_set(")")},
       {"braces and the line feed", lex_byte_set("{}\n"), lex_byte_set("{"), lex_byte_set("}")},
   };
+  for (bool wide : search_widths()) {
   for (const std::string& text : run_texts) {
     for (const nested_set_t& s : sets) {
       for (int start_level : {1, 3}) {
         for (size_t skip = 0; skip <= text.size(); ++skip) {
           lex_t fast, slow;
+          fast.use_wide_search(wide);
           fast.assign("T.java", text);
           slow.assign("T.java", text);
           char c = 0;
@@ -281,13 +326,219 @@ TEST(Lex, GetNextOfNestedCountsWhatItPassesOver) {
               continue;
             break;
           }
-          std::string what = std::string(s.name) + " from level " + std::to_string(start_level) +
-                             " after " + std::to_string(skip) + " gets of \"" + text + "\"";
+          std::string what = std::string(s.name) + (wide ? ", wide," : "") + " from level " +
+                             std::to_string(start_level) + " after " + std::to_string(skip) +
+                             " gets of \"" + text + "\"";
           EXPECT_EQ(fast_level, slow_level) << what;
           EXPECT_EQ(reader_state(&fast, fast_r, fast_c), reader_state(&slow, slow_r, slow_c))
               << what;
         }
       }
+    }
+  }
+  }
+}
+
+// The state get_next_of leaves, and the one repeated calls of get leave,
+// after `skip` gets from the start of `text`.
+std::pair<std::string, std::string> get_next_of_both_ways(const std::string& text,
+                                                          const lex_byte_set_t& set, bool wide,
+                                                          size_t skip) {
+  lex_t fast, slow;
+  fast.use_wide_search(wide);
+  fast.assign("T.java", text);
+  slow.assign("T.java", text);
+  char c = 0;
+  for (size_t i = 0; i < skip; ++i) {
+    fast.get(&c);
+    slow.get(&c);
+  }
+  char fast_c = '?';
+  const int fast_r = fast.get_next_of(set, &fast_c);
+  char slow_c = '?';
+  int slow_r;
+  do {
+    slow_r = slow.get(&slow_c);
+  } while (slow_r == 0 && !set.has(slow_c));
+  return {reader_state(&fast, fast_r, fast_c), reader_state(&slow, slow_r, slow_c)};
+}
+
+// The state get_next_of_before leaves, and the one repeated calls of get
+// leave, after `skip` gets from the start of `text`.
+std::pair<std::string, std::string> get_next_of_before_both_ways(const std::string& text,
+                                                                 const lex_byte_set_t& set,
+                                                                 char follower, bool wide,
+                                                                 size_t skip) {
+  lex_t fast, slow;
+  fast.use_wide_search(wide);
+  fast.assign("T.java", text);
+  slow.assign("T.java", text);
+  char c = 0;
+  for (size_t i = 0; i < skip; ++i) {
+    fast.get(&c);
+    slow.get(&c);
+  }
+  char fast_c = '?';
+  const int fast_r = fast.get_next_of_before(set, follower, &fast_c);
+  char slow_c = '?';
+  int slow_r;
+  for (;;) {
+    slow_r = slow.get(&slow_c);
+    if (slow_r != 0)
+      break;
+    if (!set.has(slow_c))
+      continue;
+    const uint32_t next = slow.position();
+    if (next == slow.size() || slow.data()[next] == follower || slow.data()[next] == '\r')
+      break;
+  }
+  return {reader_state(&fast, fast_r, fast_c), reader_state(&slow, slow_r, slow_c)};
+}
+
+// get_next_of_before delivers the first member followed by the follower,
+// a carriage return or the end, and leaves the reader as get would.
+TEST(Lex, GetNextOfBeforeStopsOnlyBeforeTheFollower) {
+  const std::string texts[] = {"a*b**/c", "* x*\r\n*/", "**", "*\n*", "/*/ */"};
+  for (bool wide : search_widths()) {
+    for (const std::string& text : texts) {
+      for (const std::string& t : {text, std::string(40, ' ') + text, text + std::string(40, 'x')}) {
+        for (size_t skip = 0; skip <= t.size(); ++skip) {
+          for (const run_set_t& s : run_sets) {
+            const auto [fast, slow] = get_next_of_before_both_ways(t, s.set, '/', wide, skip);
+            ASSERT_EQ(fast, slow) << s.name << (wide ? ", wide" : "") << " after " << skip
+                                  << " gets of \"" << t << "\"";
+          }
+        }
+      }
+    }
+  }
+}
+
+// At the edges of the 16- and 32-byte steps of the searches: a stop at
+// every offset of the first steps, from starts on both sides of a step's
+// edge, texts ending inside a step, line feeds before the stop in every
+// step, and CR LF split between two steps (the CR the last byte of one,
+// the line feed the first of the next).
+TEST(Lex, SearchesAgreeAtEveryOffsetOfAStep) {
+  const lex_byte_set_t sets[] = {lex_byte_set("*"), lex_byte_set_except(" \t\n\v\f"),
+                                 lex_byte_set("{}()\"'/"), lex_byte_set("\n*")};
+  const lex_byte_set_t openers = lex_byte_set("{(");
+  const lex_byte_set_t closers = lex_byte_set("})");
+  for (bool wide : search_widths()) {
+    for (size_t length : {15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 66, 96, 97}) {
+      for (size_t stop = 0; stop <= length; ++stop) {
+        std::string feeds(length, ' ');
+        for (size_t i = stop % 7; i < length; i += 7)
+          feeds[i] = '\n';
+        std::string split(length, ' ');
+        for (size_t edge : {16, 32, 48, 64, 96}) {
+          if (edge < length)
+            split.replace(edge - 1, 2, "\r\n");
+        }
+        std::string nested(length, 'x');
+        nested[length - 1 - stop % length] = ')';
+        nested[stop % length] = '(';
+        std::vector<std::string> texts = {feeds, split, nested};
+        for (std::string& text : texts) {
+          if (stop < length)
+            text[stop] = text[stop] == '(' ? '(' : '*';
+        }
+        for (const std::string& text : texts) {
+          for (size_t skip : {0, 1, 2, 15, 16, 17, 31, 32, 33}) {
+            if (skip > length)
+              continue;
+            for (const lex_byte_set_t& set : sets) {
+              const auto [fast, slow] = get_next_of_both_ways(text, set, wide, skip);
+              ASSERT_EQ(fast, slow) << (wide ? "wide" : "narrow") << ", stop at " << stop
+                                    << " after " << skip << " gets of \"" << text << "\"";
+              // Before a follower: a blank, in every step and at its edges.
+              const auto [fast_before, slow_before] =
+                  get_next_of_before_both_ways(text, set, ' ', wide, skip);
+              ASSERT_EQ(fast_before, slow_before)
+                  << (wide ? "wide" : "narrow") << ", before a blank, stop at " << stop
+                  << " after " << skip << " gets of \"" << text << "\"";
+            }
+            // Nested: the level counted over the pairs of the text.
+            lex_t fast, slow;
+            fast.use_wide_search(wide);
+            fast.assign("T.java", text);
+            slow.assign("T.java", text);
+            char c = 0;
+            for (size_t i = 0; i < skip; ++i) {
+              fast.get(&c);
+              slow.get(&c);
+            }
+            int fast_level = 1;
+            char fast_c = '?';
+            const int fast_r =
+                fast.get_next_of_nested(sets[2], openers, closers, &fast_level, &fast_c);
+            int slow_level = 1;
+            char slow_c = '?';
+            int slow_r;
+            for (;;) {
+              slow_r = slow.get_next_of(sets[2], &slow_c);
+              if (slow_r != 0 || (!openers.has(slow_c) && !closers.has(slow_c)))
+                break;
+              slow_level += openers.has(slow_c) ? 1 : -1;
+              if (slow_level == 0)
+                break;
+            }
+            ASSERT_EQ(fast_level, slow_level) << text;
+            ASSERT_EQ(reader_state(&fast, fast_r, fast_c), reader_state(&slow, slow_r, slow_c))
+                << (wide ? "wide" : "narrow") << ", nested after " << skip << " gets of \""
+                << text << "\"";
+          }
+        }
+      }
+    }
+  }
+}
+
+// A run of carriage returns that no line feed follows becomes line feeds
+// when the text is taken, found either way: lone ones and runs at every
+// offset of the first 32-byte steps, runs across a step's edge, CR LF
+// split between two steps, and a run at the end of the text.
+TEST(Lex, LoneCarriageReturnsBecomeLineFeedsAtEveryOffset) {
+  auto expected_text = [](std::string text) {
+    for (size_t i = 0; i < text.size();) {
+      if (text[i] != '\r') {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < text.size() && text[end] == '\r')
+        ++end;
+      if (end == text.size() || text[end] != '\n')
+        text.replace(i, end - i, end - i, '\n');
+      i = end;
+    }
+    return text;
+  };
+  std::vector<std::string> texts;
+  for (size_t length : {31, 32, 33, 34, 63, 64, 65, 66, 97}) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const char* run : {"\r", "\r\r", "\r\n", "\r\r\n", "\n\r"}) {
+        std::string text(length, 'x');
+        text.replace(at, std::min(std::strlen(run), length - at), run,
+                     std::min(std::strlen(run), length - at));
+        texts.push_back(text);
+        // With CR LF line ends all around it.
+        for (size_t i = 0; i + 1 < length; i += 9) {
+          if (i + 1 < at || i > at + 3)
+            text.replace(i, 2, "\r\n");
+        }
+        texts.push_back(text);
+      }
+    }
+  }
+  for (bool wide : search_widths()) {
+    for (const std::string& text : texts) {
+      lex_t lex;
+      lex.use_wide_search(wide);
+      lex.assign("T.java", text);
+      const std::string want = expected_text(text);
+      ASSERT_EQ(std::string(lex.text()), want) << (wide ? "wide: " : "narrow: ") << text;
+      ASSERT_EQ(lex.text_is_stored(), want == text) << text;
     }
   }
 }
