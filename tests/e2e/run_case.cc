@@ -1195,9 +1195,11 @@ bool run_one(const std::string& binary, const test_case_t& c, std::string* repor
       problems << "  " << error << "\n";
   }
   if (problems.str().empty() && plan.setup.thread_limit >= 0) {
-    // A user id that names no user, so that no other process counts
-    // against the limit; the directory is handed to it.
-    uid_t uid = 3999999;
+    // A user id that names no user and that no other runner picks at the
+    // same time (runners run side by side under CTest, and the limit counts
+    // the tasks of every process of the user): one from the runner's own
+    // process id. The directory is handed to it.
+    uid_t uid = 3999999 + static_cast<uid_t>(getpid());
     for (;;) {
       struct passwd entry;
       struct passwd* found = nullptr;
