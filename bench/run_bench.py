@@ -148,9 +148,7 @@ class bench:
             ("floor", ["cat"] + c.paths, c.root, False),
             ("check", [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme",
                                                     "@" + c.list_path], c.root, False),
-            # Right after the run it is measured against: a step that
-            # writes much (the SARIF log) slows down the next one while
-            # its output is written back.
+            # Right after the run it is measured against.
             ("check-dir", [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme", "-dir", "."],
              c.root, False),
         ] + [
@@ -194,9 +192,11 @@ class bench:
             if name.startswith("check") or name == "rewrite" else os.devnull
         err = os.path.join(self.work, "%s.err" % name)
         r = run_measured(self.args.measure_tool, argv, cwd, out, err)
-        if needs_copy:
-            # Write back what the step wrote before the next step runs.
-            subprocess.run(["sync"], check=True)
+        # Write back what the step wrote (a copy rewritten, a report, the
+        # SARIF log of 50 MB) before the next step runs: the kernel's
+        # writeback would otherwise take cores from it, most of all from a
+        # run on every core.
+        subprocess.run(["sync"], check=True)
         problem = None
         if r.code != 0:
             problem = "exit code %d" % r.code
