@@ -368,10 +368,14 @@ TEST(JavadocParser, LongNamesAndKeysAreKept) {
     const std::string key(length + 1, 'k');
     javadoc_t doc;
     std::vector<javadoc_problem_t> problems;
-    doc.parse("/**\n * @" + name + " x\n * @param " + key + " y\n * @" + name + "\n */",
-              &problems);
-    EXPECT_EQ(dump_javadoc(doc), "desc{} tags[" + name + "{x} " + name + "{}] params[param " +
-                                     key + "{y}] throws[]");
+    std::string comment = "/**\n * @";
+    comment.append(name).append(" x\n * @param ").append(key).append(" y\n * @");
+    comment.append(name).append("\n */");
+    doc.parse(comment, &problems);
+    std::string expected = "desc{} tags[";
+    expected.append(name).append("{x} ").append(name).append("{}] params[param ");
+    expected.append(key).append("{y}] throws[]");
+    EXPECT_EQ(dump_javadoc(doc), expected);
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].tag, name);
     ASSERT_EQ(doc.blocks().size(), 4u);
