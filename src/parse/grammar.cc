@@ -418,6 +418,7 @@ constexpr auto table = build_rule_table<grammar_row_count, grammar_cell_count>(d
 
 constexpr const grammar_rule_t* grammar_rules = table.rows;
 constexpr const int32_t* grammar_cells = table.cells;
+constexpr const int32_t* grammar_tops = table.tops;
 
 // The checks of the declaration: for each, the line of this file at fault,
 // or -1. When an assertion fails, GCC's note "the comparison reduces to

@@ -80,5 +80,6 @@ extern const int32_t grammar_row_count;
 extern const int32_t grammar_cell_count;
 extern const grammar_rule_t* const grammar_rules;  // grammar_row_count rows
 extern const int32_t* const grammar_cells;         // grammar_cell_count cells
+extern const int32_t* const grammar_tops;          // grammar_row_count top cells
 
 #endif  // FERRULE_PARSE_GRAMMAR_H_

@@ -29,7 +29,8 @@ java_parser_t::java_parser_t(lex_t* reader, const check_settings_t& settings,
   cells_ = settings.modern_java ? modern_cells : grammar_cells;
   cell_count_ = settings.modern_java ? modern_cell_count : grammar_cell_count;
   // The rows and cells that rule and pattern serve, read directly.
-  use_table(rows_, row_count_, cells_, cell_count_);
+  use_table(rows_, row_count_, cells_, cell_count_,
+            settings.modern_java ? modern_tops : grammar_tops);
   scanner.read_markdown_comments(settings.markdown_comments);
 }
 

@@ -435,6 +435,7 @@ constexpr auto table = build_rule_table<modern_row_count, modern_cell_count>(dec
 
 constexpr const grammar_rule_t* modern_rules = table.rows;
 constexpr const int32_t* modern_cells = table.cells;
+constexpr const int32_t* modern_tops = table.tops;
 
 // The checks of the declaration, as in grammar.cc: for each, the line of
 // this file at fault, or -1.

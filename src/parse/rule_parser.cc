@@ -129,7 +129,12 @@ const grammar_rule_t* rule_parser_t::find_row(int32_t state) const {
   const int64_t cell_count = table_cell_count_;
   const uint32_t size = stack_size;
   const int32_t* entries_end = symbols + size;
+  const int32_t* tops = table_tops_;
+  // No row of one cell or more matches an empty stack.
+  const int32_t top = size > 0 ? entries_end[-1] : no_symbol_cell;
   for (int32_t index = state; index >= 0 && index < row_count; ++index) {
+    if (tops != nullptr && tops[index] != top && tops[index] != any_symbol_cell)
+      continue;  // its top cell asks for another symbol
     const grammar_rule_t& row = rows[index];
     const int32_t length = row.length;
     if (length == 0)

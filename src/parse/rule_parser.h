@@ -30,6 +30,22 @@ class rule_parser_t {
   static constexpr uint32_t stack_capacity = 512;
   // The pattern cell that matches every symbol.
   static constexpr int32_t any_symbol_cell = 1;
+  // The top cell of a row that matches nothing: no symbol is negative.
+  static constexpr int32_t no_symbol_cell = -1;
+
+  // What a row asks of the top stack entry (its last pattern cell):
+  // any_symbol_cell for a row of no cells, which matches every stack, and
+  // no_symbol_cell for one whose pattern is not among the first
+  // `cell_count` cells of `cells`, which matches none.
+  static constexpr int32_t top_cell_of(const grammar_rule_t& row, const int32_t* cells,
+                                       int64_t cell_count) {
+    if (row.length == 0)
+      return any_symbol_cell;
+    if (row.length < 0 || row.pattern_index < 0 ||
+        static_cast<int64_t>(row.pattern_index) + row.length > cell_count)
+      return no_symbol_cell;
+    return cells[row.pattern_index + row.length - 1];
+  }
 
   rule_parser_t();
   rule_parser_t(const rule_parser_t&) = delete;
@@ -72,13 +88,16 @@ class rule_parser_t {
   // constant data that must outlive the parser. The engine then reads rows
   // and cells there directly, as rule and pattern would serve them (an
   // index outside the table is no row, a pattern outside the cells matches
-  // nothing), instead of calling them for every row it tries.
+  // nothing), instead of calling them for every row it tries. `tops`, when
+  // given, holds top_cell_of of each row: the search then passes over the
+  // rows whose top cell cannot match in one dense array.
   void use_table(const grammar_rule_t* rows, int32_t row_count,
-                 const int32_t* cells, int32_t cell_count) {
+                 const int32_t* cells, int32_t cell_count, const int32_t* tops = nullptr) {
     table_rows_ = rows;
     table_row_count_ = row_count;
     table_cells_ = cells;
     table_cell_count_ = cell_count;
+    table_tops_ = tops;
   }
 
   // Pushes an entry with the pending position; false (after reporting a
@@ -115,6 +134,7 @@ class rule_parser_t {
   int32_t table_row_count_ = 0;
   const int32_t* table_cells_ = nullptr;        // or null: use pattern
   int32_t table_cell_count_ = 0;
+  const int32_t* table_tops_ = nullptr;         // or null: every row is tried
 };
 
 #endif  // FERRULE_PARSE_RULE_PARSER_H_

@@ -63,8 +63,9 @@ class test_engine_t : public rule_parser_t {
   int32_t end_symbol() const override { return end_sym; }
 
   void use_table_for_test(const grammar_rule_t* rows, int32_t row_count,
-                          const int32_t* cells, int32_t cell_count) {
-    use_table(rows, row_count, cells, cell_count);
+                          const int32_t* cells, int32_t cell_count,
+                          const int32_t* tops = nullptr) {
+    use_table(rows, row_count, cells, cell_count, tops);
   }
 
   // Hands the rows built so far to the engine, which then reads them
@@ -72,6 +73,14 @@ class test_engine_t : public rule_parser_t {
   void hand_over_table() {
     use_table(rows_.data(), static_cast<int32_t>(rows_.size()), cells_.data(),
               static_cast<int32_t>(cells_.size()));
+  }
+  // The same with each row's top cell, as a compiled table has them.
+  void hand_over_table_with_tops() {
+    tops_.clear();
+    for (const grammar_rule_t& row : rows_)
+      tops_.push_back(top_cell_of(row, cells_.data(), static_cast<int64_t>(cells_.size())));
+    use_table(rows_.data(), static_cast<int32_t>(rows_.size()), cells_.data(),
+              static_cast<int32_t>(cells_.size()), tops_.data());
   }
 
   int run(std::vector<int> codes) {
@@ -94,6 +103,7 @@ class test_engine_t : public rule_parser_t {
  private:
   std::vector<grammar_rule_t> rows_;
   std::vector<int32_t> cells_;
+  std::vector<int32_t> tops_;
   size_t next_ = 0;
 };
 
@@ -286,8 +296,9 @@ TEST(RuleParser, KeptLookAheadBeyondTheStackIsAParseError) {
 
 // A table handed over with use_table is read directly and parses exactly
 // as the same table served through rule and pattern: the same results,
-// stacks, actions and reports, also for a group without its closing error
-// row and for a pattern whose cells lie beyond the table's end.
+// stacks, actions and reports, with and without the rows' top cells, also
+// for a group without its closing error row and for a pattern whose cells
+// lie beyond the table's end.
 TEST(RuleParser, HandedOverTableParsesAsTheVirtualOne) {
   struct outcome_t {
     int result;
@@ -321,12 +332,14 @@ TEST(RuleParser, HandedOverTableParsesAsTheVirtualOne) {
   const std::vector<int> inputs[] = {{}, {2}, {3}, {2, 3}, {3, 2}, {2, 3, 2, 0}, {3, 3, 2}};
   for (int table = 0; table < 4; ++table) {
     for (const std::vector<int>& input : inputs) {
-      outcome_t seen[2];
-      for (int direct = 0; direct < 2; ++direct) {
+      outcome_t seen[3];
+      for (int direct = 0; direct < 3; ++direct) {
         test_engine_t e;
         build(&e, table);
-        if (direct != 0)
+        if (direct == 1)
           e.hand_over_table();
+        else if (direct == 2)
+          e.hand_over_table_with_tops();
         int r = e.run(input);
         seen[direct] = {r, stack_of(e), e.action_bases, e.reported_tops};
         if (direct != 0) {
@@ -337,21 +350,26 @@ TEST(RuleParser, HandedOverTableParsesAsTheVirtualOne) {
       }
       std::string what = "table " + std::to_string(table) + " input " +
                          ::testing::PrintToString(input);
-      EXPECT_EQ(seen[1].result, seen[0].result) << what;
-      EXPECT_EQ(seen[1].stack, seen[0].stack) << what;
-      EXPECT_EQ(seen[1].bases, seen[0].bases) << what;
-      EXPECT_EQ(seen[1].reports, seen[0].reports) << what;
+      for (int direct = 1; direct < 3; ++direct) {
+        EXPECT_EQ(seen[direct].result, seen[0].result) << what << " way " << direct;
+        EXPECT_EQ(seen[direct].stack, seen[0].stack) << what << " way " << direct;
+        EXPECT_EQ(seen[direct].bases, seen[0].bases) << what << " way " << direct;
+        EXPECT_EQ(seen[direct].reports, seen[0].reports) << what << " way " << direct;
+      }
     }
   }
 
   // Cells beyond the end of the table match nothing.
-  test_engine_t e;
-  e.add_row({2}, 0, 0, 0, true);
-  e.add_error_row();
   grammar_rule_t rows[2] = {{nullptr, 0, 2, 1, 0, 0, 1, 0}, {nullptr, 0, 1, 1, 0, 0, 0, 1}};
   const int32_t cells[2] = {2, any};  // row 0 would need cells 1 and 2
-  e.use_table_for_test(rows, 2, cells, 2);
-  EXPECT_EQ(e.run({2, 2}), -1);
-  EXPECT_EQ(e.reported_tops, std::vector<int32_t>{2});
-  EXPECT_EQ(e.table_calls, 0);
+  const int32_t tops[2] = {test_engine_t::top_cell_of(rows[0], cells, 2),
+                           test_engine_t::top_cell_of(rows[1], cells, 2)};
+  EXPECT_EQ(tops[0], test_engine_t::no_symbol_cell);
+  for (const int32_t* given : {static_cast<const int32_t*>(nullptr), &tops[0]}) {
+    test_engine_t e;
+    e.use_table_for_test(rows, 2, cells, 2, given);
+    EXPECT_EQ(e.run({2, 2}), -1);
+    EXPECT_EQ(e.reported_tops, std::vector<int32_t>{2});
+    EXPECT_EQ(e.table_calls, 0);
+  }
 }

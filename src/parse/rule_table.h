@@ -138,6 +138,7 @@ template <int32_t row_count, int32_t cell_count>
 struct rule_table_t {
   grammar_rule_t rows[row_count];  // in declaration order
   int32_t cells[cell_count];       // the patterns of the rows, in row order
+  int32_t tops[row_count];         // each row's top cell (rule_parser_t::use_table)
 };
 
 // The number of rows of `lines`, error rows included.
@@ -207,6 +208,7 @@ constexpr rule_table_t<row_count, cell_count> build_rule_table(
     out.is_error = is_error ? 1 : 0;
     for (int32_t k = 0; k < line.length && cell < cell_count; ++k)
       table.cells[cell++] = line.cells[static_cast<size_t>(k)];
+    table.tops[row - 1] = rule_parser_t::top_cell_of(out, table.cells, cell);
   }
   return table;
 }

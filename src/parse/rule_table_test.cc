@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -152,6 +154,9 @@ TEST(RuleTable, DerivesIndexesNextsAndCellsFromTheDeclaration) {
             "3: keep X <= [X c any] at 4 next 3\n"
             "4: match <= [X b] at 7 next 0\n"
             "5: error at 9\n");
+  // Each row's top cell: the last of its pattern.
+  const int32_t tops[] = {sym_b, sym_a, any, any, sym_b, any};
+  EXPECT_TRUE(std::equal(std::begin(tops), std::end(tops), std::begin(two_states_table.tops)));
   EXPECT_EQ(rule_state_row(two_states, "start"), 0);
   EXPECT_EQ(rule_state_row(two_states, "after_x"), 3);
   EXPECT_EQ(rule_state_row(two_states, "X"), -1);
