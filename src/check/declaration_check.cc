@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -162,6 +163,128 @@ int32_t throws_position(const declaration_t& decl, std::string_view key) {
   return -1;
 }
 
+// The tags the keep layout adds, in the usual order, made from the
+// findings as they are asked for: a run of findings whose keys follow one
+// another is one entry, so that a long list of missing tags costs no more
+// than its findings do. The findings and the settings must outlive it.
+class planned_tags_t final : public new_tags_t {
+ public:
+  planned_tags_t(const finding_list_t& findings, const check_settings_t& settings)
+      : findings_(findings), settings_(settings) {}
+
+  size_t size() const override { return size_; }
+
+  new_tag_t at(size_t index) const override {
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), index,
+                                        [](size_t i, const run_t& r) { return i < r.first; });
+    const run_t& run = *(after - 1);
+    const uint32_t offset = static_cast<uint32_t>(index - run.first);
+    const finding_t& f = findings_[run.finding + offset];
+    new_tag_t tag{run.group, run.key + static_cast<int32_t>(offset), {}, {}, {}};
+    switch (run.group) {
+      case javadoc_group_t::param:
+        tag.name = "param";
+        tag.word = f.detail;
+        tag.text = settings_.missing_param_text;
+        break;
+      case javadoc_group_t::throws:
+        tag.name = "throws";
+        tag.word = f.detail;
+        tag.text = settings_.missing_throws_text;
+        break;
+      default:
+        tag.name = "return";
+        tag.text = settings_.missing_return_text;
+        break;
+    }
+    return tag;
+  }
+
+  // Adds the tag of findings[finding], in the order of the findings.
+  void add(javadoc_group_t group, int32_t key, size_t finding) {
+    const uint32_t index = static_cast<uint32_t>(finding);
+    if (!runs_.empty()) {
+      run_t& last = runs_.back();
+      if (last.group == group && static_cast<int64_t>(key) == int64_t{last.key} + last.count &&
+          index == last.finding + last.count) {
+        ++last.count;
+        ++size_;
+        return;
+      }
+    }
+    runs_.push_back(run_t{0, index, 1, key, group});
+    ++size_;
+  }
+
+  // Puts the tags in the usual order: group, then key, tags of one key in
+  // the order of the findings. The runs move whole when that keeps every
+  // tag where its own place is; else each tag goes on its own.
+  void sort() {
+    auto before = [](const run_t& a, const run_t& b) {
+      return a.group != b.group ? a.group < b.group : a.key < b.key;
+    };
+    std::vector<run_t> sorted = runs_;
+    std::stable_sort(sorted.begin(), sorted.end(), before);
+    bool whole = true;
+    for (size_t i = 1; i < sorted.size() && whole; ++i) {
+      const run_t& a = sorted[i - 1];
+      const run_t& b = sorted[i];
+      const int64_t last_key = int64_t{a.key} + a.count - 1;
+      whole = a.group != b.group || last_key < b.key ||
+              (last_key == b.key && a.finding < b.finding);
+    }
+    if (whole) {
+      runs_ = std::move(sorted);
+    } else {
+      sorted.clear();
+      for (const run_t& r : runs_) {
+        for (uint32_t k = 0; k < r.count; ++k)
+          sorted.push_back(run_t{0, r.finding + k, 1, r.key + static_cast<int32_t>(k), r.group});
+      }
+      std::stable_sort(sorted.begin(), sorted.end(), before);
+      runs_ = std::move(sorted);
+    }
+    size_t first = 0;
+    for (run_t& r : runs_) {
+      r.first = first;
+      first += r.count;
+    }
+  }
+
+ private:
+  struct run_t {
+    size_t first;             // its first tag's index in the order
+    uint32_t finding;         // the finding of its first tag
+    uint32_t count;           // tags, of findings that follow one another
+    int32_t key;              // its first tag's; each next one's is one more
+    javadoc_group_t group;
+  };
+
+  const finding_list_t& findings_;
+  const check_settings_t& settings_;
+  std::vector<run_t> runs_;
+  size_t size_ = 0;
+};
+
+// The names read back from the comment that the keep edits make, checked
+// off against the names planned as they come.
+struct names_read_t {
+  std::unordered_map<std::string_view, size_t> left;  // planned and not read yet, by name
+  size_t read = 0;         // names read
+  bool unplanned = false;  // a name read more often than planned
+};
+
+void check_off(std::string_view name, void* context) {
+  names_read_t& names = *static_cast<names_read_t*>(context);
+  ++names.read;
+  const auto it = names.left.find(name);
+  if (it == names.left.end() || it->second == 0) {
+    names.unplanned = true;
+    return;
+  }
+  --it->second;
+}
+
 // Whether the comment that the keep edits make reads to the tags that the
 // plan keeps and adds: as many blocks, of the same names. Lines after a
 // tag are read as the block before it leaves them, so a tag dropped or
@@ -171,24 +294,35 @@ int32_t throws_position(const declaration_t& decl, std::string_view key) {
 // are not compared: a declared name that is no Java name, one with a
 // no-break space, reads back as a shorter key in either layout.
 bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
-                      const std::vector<block_plan_t>& plans, const std::vector<new_tag_t>& added,
+                      const std::vector<block_plan_t>& plans, const new_tags_t& added,
                       std::span<const byte_edit_t> parts) {
-  std::vector<std::string_view> expected;
+  names_read_t names;
+  size_t expected = 0;
   const std::vector<javadoc_block_t>& blocks = doc.blocks();
   for (size_t i = 1; i < blocks.size(); ++i) {
-    if (!plans[i].drop)
-      expected.emplace_back(blocks[i].name);
+    if (!plans[i].drop) {
+      ++names.left[blocks[i].name];
+      ++expected;
+    }
   }
-  for (const new_tag_t& tag : added) {
-    // "@name key text"
-    const std::string_view line = std::string_view(tag.line).substr(1);
-    expected.emplace_back(line.substr(0, line.find(' ')));
+  for (size_t i = 0; i < added.size(); ++i)
+    ++names.left[added.at(i).name];
+  expected += added.size();
+  // The edited comment: the one edit's text itself when it is all of it.
+  std::string copy;
+  std::string_view written;
+  const uint32_t begin = context.comment_begin;
+  const uint32_t end = context.comment_end + 1;
+  if (parts.size() == 1 && parts[0].from == begin && parts[0].to == end &&
+      parts[0].text.find('\r') == std::string::npos) {
+    written = parts[0].text;
+  } else {
+    copy = apply_byte_edits(context.file_text, begin, end, parts);
+    std::erase(copy, '\r');
+    written = copy;
   }
-  std::string written = apply_byte_edits(context.file_text, context.comment_begin,
-                                         context.comment_end + 1, parts);
-  std::erase(written, '\r');
   javadoc_t again;
-  again.leave_tags_out();  // the blocks' names and the stop are all it reads
+  again.visit_block_names(check_off, &names);  // the names and the stop are all it reads
   std::vector<javadoc_problem_t> problems;
   const javadoc_tags_t tags =
       context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
@@ -196,15 +330,7 @@ bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
     again.parse_markdown(written, &problems, tags);
   else
     again.parse(written, &problems, tags);
-  const std::vector<javadoc_block_t>& read = again.blocks();
-  if (again.stopped_early() || read.size() != expected.size() + 1)
-    return false;
-  std::vector<std::string_view> got;
-  for (size_t i = 1; i < read.size(); ++i)
-    got.emplace_back(read[i].name);
-  std::sort(expected.begin(), expected.end());
-  std::sort(got.begin(), got.end());
-  return got == expected;
+  return !again.stopped_early() && names.read == expected && !names.unplanned;
 }
 
 // The keep layout's plan for a present comment, from the findings alone:
@@ -241,8 +367,7 @@ class param_index_t {
 };
 
 void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_list_t& findings,
-               const check_settings_t& settings, std::vector<block_plan_t>* plans,
-               std::vector<new_tag_t>* added) {
+               std::vector<block_plan_t>* plans, planned_tags_t* added) {
   const std::vector<javadoc_block_t>& blocks = doc.blocks();
   const param_index_t param_at(decl);
   plans->assign(blocks.size(), block_plan_t{});
@@ -256,14 +381,16 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
   }
   // What goes, gathered from the findings and then marked in one pass over
   // the blocks, so that a long list of tags costs no more than its length.
-  std::vector<std::string_view> keys_of_nothing;  // @param keys of no parameter
-  std::vector<std::string_view> empty_tags;       // names of empty tags
+  // The findings of @param keys of no parameter, by key.
+  std::vector<uint32_t> keys_of_nothing;
+  std::vector<std::string_view> empty_tags;  // names of empty tags
   bool return_of_void = false;
   std::vector<int32_t> throws_added;  // the clause positions already added
-  for (const finding_t& f : findings) {
+  for (size_t n = 0; n < findings.size(); ++n) {
+    const finding_t& f = findings[n];
     switch (f.kind) {
       case finding_kind_t::param_not_in_code:
-        keys_of_nothing.push_back(f.detail);
+        keys_of_nothing.push_back(static_cast<uint32_t>(n));
         break;
       case finding_kind_t::return_for_void:
         return_of_void = true;
@@ -274,8 +401,7 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
       case finding_kind_t::param_not_documented:
         // One line per parameter: a repeated name is reported and written
         // at each position.
-        added->push_back(new_tag_t{javadoc_group_t::param, param_at(f.detail),
-                                   tag_line("param", f.detail, settings.missing_param_text)});
+        added->add(javadoc_group_t::param, param_at(f.detail), n);
         break;
       case finding_kind_t::throws_not_documented: {
         // One line per exception however often the clause names it.
@@ -284,35 +410,38 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
         if (std::find(throws_added.begin(), throws_added.end(), key) != throws_added.end())
           break;
         throws_added.push_back(key);
-        added->push_back(new_tag_t{javadoc_group_t::throws, key,
-                                   tag_line("throws", f.detail, settings.missing_throws_text)});
+        added->add(javadoc_group_t::throws, key, n);
         break;
       }
       case finding_kind_t::return_not_documented:
-        added->push_back(new_tag_t{javadoc_group_t::return_value, -1,
-                                   tag_line("return", {}, settings.missing_return_text)});
+        added->add(javadoc_group_t::return_value, -1, n);
         break;
       default:
         break;
     }
   }
-  std::sort(keys_of_nothing.begin(), keys_of_nothing.end());
+  auto detail_before = [&findings](uint32_t a, uint32_t b) {
+    return findings[a].detail < findings[b].detail;
+  };
+  std::sort(keys_of_nothing.begin(), keys_of_nothing.end(), detail_before);
+  auto names_nothing = [&](std::string_view key) {
+    const auto it = std::lower_bound(
+        keys_of_nothing.begin(), keys_of_nothing.end(), key,
+        [&findings](uint32_t n, std::string_view k) { return findings[n].detail < k; });
+    return it != keys_of_nothing.end() && findings[*it].detail == key;
+  };
   std::sort(empty_tags.begin(), empty_tags.end());
   empty_tags.erase(std::unique(empty_tags.begin(), empty_tags.end()), empty_tags.end());
   for (size_t i = 1; i < blocks.size(); ++i) {
     const javadoc_block_t& b = blocks[i];
     bool drop = return_of_void && b.name == "return";
-    drop = drop || (b.name == "param" &&
-                    std::binary_search(keys_of_nothing.begin(), keys_of_nothing.end(),
-                                       std::string_view(b.key)));
+    drop = drop || (b.name == "param" && names_nothing(b.key));
     drop = drop || (b.key.empty() &&
                     std::find(empty_tags.begin(), empty_tags.end(), b.name) != empty_tags.end());
     if (drop)
       (*plans)[i].drop = true;
   }
-  std::stable_sort(added->begin(), added->end(), [](const new_tag_t& a, const new_tag_t& b) {
-    return a.group != b.group ? a.group < b.group : a.key < b.key;
-  });
+  added->sort();
 }
 
 // What the findings of one check view besides the declaration, the loaded
@@ -458,12 +587,12 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   if (settings.layout == comment_layout_t::keep || context.comment_markdown) {
     pending.keep = true;
     std::vector<block_plan_t> plans;
-    std::vector<new_tag_t> added;
-    plan_keep(doc, decl, *findings, settings, &plans, &added);
+    planned_tags_t added(*findings, settings);
+    plan_keep(doc, decl, *findings, &plans, &added);
     comment_site_t site{context.file_text, context.comment_begin, context.comment_end,
                         context.comment};
     site.markdown = context.comment_markdown;
-    bool acts = !added.empty();
+    bool acts = added.size() != 0;
     for (const block_plan_t& plan : plans)
       acts = acts || plan.drop;
     if (!acts)

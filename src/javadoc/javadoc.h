@@ -259,6 +259,18 @@ class javadoc_t {
   // model holds the description), and only the stop is a problem. For a
   // reader of the comment's structure.
   void leave_tags_out() { keeps_tags_ = false; }
+  // Makes the next parse hand the name of each block tag, in the order of
+  // the text, to visit(name, context) instead of recording the blocks
+  // (blocks() then holds the description alone) and filing the tags; the
+  // name views the parsed text for the call only. Only the stop is a
+  // problem. For a reader of the tags' names alone.
+  using block_name_visitor_t = void (*)(std::string_view name, void* context);
+  void visit_block_names(block_name_visitor_t visit, void* context) {
+    keeps_blocks_ = false;
+    keeps_tags_ = false;
+    visit_name_ = visit;
+    visit_context_ = context;
+  }
 
   // True when the last parse stopped at an "@" followed by white space, so
   // the model lacks the rest of the comment.
@@ -340,6 +352,8 @@ class javadoc_t {
   size_t first_problem_ = 0;               // the size of *problems_ when the parse began
   bool keeps_blocks_ = true;               // the blocks of the tags are recorded
   bool keeps_tags_ = true;                 // the tags are filed
+  block_name_visitor_t visit_name_ = nullptr;  // given each block tag's name, or null
+  void* visit_context_ = nullptr;              // for visit_name_
   bool first_line_ = true;                 // Markdown: still on the first line
   uint32_t common_indent_ = 0;             // Markdown: white space all lines share
   char fence_char_ = 0;                    // Markdown: "`" or "~" inside a fence, else 0

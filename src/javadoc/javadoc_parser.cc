@@ -527,9 +527,13 @@ void javadoc_t::read_tags() {
     const uint32_t at = start - 1;
     while (pos_ < end_ && !is_space(text[pos_]))
       ++pos_;  // an "@" too
-    const std::string_view name = texts_.keep({text + start, pos_ - start});
+    const std::string_view written(text + start, pos_ - start);
+    // A name handed to the visitor is not kept: it views the text.
+    const std::string_view name = visit_name_ != nullptr ? written : texts_.keep(written);
     if (pos_ == end_) {
-      if (!name.empty()) {
+      if (!name.empty() && visit_name_ != nullptr) {
+        visit_name_(name, visit_context_);
+      } else if (!name.empty()) {
         javadoc_block_t& block = blocks_.emplace_back();
         block.name = name;
         block.at = at;
@@ -558,6 +562,13 @@ void javadoc_t::read_tags() {
     at_line_start_ = text[pos_] == '\n';
     ++pos_;
     content_end_ = pos_ - 1;  // the end of the name
+    if (visit_name_ != nullptr) {
+      visit_name_(name, visit_context_);
+      tag.text_.clear();
+      if (!read_text(&tag.text_))
+        return;
+      continue;
+    }
     blocks_.emplace_back().name = name;
     tag.name_ = name;
     tag.text_.clear();
@@ -605,9 +616,9 @@ void javadoc_t::settle_tag(javadoc_tag_t* read_tag) {
     if (!is_standard_tag_name(tag.name_, tags_))
       add_problem(javadoc_problem_kind_t::tag_not_standard, tag.at_, name);
     if (other_tags_.empty()) {
-      // Room for a tag per "@" left.
-      other_tags_.reserve(1 + static_cast<size_t>(std::count(source_.begin() + pos_,
-                                                             source_.begin() + end_, '@')));
+      // Room for a tag per "@" from its own on.
+      other_tags_.reserve(static_cast<size_t>(std::count(source_.begin() + tag.at_,
+                                                         source_.begin() + end_, '@')));
     }
     other_tags_.push_back(std::move(tag));
   }
@@ -625,8 +636,10 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, name
   if (set->tags_.empty()) {
     // Room for a tag per "@" left, so that a comment of many tags is not
     // copied as its list grows.
-    set->tags_.reserve(1 + static_cast<size_t>(std::count(source_.begin() + pos_,
-                                                          source_.begin() + end_, '@')));
+    // Counted from the tag's own "@": the next one, which ended its text,
+    // lies before pos_.
+    set->tags_.reserve(static_cast<size_t>(std::count(source_.begin() + tag->at_,
+                                                      source_.begin() + end_, '@')));
   }
   std::string& text = tag->text_;
   size_t size = text.size();
