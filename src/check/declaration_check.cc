@@ -200,6 +200,9 @@ class planned_tags_t final : public new_tags_t {
     return tag;
   }
 
+  // Takes room for `count` runs.
+  void reserve(size_t count) { runs_.reserve(count); }
+
   // Adds the tag of findings[finding], in the order of the findings.
   void add(javadoc_group_t group, int32_t key, size_t finding) {
     const uint32_t index = static_cast<uint32_t>(finding);
@@ -223,26 +226,27 @@ class planned_tags_t final : public new_tags_t {
     auto before = [](const run_t& a, const run_t& b) {
       return a.group != b.group ? a.group < b.group : a.key < b.key;
     };
-    std::vector<run_t> sorted = runs_;
-    std::stable_sort(sorted.begin(), sorted.end(), before);
+    std::stable_sort(runs_.begin(), runs_.end(), before);
     bool whole = true;
-    for (size_t i = 1; i < sorted.size() && whole; ++i) {
-      const run_t& a = sorted[i - 1];
-      const run_t& b = sorted[i];
+    for (size_t i = 1; i < runs_.size() && whole; ++i) {
+      const run_t& a = runs_[i - 1];
+      const run_t& b = runs_[i];
       const int64_t last_key = int64_t{a.key} + a.count - 1;
       whole = a.group != b.group || last_key < b.key ||
               (last_key == b.key && a.finding < b.finding);
     }
-    if (whole) {
-      runs_ = std::move(sorted);
-    } else {
-      sorted.clear();
+    if (!whole) {
+      // Back in the order of the findings, which no two runs share.
+      std::sort(runs_.begin(), runs_.end(),
+                [](const run_t& a, const run_t& b) { return a.finding < b.finding; });
+      std::vector<run_t> single;
+      single.reserve(size_);
       for (const run_t& r : runs_) {
         for (uint32_t k = 0; k < r.count; ++k)
-          sorted.push_back(run_t{0, r.finding + k, 1, r.key + static_cast<int32_t>(k), r.group});
+          single.push_back(run_t{0, r.finding + k, 1, r.key + static_cast<int32_t>(k), r.group});
       }
-      std::stable_sort(sorted.begin(), sorted.end(), before);
-      runs_ = std::move(sorted);
+      std::stable_sort(single.begin(), single.end(), before);
+      runs_ = std::move(single);
     }
     size_t first = 0;
     for (run_t& r : runs_) {
@@ -346,31 +350,39 @@ class param_index_t {
       escaped_ = escaped_ || p.name.find('\\') != std::string_view::npos;
     if (decl.params.size() < 16)
       return;  // a linear search is as quick
-    sorted_.reserve(decl.params.size());
-    for (size_t i = 0; i < decl.params.size(); ++i)
-      sorted_.emplace_back(decl.params[i].name, static_cast<int32_t>(i));
-    std::sort(sorted_.begin(), sorted_.end());
+    sorted_.resize(decl.params.size());
+    for (size_t i = 0; i < sorted_.size(); ++i)
+      sorted_[i] = static_cast<uint32_t>(i);
+    // By name, a repeated name's positions in order.
+    std::stable_sort(sorted_.begin(), sorted_.end(), [&decl](uint32_t a, uint32_t b) {
+      return decl.params[a].name < decl.params[b].name;
+    });
   }
 
   int32_t operator()(std::string_view name) const {
     if (sorted_.empty() || escaped_ || name.find('\\') != std::string_view::npos)
       return param_position(decl_, name);
-    const auto it = std::lower_bound(sorted_.begin(), sorted_.end(),
-                                     std::pair<std::string_view, int32_t>(name, -1));
-    return it != sorted_.end() && it->first == name ? it->second : -1;
+    const auto it = std::lower_bound(
+        sorted_.begin(), sorted_.end(), name,
+        [this](uint32_t at, std::string_view n) { return decl_.params[at].name < n; });
+    return it != sorted_.end() && decl_.params[*it].name == name ? static_cast<int32_t>(*it) : -1;
   }
 
  private:
   const declaration_t& decl_;
   bool escaped_ = false;
-  std::vector<std::pair<std::string_view, int32_t>> sorted_;
+  std::vector<uint32_t> sorted_;  // the positions, by name
 };
 
 void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_list_t& findings,
                std::vector<block_plan_t>* plans, planned_tags_t* added) {
   const std::vector<javadoc_block_t>& blocks = doc.blocks();
-  const param_index_t param_at(decl);
+  // What the plan keeps is made before the index, which goes when the
+  // plan is made: its room then lies above all that stays, free for the
+  // comment's text.
   plans->assign(blocks.size(), block_plan_t{});
+  added->reserve(8);
+  const param_index_t param_at(decl);
   for (size_t i = 1; i < blocks.size(); ++i) {
     block_plan_t& plan = (*plans)[i];
     plan.group = group_of_tag(blocks[i].name);
