@@ -513,6 +513,78 @@ bool select_findings(const check_context_t& context, const declaration_t& decl,
   return took;
 }
 
+// What a present comment is written anew from besides its model: the
+// @param entries that the comparison leaves, or the comment's own, the
+// exceptions and the return value.
+struct comment_entries_t {
+  param_writes_t compared_params;
+  param_write_map params;
+  bool compared = false;  // compared_params holds the @param entries
+  named_tag_set throws;
+  javadoc_tag_t return_entry;
+};
+
+// Compares the tags of `doc` with the declaration, adding the findings to
+// *findings, and fills *entries (the @param entries only when `writes`).
+// The entries view the tags of `doc`.
+void compare_tags(const check_settings_t& settings, const declaration_t& decl, javadoc_t& doc,
+                  bool inherited, bool writes, comment_entries_t* entries,
+                  finding_list_t* findings) {
+  entries->compared = is_routine(decl.kind) || (has_params(decl.kind) && !decl.params.empty());
+  if (entries->compared) {
+    // The entries are made only where a comment is written from them.
+    check_params(decl.params, doc.param_tags(), settings,
+                 writes ? &entries->compared_params : nullptr, findings, inherited);
+    if (is_routine(decl.kind)) {
+      check_throws(decl.has_throws, decl.throws, doc.throws_tags(), settings, &entries->throws,
+                   findings, inherited);
+    } else {
+      entries->throws = doc.throws_tags();  // a type has no throws clause: kept as written
+    }
+    if (decl.kind == declaration_kind_t::method)
+      check_return(decl.return_type, doc.return_tag(), settings, &entries->return_entry,
+                   findings, inherited);
+    else
+      entries->return_entry = doc.return_tag();  // a constructor's @return stays as written
+    return;
+  }
+  // Compared with nothing: handed on as parsed, the parameter tags
+  // numbered in key order, so that the rewrite keeps them.
+  int32_t position = 0;
+  entries->params.reserve(doc.param_tags().size());
+  for (const javadoc_named_tag_t& tag : doc.param_tags())
+    entries->params.push_back(param_entry(position++, tag));
+  entries->throws = doc.throws_tags();
+  entries->return_entry = doc.return_tag();
+}
+
+// Replaces *out with the comment written from `doc` and `entries`.
+void generate_comment(const check_context_t& context, const javadoc_t& doc,
+                      const comment_entries_t& entries, std::string* out) {
+  if (entries.compared)
+    doc.generate(context.nesting_depth, out, entries.compared_params, entries.return_entry,
+                 entries.throws, /*is_new=*/false);
+  else
+    doc.generate(context.nesting_depth, out, entries.params, entries.return_entry,
+                 entries.throws, /*is_new=*/false);
+}
+
+void parse_comment(const check_context_t& context, javadoc_t* doc,
+                   std::vector<javadoc_problem_t>* problems) {
+  const javadoc_tags_t tags =
+      context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
+  if (context.comment_markdown)
+    doc->parse_markdown(context.comment, problems, tags);
+  else
+    doc->parse(context.comment, problems, tags);
+}
+
+// A comment this long or longer is read twice in the keep layout: for the
+// check without its blocks, then, its tags given back, for its blocks
+// alone; so that the blocks, the tags and the findings of a comment of
+// many tags are not held at once. Shorter ones are read once.
+constexpr size_t long_comment = size_t{1} << 16;
+
 // The text of a present comment written anew, or nothing when its parse
 // stopped early. Adds the comment's own problems and the comparisons'
 // findings to *findings.
@@ -521,16 +593,13 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   const check_settings_t& settings = *context.settings;
   javadoc_t& doc = texts->doc;
   std::vector<javadoc_problem_t>& problems = texts->problems;
-  const javadoc_tags_t tags =
-      settings.modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
   // The blocks serve the edits in place alone.
-  if (!writes_edits(context) ||
-      (settings.layout != comment_layout_t::keep && !context.comment_markdown))
+  const bool in_place = writes_edits(context) &&
+                        (settings.layout == comment_layout_t::keep || context.comment_markdown);
+  const bool read_twice = in_place && context.comment.size() >= long_comment;
+  if (!in_place || read_twice)
     doc.leave_blocks_out();
-  if (context.comment_markdown)
-    doc.parse_markdown(context.comment, &problems, tags);
-  else
-    doc.parse(context.comment, &problems, tags);
+  parse_comment(context, &doc, &problems);
   for (const javadoc_problem_t& problem : problems) {
     if (is_disabled(settings, kind_of(problem.kind)))
       continue;  // "-disable": not reported, so the keep layout does not act on it
@@ -547,41 +616,10 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
     texts->comment_released = true;
   }
   const size_t declaration_level = findings->size();
-  // The @param entries: those the comparison leaves, or the comment's own.
-  param_writes_t compared_params;
-  param_write_map params;
-  const param_entries_t* param_entries = &compared_params;
-  named_tag_set throws;
-  javadoc_tag_t return_entry;
+  comment_entries_t entries;
   const bool inherited =
       decl.inherits_doc || doc.description().find("{@inheritDoc}") != std::string::npos;
-  const bool compared = is_routine(decl.kind) || (has_params(decl.kind) && !decl.params.empty());
-  if (compared) {
-    // The entries are made only where a comment is written from them.
-    check_params(decl.params, doc.param_tags(), settings,
-                 writes_edits(context) ? &compared_params : nullptr, findings, inherited);
-    if (is_routine(decl.kind)) {
-      check_throws(decl.has_throws, decl.throws, doc.throws_tags(), settings, &throws, findings,
-                   inherited);
-    } else {
-      throws = doc.throws_tags();  // a type has no throws clause: kept as written
-    }
-    if (decl.kind == declaration_kind_t::method)
-      check_return(decl.return_type, doc.return_tag(), settings, &return_entry, findings,
-                   inherited);
-    else
-      return_entry = doc.return_tag();  // a constructor's @return stays as written
-  } else {
-    // Compared with nothing: handed on as parsed, the parameter tags
-    // numbered in key order, so that the rewrite keeps them.
-    int32_t position = 0;
-    params.reserve(doc.param_tags().size());
-    for (const javadoc_named_tag_t& tag : doc.param_tags())
-      params.push_back(param_entry(position++, tag));
-    param_entries = nullptr;
-    throws = doc.throws_tags();
-    return_entry = doc.return_tag();
-  }
+  compare_tags(settings, decl, doc, inherited, writes_edits(context), &entries, findings);
   for (size_t i = declaration_level; i < findings->size(); ++i)
     (*findings)[i].position = decl.name_position;
   const bool took = select_findings(context, decl, texts, findings, 0);
@@ -596,11 +634,22 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   pending.from = context.comment_begin;
   pending.to = context.comment_end;
   // A Markdown comment is never laid out anew.
-  if (settings.layout == comment_layout_t::keep || context.comment_markdown) {
+  if (in_place) {
     pending.keep = true;
+    // The blocks: of the comment read again when it is long, its tags and
+    // entries given back first (the findings view none of them).
+    javadoc_t structure;
+    const javadoc_t* shape = &doc;
+    if (read_twice) {
+      entries = comment_entries_t();
+      doc.release_tags();
+      structure.leave_tags_out();
+      parse_comment(context, &structure, nullptr);
+      shape = &structure;
+    }
     std::vector<block_plan_t> plans;
     planned_tags_t added(*findings, settings);
-    plan_keep(doc, decl, *findings, &plans, &added);
+    plan_keep(*shape, decl, *findings, &plans, &added);
     comment_site_t site{context.file_text, context.comment_begin, context.comment_end,
                         context.comment};
     site.markdown = context.comment_markdown;
@@ -609,8 +658,9 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
       acts = acts || plan.drop;
     if (!acts)
       return pending;
-    keep_comment_edits(site, doc.blocks(), plans, added, style_of_file(context), &pending.parts);
-    if (reads_as_planned(context, doc, plans, added, pending.parts)) {
+    keep_comment_edits(site, shape->blocks(), plans, added, style_of_file(context),
+                       &pending.parts);
+    if (reads_as_planned(context, *shape, plans, added, pending.parts)) {
       drop_carriage_returns(settings, &pending.parts);
       return pending;
     }
@@ -621,13 +671,19 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
     }
     pending.keep = false;
     pending.parts.clear();
+    if (read_twice) {
+      // Written as the fixed layout writes it, from the tags read once more
+      // and compared again (their findings are those already made).
+      javadoc_t again;
+      again.leave_blocks_out();
+      parse_comment(context, &again, nullptr);
+      finding_list_t unused;
+      compare_tags(settings, decl, again, inherited, /*writes=*/true, &entries, &unused);
+      generate_comment(context, again, entries, &pending.text);
+      return pending;
+    }
   }
-  if (param_entries != nullptr)
-    doc.generate(context.nesting_depth, &pending.text, *param_entries, return_entry, throws,
-                 /*is_new=*/false);
-  else
-    doc.generate(context.nesting_depth, &pending.text, params, return_entry, throws,
-                 /*is_new=*/false);
+  generate_comment(context, doc, entries, &pending.text);
   return pending;
 }
 

@@ -255,9 +255,10 @@ class javadoc_t {
   // holds the description alone): for a reader that never edits the
   // comment where it stands.
   void leave_blocks_out() { keeps_blocks_ = false; }
-  // Makes the next parse record the blocks alone: no tag is filed (the
-  // model holds the description), and only the stop is a problem. For a
-  // reader of the comment's structure.
+  // Makes the next parse record the blocks alone, the keys of @param,
+  // @throws and @exception blocks included: no tag is filed (the model
+  // holds the description), and only the stop is a problem. For a reader
+  // of the comment's structure.
   void leave_tags_out() { keeps_tags_ = false; }
   // Makes the next parse hand the name of each block tag, in the order of
   // the text, to visit(name, context) instead of recording the blocks
@@ -283,6 +284,10 @@ class javadoc_t {
   // written back, the key of a repeated tag is dropped with the opener in
   // it.
   bool code_left_open() const { return code_depth_ > 0 || code_in_key_ || fence_char_ != 0; }
+  // Gives back the room of the tags filed by the parse (param_tags(),
+  // throws_tags(), the @return and the general tags then are empty). The
+  // names and keys that views hold stay: they are kept apart.
+  void release_tags();
   // The text before the first block tag.
   const std::string& description() const { return description_; }
   // The description and every block tag as written, in the order of the
@@ -316,6 +321,8 @@ class javadoc_t {
   // Files the tag just read, whose block is the last one: into the return
   // tag, a named set or the general tags, with its problems.
   void settle_tag(javadoc_tag_t* read_tag);
+  // Splits the key off the tag's text into the block and files the tag
+  // into *set; with a null set, the key alone.
   void split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, named_tag_set* set);
   // Sorts the tags of `set`, added in the order of the text, by key and
   // merges those of one key; appends a tag_repeated problem for each later

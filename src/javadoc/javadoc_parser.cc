@@ -588,8 +588,13 @@ void javadoc_t::read_tags() {
 }
 
 void javadoc_t::settle_tag(javadoc_tag_t* read_tag) {
-  if (!keeps_tags_)
+  if (!keeps_tags_) {
+    // The block's key alone.
+    const std::string_view name = read_tag->name_;
+    if (keeps_blocks_ && (name == "param"sv || name == "throws"sv || name == "exception"sv))
+      split_named_tag(read_tag, &blocks_.back(), nullptr);
     return;
+  }
   javadoc_tag_t& tag = *read_tag;
   // Compared as views: the length first, then the bytes.
   const std::string_view name = tag.name_;
@@ -633,7 +638,7 @@ void javadoc_t::note_content(uint32_t from, uint32_t to) {
 }
 
 void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, named_tag_set* set) {
-  if (set->tags_.empty()) {
+  if (set != nullptr && set->tags_.empty()) {
     // Room for a tag per "@" left, so that a comment of many tags is not
     // copied as its list grows.
     // Counted from the tag's own "@": the next one, which ended its text,
@@ -647,7 +652,8 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, name
   while (i < size && is_space(text[i]))
     ++i;
   if (i == size) {
-    add_problem(javadoc_problem_kind_t::tag_empty, tag->at_, tag->name_);
+    if (set != nullptr)
+      add_problem(javadoc_problem_kind_t::tag_empty, tag->at_, tag->name_);
     return;  // dropped
   }
   size_t key_start = i;
@@ -664,6 +670,8 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, name
   if (block->key.find("{@code") != std::string_view::npos ||
       block->key.find("{@literal") != std::string_view::npos)
     code_in_key_ = true;
+  if (set == nullptr)
+    return;  // the key alone
   javadoc_named_tag_t entry(tag->name_, block->key);
   entry.set_at(tag->at_);
   entry.set_joined(joined);

@@ -37,10 +37,10 @@ struct byte_edit_t {
 // What happens to one block of a comment (see javadoc_block_t): its place
 // in the usual order of a comment, and whether it goes.
 struct block_plan_t {
-  javadoc_group_t group = javadoc_group_t::other;
   // Within @param and @throws: the position of what it documents (type
   // parameters, then parameters; the throws clause); -1 when none.
   int32_t key = -1;
+  javadoc_group_t group = javadoc_group_t::other;
   bool drop = false;  // the tag goes with all its lines
 };
 
