@@ -579,6 +579,25 @@ void parse_comment(const check_context_t& context, javadoc_t* doc,
     doc->parse(context.comment, problems, tags);
 }
 
+// Whether the findings hold one that the keep layout acts on (see
+// plan_keep): without one, nothing is dropped or added.
+bool plan_may_act(const finding_list_t& findings) {
+  for (const finding_t& f : findings) {
+    switch (f.kind) {
+      case finding_kind_t::param_not_in_code:
+      case finding_kind_t::return_for_void:
+      case finding_kind_t::tag_empty:
+      case finding_kind_t::param_not_documented:
+      case finding_kind_t::throws_not_documented:
+      case finding_kind_t::return_not_documented:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
 // A comment this long or longer is read twice in the keep layout: for the
 // check without its blocks, then, its tags given back, for its blocks
 // alone; so that the blocks, the tags and the findings of a comment of
@@ -640,9 +659,11 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
     // entries given back first (the findings view none of them).
     javadoc_t structure;
     const javadoc_t* shape = &doc;
+    if (read_twice && !plan_may_act(*findings))
+      return pending;  // no block to drop, no tag to add: not read again
     if (read_twice) {
       entries = comment_entries_t();
-      doc.release_tags();
+      doc.release_model();
       structure.leave_tags_out();
       parse_comment(context, &structure, nullptr);
       shape = &structure;
@@ -881,17 +902,25 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
   if (settings.check_fixme && !is_disabled(settings, finding_kind_t::fixme_count)) {
     // The text about to go into the file, or nothing when no edit is made.
     std::string written;
-    if (pending.keep && pending.made && !context.comment.empty()) {
+    std::string_view searched;
+    if (!pending.made) {
+      // Nothing is written.
+    } else if (!pending.keep) {
+      searched = pending.text;
+    } else if (!context.comment.empty() && pending.parts.size() == 1 &&
+               pending.parts[0].from == context.comment_begin &&
+               pending.parts[0].to == context.comment_end + 1) {
+      searched = pending.parts[0].text;  // one edit of the whole comment: its text is all of it
+    } else if (!context.comment.empty()) {
       written = apply_byte_edits(context.file_text, context.comment_begin, context.comment_end + 1,
                                  pending.parts);
-    } else if (pending.keep && pending.made) {
+      searched = written;
+    } else {
       for (const byte_edit_t& e : pending.parts)
         written.append(e.text);  // the new comment
+      searched = written;
     }
-    const uint32_t count = count_occurrences(
-        !pending.made ? std::string_view() : pending.keep ? std::string_view(written)
-                                                          : std::string_view(pending.text),
-        settings.fixme_text);
+    const uint32_t count = count_occurrences(searched, settings.fixme_text);
     if (count != 0) {
       finding_t& f = findings.emplace_back();
       f.kind = finding_kind_t::fixme_count;

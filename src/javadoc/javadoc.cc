@@ -90,7 +90,8 @@ javadoc_t::javadoc_t() = default;
 
 javadoc_t::javadoc_t(std::string description) : description_(std::move(description)) {}
 
-void javadoc_t::release_tags() {
+void javadoc_t::release_model() {
+  std::string().swap(description_);
   std::vector<javadoc_tag_t>().swap(other_tags_);
   param_tags_ = named_tag_set();
   throws_tags_ = named_tag_set();

@@ -256,15 +256,16 @@ class javadoc_t {
   // comment where it stands.
   void leave_blocks_out() { keeps_blocks_ = false; }
   // Makes the next parse record the blocks alone, the keys of @param,
-  // @throws and @exception blocks included: no tag is filed (the model
-  // holds the description), and only the stop is a problem. For a reader
-  // of the comment's structure.
+  // @throws and @exception blocks included: no tag is filed and the
+  // description is not kept (the model is empty), and only the stop is a
+  // problem. For a reader of the comment's structure.
   void leave_tags_out() { keeps_tags_ = false; }
   // Makes the next parse hand the name of each block tag, in the order of
   // the text, to visit(name, context) instead of recording the blocks
-  // (blocks() then holds the description alone) and filing the tags; the
-  // name views the parsed text for the call only. Only the stop is a
-  // problem. For a reader of the tags' names alone.
+  // (blocks() then holds the description's alone) and filing the tags or
+  // keeping the description; the name views the parsed text for the call
+  // only. Only the stop is a problem. For a reader of the tags' names
+  // alone.
   using block_name_visitor_t = void (*)(std::string_view name, void* context);
   void visit_block_names(block_name_visitor_t visit, void* context) {
     keeps_blocks_ = false;
@@ -284,10 +285,11 @@ class javadoc_t {
   // written back, the key of a repeated tag is dropped with the opener in
   // it.
   bool code_left_open() const { return code_depth_ > 0 || code_in_key_ || fence_char_ != 0; }
-  // Gives back the room of the tags filed by the parse (param_tags(),
-  // throws_tags(), the @return and the general tags then are empty). The
-  // names and keys that views hold stay: they are kept apart.
-  void release_tags();
+  // Gives back the room of the description and of the tags filed by the
+  // parse (description(), param_tags(), throws_tags(), the @return and the
+  // general tags then are empty). The blocks stay, and so do the names and
+  // keys that views hold: they are kept apart.
+  void release_model();
   // The text before the first block tag.
   const std::string& description() const { return description_; }
   // The description and every block tag as written, in the order of the
@@ -313,7 +315,8 @@ class javadoc_t {
   // Follows "{@code" and "{@literal" and the braces that balance them
   // through source[from..to).
   void follow_code(uint32_t from, uint32_t to);
-  // Appends the text up to the next "@" that begins a line to *out.
+  // Appends the text up to the next "@" that begins a line to *out (to
+  // nothing when out is null).
   // Returns true when it stopped at such an "@" (consumed, not stored),
   // false when nothing is left.
   bool read_text(std::string* out);

@@ -248,7 +248,8 @@ int32_t javadoc_t::parse_text(std::vector<javadoc_problem_t>* problems, javadoc_
   javadoc_block_t& description = blocks_.emplace_back();
   description.at = pos_;
   content_end_ = 0;
-  const bool more = read_text(&description_);
+  // A reader of the structure alone keeps no description.
+  const bool more = read_text(keeps_tags_ ? &description_ : nullptr);
   blocks_[0].content_end = content_end_;
   blocks_[0].end = more ? pos_ - 1 : end_;
   if (more)
@@ -498,17 +499,19 @@ bool javadoc_t::read_text(std::string* out) {
         follow_code_spans(start, stop);
       follow_code(start, stop);
     }
-    if (!rest_reserved_ && out->size() + (stop + 1 - start) > out->capacity() &&
+    if (out != nullptr && !rest_reserved_ && out->size() + (stop + 1 - start) > out->capacity() &&
         out->capacity() >= large_room) {
       out->reserve(out->size() + (end_ - start));
       rest_reserved_ = true;
     }
     if (stop == end_) {
-      out->append(text + start, stop - start);
+      if (out != nullptr)
+        out->append(text + start, stop - start);
       pos_ = end_;
       return false;
     }
-    out->append(text + start, stop + 1 - start);
+    if (out != nullptr)
+      out->append(text + start, stop + 1 - start);
     pos_ = stop + 1;
     at_line_start_ = true;
   }

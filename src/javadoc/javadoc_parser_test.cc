@@ -361,7 +361,7 @@ TEST(JavadocParser, CommentTable) {
       EXPECT_EQ(structure.blocks()[i].content_end, full.blocks()[i].content_end) << c.comment;
       EXPECT_EQ(structure.blocks()[i].end, full.blocks()[i].end) << c.comment;
     }
-    EXPECT_TRUE(structure.param_tags().empty()) << c.comment;
+    EXPECT_TRUE(structure.param_tags().empty() && structure.description().empty()) << c.comment;
     // The names alone, handed over in the order of the text.
     std::vector<std::string> names;
     javadoc_t visited;
@@ -378,17 +378,18 @@ TEST(JavadocParser, CommentTable) {
     ASSERT_EQ(names.size() + 1, full.blocks().size()) << c.comment;
     for (size_t i = 0; i < names.size(); ++i)
       EXPECT_EQ(names[i], full.blocks()[i + 1].name) << c.comment;
-    // Its tags given back, the model keeps its description, and the views
-    // of its problems stay good.
+    // Its model given back, the views of its problems and blocks stay good.
     javadoc_t released;
     problems.clear();
     released.parse(c.comment, &problems);
-    released.release_tags();
+    released.release_model();
     EXPECT_TRUE(released.param_tags().empty() && released.throws_tags().empty() &&
-                released.return_tag().name().empty())
+                released.return_tag().name().empty() && released.description().empty())
         << c.comment;
-    EXPECT_EQ(released.description(), full.description()) << c.comment;
     EXPECT_EQ(words_of(problems), c.messages) << c.comment;
+    ASSERT_EQ(released.blocks().size(), full.blocks().size()) << c.comment;
+    for (size_t i = 0; i < full.blocks().size(); ++i)
+      EXPECT_EQ(released.blocks()[i].key, full.blocks()[i].key) << c.comment;
   }
 }
 
