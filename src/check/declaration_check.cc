@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -162,6 +163,132 @@ int32_t throws_position(const declaration_t& decl, std::string_view key) {
   return -1;
 }
 
+// The tags the keep layout adds, in the usual order, made from the
+// findings as they are asked for: a run of findings whose keys follow one
+// another is one entry, so that a long list of missing tags costs no more
+// than its findings do. The findings and the settings must outlive it.
+class planned_tags_t final : public new_tags_t {
+ public:
+  planned_tags_t(const finding_list_t& findings, const check_settings_t& settings)
+      : findings_(findings), settings_(settings) {}
+
+  size_t size() const override { return size_; }
+
+  new_tag_t at(size_t index) const override {
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), index,
+                                        [](size_t i, const run_t& r) { return i < r.first; });
+    const run_t& run = *(after - 1);
+    const uint32_t offset = static_cast<uint32_t>(index - run.first);
+    const finding_t& f = findings_[run.finding + offset];
+    new_tag_t tag{run.group, run.key + static_cast<int32_t>(offset), {}, {}, {}};
+    switch (run.group) {
+      case javadoc_group_t::param:
+        tag.name = "param";
+        tag.word = f.detail;
+        tag.text = settings_.missing_param_text;
+        break;
+      case javadoc_group_t::throws:
+        tag.name = "throws";
+        tag.word = f.detail;
+        tag.text = settings_.missing_throws_text;
+        break;
+      default:
+        tag.name = "return";
+        tag.text = settings_.missing_return_text;
+        break;
+    }
+    return tag;
+  }
+
+  // Takes room for `count` runs.
+  void reserve(size_t count) { runs_.reserve(count); }
+
+  // Adds the tag of findings[finding], in the order of the findings.
+  void add(javadoc_group_t group, int32_t key, size_t finding) {
+    const uint32_t index = static_cast<uint32_t>(finding);
+    if (!runs_.empty()) {
+      run_t& last = runs_.back();
+      if (last.group == group && static_cast<int64_t>(key) == int64_t{last.key} + last.count &&
+          index == last.finding + last.count) {
+        ++last.count;
+        ++size_;
+        return;
+      }
+    }
+    runs_.push_back(run_t{0, index, 1, key, group});
+    ++size_;
+  }
+
+  // Puts the tags in the usual order: group, then key, tags of one key in
+  // the order of the findings. The runs move whole when that keeps every
+  // tag where its own place is; else each tag goes on its own.
+  void sort() {
+    auto before = [](const run_t& a, const run_t& b) {
+      return a.group != b.group ? a.group < b.group : a.key < b.key;
+    };
+    std::stable_sort(runs_.begin(), runs_.end(), before);
+    bool whole = true;
+    for (size_t i = 1; i < runs_.size() && whole; ++i) {
+      const run_t& a = runs_[i - 1];
+      const run_t& b = runs_[i];
+      const int64_t last_key = int64_t{a.key} + a.count - 1;
+      whole = a.group != b.group || last_key < b.key ||
+              (last_key == b.key && a.finding < b.finding);
+    }
+    if (!whole) {
+      // Back in the order of the findings, which no two runs share.
+      std::sort(runs_.begin(), runs_.end(),
+                [](const run_t& a, const run_t& b) { return a.finding < b.finding; });
+      std::vector<run_t> single;
+      single.reserve(size_);
+      for (const run_t& r : runs_) {
+        for (uint32_t k = 0; k < r.count; ++k)
+          single.push_back(run_t{0, r.finding + k, 1, r.key + static_cast<int32_t>(k), r.group});
+      }
+      std::stable_sort(single.begin(), single.end(), before);
+      runs_ = std::move(single);
+    }
+    size_t first = 0;
+    for (run_t& r : runs_) {
+      r.first = first;
+      first += r.count;
+    }
+  }
+
+ private:
+  struct run_t {
+    size_t first;             // its first tag's index in the order
+    uint32_t finding;         // the finding of its first tag
+    uint32_t count;           // tags, of findings that follow one another
+    int32_t key;              // its first tag's; each next one's is one more
+    javadoc_group_t group;
+  };
+
+  const finding_list_t& findings_;
+  const check_settings_t& settings_;
+  std::vector<run_t> runs_;
+  size_t size_ = 0;
+};
+
+// The names read back from the comment that the keep edits make, checked
+// off against the names planned as they come.
+struct names_read_t {
+  std::unordered_map<std::string_view, size_t> left;  // planned and not read yet, by name
+  size_t read = 0;         // names read
+  bool unplanned = false;  // a name read more often than planned
+};
+
+void check_off(std::string_view name, void* context) {
+  names_read_t& names = *static_cast<names_read_t*>(context);
+  ++names.read;
+  const auto it = names.left.find(name);
+  if (it == names.left.end() || it->second == 0) {
+    names.unplanned = true;
+    return;
+  }
+  --it->second;
+}
+
 // Whether the comment that the keep edits make reads to the tags that the
 // plan keeps and adds: as many blocks, of the same names. Lines after a
 // tag are read as the block before it leaves them, so a tag dropped or
@@ -171,24 +298,35 @@ int32_t throws_position(const declaration_t& decl, std::string_view key) {
 // are not compared: a declared name that is no Java name, one with a
 // no-break space, reads back as a shorter key in either layout.
 bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
-                      const std::vector<block_plan_t>& plans, const std::vector<new_tag_t>& added,
+                      const std::vector<block_plan_t>& plans, const new_tags_t& added,
                       std::span<const byte_edit_t> parts) {
-  std::vector<std::string_view> expected;
+  names_read_t names;
+  size_t expected = 0;
   const std::vector<javadoc_block_t>& blocks = doc.blocks();
   for (size_t i = 1; i < blocks.size(); ++i) {
-    if (!plans[i].drop)
-      expected.emplace_back(blocks[i].name);
+    if (!plans[i].drop) {
+      ++names.left[blocks[i].name];
+      ++expected;
+    }
   }
-  for (const new_tag_t& tag : added) {
-    // "@name key text"
-    const std::string_view line = std::string_view(tag.line).substr(1);
-    expected.emplace_back(line.substr(0, line.find(' ')));
+  for (size_t i = 0; i < added.size(); ++i)
+    ++names.left[added.at(i).name];
+  expected += added.size();
+  // The edited comment: the one edit's text itself when it is all of it.
+  std::string copy;
+  std::string_view written;
+  const uint32_t begin = context.comment_begin;
+  const uint32_t end = context.comment_end + 1;
+  if (parts.size() == 1 && parts[0].from == begin && parts[0].to == end &&
+      parts[0].text.find('\r') == std::string::npos) {
+    written = parts[0].text;
+  } else {
+    copy = apply_byte_edits(context.file_text, begin, end, parts);
+    std::erase(copy, '\r');
+    written = copy;
   }
-  std::string written = apply_byte_edits(context.file_text, context.comment_begin,
-                                         context.comment_end + 1, parts);
-  std::erase(written, '\r');
   javadoc_t again;
-  again.leave_tags_out();  // the blocks' names and the stop are all it reads
+  again.visit_block_names(check_off, &names);  // the names and the stop are all it reads
   std::vector<javadoc_problem_t> problems;
   const javadoc_tags_t tags =
       context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
@@ -196,15 +334,7 @@ bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
     again.parse_markdown(written, &problems, tags);
   else
     again.parse(written, &problems, tags);
-  const std::vector<javadoc_block_t>& read = again.blocks();
-  if (again.stopped_early() || read.size() != expected.size() + 1)
-    return false;
-  std::vector<std::string_view> got;
-  for (size_t i = 1; i < read.size(); ++i)
-    got.emplace_back(read[i].name);
-  std::sort(expected.begin(), expected.end());
-  std::sort(got.begin(), got.end());
-  return got == expected;
+  return !again.stopped_early() && names.read == expected && !names.unplanned;
 }
 
 // The keep layout's plan for a present comment, from the findings alone:
@@ -220,32 +350,39 @@ class param_index_t {
       escaped_ = escaped_ || p.name.find('\\') != std::string_view::npos;
     if (decl.params.size() < 16)
       return;  // a linear search is as quick
-    sorted_.reserve(decl.params.size());
-    for (size_t i = 0; i < decl.params.size(); ++i)
-      sorted_.emplace_back(decl.params[i].name, static_cast<int32_t>(i));
-    std::sort(sorted_.begin(), sorted_.end());
+    sorted_.resize(decl.params.size());
+    for (size_t i = 0; i < sorted_.size(); ++i)
+      sorted_[i] = static_cast<uint32_t>(i);
+    // By name, a repeated name's positions in order.
+    std::stable_sort(sorted_.begin(), sorted_.end(), [&decl](uint32_t a, uint32_t b) {
+      return decl.params[a].name < decl.params[b].name;
+    });
   }
 
   int32_t operator()(std::string_view name) const {
     if (sorted_.empty() || escaped_ || name.find('\\') != std::string_view::npos)
       return param_position(decl_, name);
-    const auto it = std::lower_bound(sorted_.begin(), sorted_.end(),
-                                     std::pair<std::string_view, int32_t>(name, -1));
-    return it != sorted_.end() && it->first == name ? it->second : -1;
+    const auto it = std::lower_bound(
+        sorted_.begin(), sorted_.end(), name,
+        [this](uint32_t at, std::string_view n) { return decl_.params[at].name < n; });
+    return it != sorted_.end() && decl_.params[*it].name == name ? static_cast<int32_t>(*it) : -1;
   }
 
  private:
   const declaration_t& decl_;
   bool escaped_ = false;
-  std::vector<std::pair<std::string_view, int32_t>> sorted_;
+  std::vector<uint32_t> sorted_;  // the positions, by name
 };
 
 void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_list_t& findings,
-               const check_settings_t& settings, std::vector<block_plan_t>* plans,
-               std::vector<new_tag_t>* added) {
+               std::vector<block_plan_t>* plans, planned_tags_t* added) {
   const std::vector<javadoc_block_t>& blocks = doc.blocks();
-  const param_index_t param_at(decl);
+  // What the plan keeps is made before the index, which goes when the
+  // plan is made: its room then lies above all that stays, free for the
+  // comment's text.
   plans->assign(blocks.size(), block_plan_t{});
+  added->reserve(8);
+  const param_index_t param_at(decl);
   for (size_t i = 1; i < blocks.size(); ++i) {
     block_plan_t& plan = (*plans)[i];
     plan.group = group_of_tag(blocks[i].name);
@@ -256,14 +393,16 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
   }
   // What goes, gathered from the findings and then marked in one pass over
   // the blocks, so that a long list of tags costs no more than its length.
-  std::vector<std::string_view> keys_of_nothing;  // @param keys of no parameter
-  std::vector<std::string_view> empty_tags;       // names of empty tags
+  // The findings of @param keys of no parameter, by key.
+  std::vector<uint32_t> keys_of_nothing;
+  std::vector<std::string_view> empty_tags;  // names of empty tags
   bool return_of_void = false;
   std::vector<int32_t> throws_added;  // the clause positions already added
-  for (const finding_t& f : findings) {
+  for (size_t n = 0; n < findings.size(); ++n) {
+    const finding_t& f = findings[n];
     switch (f.kind) {
       case finding_kind_t::param_not_in_code:
-        keys_of_nothing.push_back(f.detail);
+        keys_of_nothing.push_back(static_cast<uint32_t>(n));
         break;
       case finding_kind_t::return_for_void:
         return_of_void = true;
@@ -274,8 +413,7 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
       case finding_kind_t::param_not_documented:
         // One line per parameter: a repeated name is reported and written
         // at each position.
-        added->push_back(new_tag_t{javadoc_group_t::param, param_at(f.detail),
-                                   tag_line("param", f.detail, settings.missing_param_text)});
+        added->add(javadoc_group_t::param, param_at(f.detail), n);
         break;
       case finding_kind_t::throws_not_documented: {
         // One line per exception however often the clause names it.
@@ -284,35 +422,38 @@ void plan_keep(const javadoc_t& doc, const declaration_t& decl, const finding_li
         if (std::find(throws_added.begin(), throws_added.end(), key) != throws_added.end())
           break;
         throws_added.push_back(key);
-        added->push_back(new_tag_t{javadoc_group_t::throws, key,
-                                   tag_line("throws", f.detail, settings.missing_throws_text)});
+        added->add(javadoc_group_t::throws, key, n);
         break;
       }
       case finding_kind_t::return_not_documented:
-        added->push_back(new_tag_t{javadoc_group_t::return_value, -1,
-                                   tag_line("return", {}, settings.missing_return_text)});
+        added->add(javadoc_group_t::return_value, -1, n);
         break;
       default:
         break;
     }
   }
-  std::sort(keys_of_nothing.begin(), keys_of_nothing.end());
+  auto detail_before = [&findings](uint32_t a, uint32_t b) {
+    return findings[a].detail < findings[b].detail;
+  };
+  std::sort(keys_of_nothing.begin(), keys_of_nothing.end(), detail_before);
+  auto names_nothing = [&](std::string_view key) {
+    const auto it = std::lower_bound(
+        keys_of_nothing.begin(), keys_of_nothing.end(), key,
+        [&findings](uint32_t n, std::string_view k) { return findings[n].detail < k; });
+    return it != keys_of_nothing.end() && findings[*it].detail == key;
+  };
   std::sort(empty_tags.begin(), empty_tags.end());
   empty_tags.erase(std::unique(empty_tags.begin(), empty_tags.end()), empty_tags.end());
   for (size_t i = 1; i < blocks.size(); ++i) {
     const javadoc_block_t& b = blocks[i];
     bool drop = return_of_void && b.name == "return";
-    drop = drop || (b.name == "param" &&
-                    std::binary_search(keys_of_nothing.begin(), keys_of_nothing.end(),
-                                       std::string_view(b.key)));
+    drop = drop || (b.name == "param" && names_nothing(b.key));
     drop = drop || (b.key.empty() &&
                     std::find(empty_tags.begin(), empty_tags.end(), b.name) != empty_tags.end());
     if (drop)
       (*plans)[i].drop = true;
   }
-  std::stable_sort(added->begin(), added->end(), [](const new_tag_t& a, const new_tag_t& b) {
-    return a.group != b.group ? a.group < b.group : a.key < b.key;
-  });
+  added->sort();
 }
 
 // What the findings of one check view besides the declaration, the loaded
@@ -372,6 +513,97 @@ bool select_findings(const check_context_t& context, const declaration_t& decl,
   return took;
 }
 
+// What a present comment is written anew from besides its model: the
+// @param entries that the comparison leaves, or the comment's own, the
+// exceptions and the return value.
+struct comment_entries_t {
+  param_writes_t compared_params;
+  param_write_map params;
+  bool compared = false;  // compared_params holds the @param entries
+  named_tag_set throws;
+  javadoc_tag_t return_entry;
+};
+
+// Compares the tags of `doc` with the declaration, adding the findings to
+// *findings, and fills *entries (the @param entries only when `writes`).
+// The entries view the tags of `doc`.
+void compare_tags(const check_settings_t& settings, const declaration_t& decl, javadoc_t& doc,
+                  bool inherited, bool writes, comment_entries_t* entries,
+                  finding_list_t* findings) {
+  entries->compared = is_routine(decl.kind) || (has_params(decl.kind) && !decl.params.empty());
+  if (entries->compared) {
+    // The entries are made only where a comment is written from them.
+    check_params(decl.params, doc.param_tags(), settings,
+                 writes ? &entries->compared_params : nullptr, findings, inherited);
+    if (is_routine(decl.kind)) {
+      check_throws(decl.has_throws, decl.throws, doc.throws_tags(), settings, &entries->throws,
+                   findings, inherited);
+    } else {
+      entries->throws = doc.throws_tags();  // a type has no throws clause: kept as written
+    }
+    if (decl.kind == declaration_kind_t::method)
+      check_return(decl.return_type, doc.return_tag(), settings, &entries->return_entry,
+                   findings, inherited);
+    else
+      entries->return_entry = doc.return_tag();  // a constructor's @return stays as written
+    return;
+  }
+  // Compared with nothing: handed on as parsed, the parameter tags
+  // numbered in key order, so that the rewrite keeps them.
+  int32_t position = 0;
+  entries->params.reserve(doc.param_tags().size());
+  for (const javadoc_named_tag_t& tag : doc.param_tags())
+    entries->params.push_back(param_entry(position++, tag));
+  entries->throws = doc.throws_tags();
+  entries->return_entry = doc.return_tag();
+}
+
+// Replaces *out with the comment written from `doc` and `entries`.
+void generate_comment(const check_context_t& context, const javadoc_t& doc,
+                      const comment_entries_t& entries, std::string* out) {
+  if (entries.compared)
+    doc.generate(context.nesting_depth, out, entries.compared_params, entries.return_entry,
+                 entries.throws, /*is_new=*/false);
+  else
+    doc.generate(context.nesting_depth, out, entries.params, entries.return_entry,
+                 entries.throws, /*is_new=*/false);
+}
+
+void parse_comment(const check_context_t& context, javadoc_t* doc,
+                   std::vector<javadoc_problem_t>* problems) {
+  const javadoc_tags_t tags =
+      context.settings->modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
+  if (context.comment_markdown)
+    doc->parse_markdown(context.comment, problems, tags);
+  else
+    doc->parse(context.comment, problems, tags);
+}
+
+// Whether the findings hold one that the keep layout acts on (see
+// plan_keep): without one, nothing is dropped or added.
+bool plan_may_act(const finding_list_t& findings) {
+  for (const finding_t& f : findings) {
+    switch (f.kind) {
+      case finding_kind_t::param_not_in_code:
+      case finding_kind_t::return_for_void:
+      case finding_kind_t::tag_empty:
+      case finding_kind_t::param_not_documented:
+      case finding_kind_t::throws_not_documented:
+      case finding_kind_t::return_not_documented:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+// A comment this long or longer is read twice in the keep layout: for the
+// check without its blocks, then, its tags given back, for its blocks
+// alone; so that the blocks, the tags and the findings of a comment of
+// many tags are not held at once. Shorter ones are read once.
+constexpr size_t long_comment = size_t{1} << 16;
+
 // The text of a present comment written anew, or nothing when its parse
 // stopped early. Adds the comment's own problems and the comparisons'
 // findings to *findings.
@@ -380,16 +612,13 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   const check_settings_t& settings = *context.settings;
   javadoc_t& doc = texts->doc;
   std::vector<javadoc_problem_t>& problems = texts->problems;
-  const javadoc_tags_t tags =
-      settings.modern_java ? javadoc_tags_t::current : javadoc_tags_t::classic;
   // The blocks serve the edits in place alone.
-  if (!writes_edits(context) ||
-      (settings.layout != comment_layout_t::keep && !context.comment_markdown))
+  const bool in_place = writes_edits(context) &&
+                        (settings.layout == comment_layout_t::keep || context.comment_markdown);
+  const bool read_twice = in_place && context.comment.size() >= long_comment;
+  if (!in_place || read_twice)
     doc.leave_blocks_out();
-  if (context.comment_markdown)
-    doc.parse_markdown(context.comment, &problems, tags);
-  else
-    doc.parse(context.comment, &problems, tags);
+  parse_comment(context, &doc, &problems);
   for (const javadoc_problem_t& problem : problems) {
     if (is_disabled(settings, kind_of(problem.kind)))
       continue;  // "-disable": not reported, so the keep layout does not act on it
@@ -406,41 +635,10 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
     texts->comment_released = true;
   }
   const size_t declaration_level = findings->size();
-  // The @param entries: those the comparison leaves, or the comment's own.
-  param_writes_t compared_params;
-  param_write_map params;
-  const param_entries_t* param_entries = &compared_params;
-  named_tag_set throws;
-  javadoc_tag_t return_entry;
+  comment_entries_t entries;
   const bool inherited =
       decl.inherits_doc || doc.description().find("{@inheritDoc}") != std::string::npos;
-  const bool compared = is_routine(decl.kind) || (has_params(decl.kind) && !decl.params.empty());
-  if (compared) {
-    // The entries are made only where a comment is written from them.
-    check_params(decl.params, doc.param_tags(), settings,
-                 writes_edits(context) ? &compared_params : nullptr, findings, inherited);
-    if (is_routine(decl.kind)) {
-      check_throws(decl.has_throws, decl.throws, doc.throws_tags(), settings, &throws, findings,
-                   inherited);
-    } else {
-      throws = doc.throws_tags();  // a type has no throws clause: kept as written
-    }
-    if (decl.kind == declaration_kind_t::method)
-      check_return(decl.return_type, doc.return_tag(), settings, &return_entry, findings,
-                   inherited);
-    else
-      return_entry = doc.return_tag();  // a constructor's @return stays as written
-  } else {
-    // Compared with nothing: handed on as parsed, the parameter tags
-    // numbered in key order, so that the rewrite keeps them.
-    int32_t position = 0;
-    params.reserve(doc.param_tags().size());
-    for (const javadoc_named_tag_t& tag : doc.param_tags())
-      params.push_back(param_entry(position++, tag));
-    param_entries = nullptr;
-    throws = doc.throws_tags();
-    return_entry = doc.return_tag();
-  }
+  compare_tags(settings, decl, doc, inherited, writes_edits(context), &entries, findings);
   for (size_t i = declaration_level; i < findings->size(); ++i)
     (*findings)[i].position = decl.name_position;
   const bool took = select_findings(context, decl, texts, findings, 0);
@@ -455,21 +653,35 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   pending.from = context.comment_begin;
   pending.to = context.comment_end;
   // A Markdown comment is never laid out anew.
-  if (settings.layout == comment_layout_t::keep || context.comment_markdown) {
+  if (in_place) {
     pending.keep = true;
+    // The blocks: of the comment read again when it is long, its tags and
+    // entries given back first (the findings view none of them).
+    javadoc_t structure;
+    const javadoc_t* shape = &doc;
+    if (read_twice && !plan_may_act(*findings))
+      return pending;  // no block to drop, no tag to add: not read again
+    if (read_twice) {
+      entries = comment_entries_t();
+      doc.release_model();
+      structure.leave_tags_out();
+      parse_comment(context, &structure, nullptr);
+      shape = &structure;
+    }
     std::vector<block_plan_t> plans;
-    std::vector<new_tag_t> added;
-    plan_keep(doc, decl, *findings, settings, &plans, &added);
+    planned_tags_t added(*findings, settings);
+    plan_keep(*shape, decl, *findings, &plans, &added);
     comment_site_t site{context.file_text, context.comment_begin, context.comment_end,
                         context.comment};
     site.markdown = context.comment_markdown;
-    bool acts = !added.empty();
+    bool acts = added.size() != 0;
     for (const block_plan_t& plan : plans)
       acts = acts || plan.drop;
     if (!acts)
       return pending;
-    keep_comment_edits(site, doc.blocks(), plans, added, style_of_file(context), &pending.parts);
-    if (reads_as_planned(context, doc, plans, added, pending.parts)) {
+    keep_comment_edits(site, shape->blocks(), plans, added, style_of_file(context),
+                       &pending.parts);
+    if (reads_as_planned(context, *shape, plans, added, pending.parts)) {
       drop_carriage_returns(settings, &pending.parts);
       return pending;
     }
@@ -480,13 +692,19 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
     }
     pending.keep = false;
     pending.parts.clear();
+    if (read_twice) {
+      // Written as the fixed layout writes it, from the tags read once more
+      // and compared again (their findings are those already made).
+      javadoc_t again;
+      again.leave_blocks_out();
+      parse_comment(context, &again, nullptr);
+      finding_list_t unused;
+      compare_tags(settings, decl, again, inherited, /*writes=*/true, &entries, &unused);
+      generate_comment(context, again, entries, &pending.text);
+      return pending;
+    }
   }
-  if (param_entries != nullptr)
-    doc.generate(context.nesting_depth, &pending.text, *param_entries, return_entry, throws,
-                 /*is_new=*/false);
-  else
-    doc.generate(context.nesting_depth, &pending.text, params, return_entry, throws,
-                 /*is_new=*/false);
+  generate_comment(context, doc, entries, &pending.text);
   return pending;
 }
 
@@ -684,17 +902,25 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
   if (settings.check_fixme && !is_disabled(settings, finding_kind_t::fixme_count)) {
     // The text about to go into the file, or nothing when no edit is made.
     std::string written;
-    if (pending.keep && pending.made && !context.comment.empty()) {
+    std::string_view searched;
+    if (!pending.made) {
+      // Nothing is written.
+    } else if (!pending.keep) {
+      searched = pending.text;
+    } else if (!context.comment.empty() && pending.parts.size() == 1 &&
+               pending.parts[0].from == context.comment_begin &&
+               pending.parts[0].to == context.comment_end + 1) {
+      searched = pending.parts[0].text;  // one edit of the whole comment: its text is all of it
+    } else if (!context.comment.empty()) {
       written = apply_byte_edits(context.file_text, context.comment_begin, context.comment_end + 1,
                                  pending.parts);
-    } else if (pending.keep && pending.made) {
+      searched = written;
+    } else {
       for (const byte_edit_t& e : pending.parts)
         written.append(e.text);  // the new comment
+      searched = written;
     }
-    const uint32_t count = count_occurrences(
-        !pending.made ? std::string_view() : pending.keep ? std::string_view(written)
-                                                          : std::string_view(pending.text),
-        settings.fixme_text);
+    const uint32_t count = count_occurrences(searched, settings.fixme_text);
     if (count != 0) {
       finding_t& f = findings.emplace_back();
       f.kind = finding_kind_t::fixme_count;

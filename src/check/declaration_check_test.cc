@@ -438,4 +438,97 @@ TEST(DeclarationCheck, MarkdownCommentsInEitherLayout) {
   }
 }
 
+// The keep layout's result for method `f` of `file`, whose comment is the
+// first "/**" through its "*/": the edited file, then the findings.
+std::string keep_edited(const std::string& file, std::span<const parameter_t> params,
+                        std::vector<std::string>* lines) {
+  check_settings_t settings;
+  settings.layout = comment_layout_t::keep;
+  recording_edits_t edits;
+  recording_findings_t findings;
+  file_style_t style;
+  check_context_t context;
+  context.settings = &settings;
+  context.file_text = file;
+  context.file_style = &style;
+  context.comment_begin = static_cast<uint32_t>(file.find("/**"));
+  context.comment_end = static_cast<uint32_t>(file.find("*/", context.comment_begin) + 1);
+  context.comment = std::string_view(file).substr(
+      context.comment_begin, context.comment_end + 1 - context.comment_begin);
+  context.comment_position = {3, 2};
+  context.has_decl_start = true;
+  context.decl_start = static_cast<uint32_t>(file.find("int f"));
+  context.edits = &edits;
+  context.findings = &findings;
+  declaration_t decl;
+  decl.kind = declaration_kind_t::method;
+  decl.name = "f";
+  decl.name_position = {9, 5};
+  decl.params = params;
+  decl.return_type = "int";
+  check_declaration(context, decl);
+  *lines = findings.lines;
+  std::string result = file;
+  for (size_t i = edits.edits.size(); i-- > 0;) {
+    const edit_t& e = edits.edits[i];
+    if (e.to > e.from)
+      result.replace(e.from, e.to + 1 - e.from, e.text);
+    else
+      result.insert(e.from, e.text);
+  }
+  return result;
+}
+
+// A comment long enough to be read a second time for its blocks is edited
+// as a short one is, whether its edits read back as planned or it is laid
+// out anew: the long comment's result is the short one's with the added
+// description lines in it.
+TEST(DeclarationCheck, LongCommentsAreEditedAsShortOnes) {
+  static const struct {
+    const char* what;
+    const char* rest;  // of the comment after its first line
+  } cases[] = {
+      {"a tag dropped and one added in place",
+       "   * @param b x\n   * @return r\n   */"},
+      {"laid out anew: the drop would turn the @return into text",
+       "   * <pre>\n   *   run();\n   * @param gone x\n   *  @return r\n   */"},
+      {"many tags of nothing dropped, one missing added",
+       nullptr},
+  };
+  constexpr parameter_t params_a[] = {{"int", "a"}};
+  const std::string pad = "pad pad pad pad pad pad pad pad pad pad pad pad pad pad";
+  for (const auto& c : cases) {
+    std::string rest;
+    if (c.rest != nullptr) {
+      rest = c.rest;
+    } else {
+      for (int i = 0; i < 3000; ++i)
+        rest += "   * @param b" + std::to_string(i) + " x\n";
+      rest += "   */";
+    }
+    std::vector<std::string> short_lines, long_lines;
+    const std::string head = "class A {\n  /**\n   * Runs.\n";
+    const std::string tail = "\n  int f(int a) { return 0; }\n}\n";
+    const std::string short_result = keep_edited(head + rest + tail, params_a, &short_lines);
+    ASSERT_NE(short_result, head + rest + tail) << c.what;
+    std::string padding;
+    while (padding.size() + rest.size() < (size_t{1} << 16))
+      padding += "   * " + pad + "\n";
+    const std::string long_result =
+        keep_edited(head + padding + rest + tail, params_a, &long_lines);
+    // The padding, as the short result lays out the line before it.
+    const size_t runs = short_result.find("Runs.");
+    ASSERT_NE(runs, std::string::npos) << c.what;
+    const size_t line = short_result.rfind('\n', runs) + 1;
+    const std::string prefix = short_result.substr(line, runs - line);
+    std::string expected = short_result;
+    std::string laid_out;
+    for (size_t at = 0; at < padding.size(); at = padding.find('\n', at) + 1)
+      laid_out += prefix + pad + "\n";
+    expected.insert(short_result.find('\n', runs) + 1, laid_out);
+    EXPECT_EQ(long_result, expected) << c.what;
+    EXPECT_EQ(long_lines, short_lines) << c.what;
+  }
+}
+
 }  // namespace

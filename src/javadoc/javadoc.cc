@@ -89,3 +89,11 @@ bool javadoc_named_tag_t::operator<(const javadoc_named_tag_t& other) const {
 javadoc_t::javadoc_t() = default;
 
 javadoc_t::javadoc_t(std::string description) : description_(std::move(description)) {}
+
+void javadoc_t::release_model() {
+  std::string().swap(description_);
+  std::vector<javadoc_tag_t>().swap(other_tags_);
+  param_tags_ = named_tag_set();
+  throws_tags_ = named_tag_set();
+  return_tag_ = javadoc_tag_t();
+}

@@ -255,10 +255,24 @@ class javadoc_t {
   // holds the description alone): for a reader that never edits the
   // comment where it stands.
   void leave_blocks_out() { keeps_blocks_ = false; }
-  // Makes the next parse record the blocks alone: no tag is filed (the
-  // model holds the description), and only the stop is a problem. For a
-  // reader of the comment's structure.
+  // Makes the next parse record the blocks alone, the keys of @param,
+  // @throws and @exception blocks included: no tag is filed and the
+  // description is not kept (the model is empty), and only the stop is a
+  // problem. For a reader of the comment's structure.
   void leave_tags_out() { keeps_tags_ = false; }
+  // Makes the next parse hand the name of each block tag, in the order of
+  // the text, to visit(name, context) instead of recording the blocks
+  // (blocks() then holds the description's alone) and filing the tags or
+  // keeping the description; the name views the parsed text for the call
+  // only. Only the stop is a problem. For a reader of the tags' names
+  // alone.
+  using block_name_visitor_t = void (*)(std::string_view name, void* context);
+  void visit_block_names(block_name_visitor_t visit, void* context) {
+    keeps_blocks_ = false;
+    keeps_tags_ = false;
+    visit_name_ = visit;
+    visit_context_ = context;
+  }
 
   // True when the last parse stopped at an "@" followed by white space, so
   // the model lacks the rest of the comment.
@@ -271,6 +285,11 @@ class javadoc_t {
   // written back, the key of a repeated tag is dropped with the opener in
   // it.
   bool code_left_open() const { return code_depth_ > 0 || code_in_key_ || fence_char_ != 0; }
+  // Gives back the room of the description and of the tags filed by the
+  // parse (description(), param_tags(), throws_tags(), the @return and the
+  // general tags then are empty). The blocks stay, and so do the names and
+  // keys that views hold: they are kept apart.
+  void release_model();
   // The text before the first block tag.
   const std::string& description() const { return description_; }
   // The description and every block tag as written, in the order of the
@@ -296,7 +315,8 @@ class javadoc_t {
   // Follows "{@code" and "{@literal" and the braces that balance them
   // through source[from..to).
   void follow_code(uint32_t from, uint32_t to);
-  // Appends the text up to the next "@" that begins a line to *out.
+  // Appends the text up to the next "@" that begins a line to *out (to
+  // nothing when out is null).
   // Returns true when it stopped at such an "@" (consumed, not stored),
   // false when nothing is left.
   bool read_text(std::string* out);
@@ -304,6 +324,8 @@ class javadoc_t {
   // Files the tag just read, whose block is the last one: into the return
   // tag, a named set or the general tags, with its problems.
   void settle_tag(javadoc_tag_t* read_tag);
+  // Splits the key off the tag's text into the block and files the tag
+  // into *set; with a null set, the key alone.
   void split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, named_tag_set* set);
   // Sorts the tags of `set`, added in the order of the text, by key and
   // merges those of one key; appends a tag_repeated problem for each later
@@ -340,6 +362,8 @@ class javadoc_t {
   size_t first_problem_ = 0;               // the size of *problems_ when the parse began
   bool keeps_blocks_ = true;               // the blocks of the tags are recorded
   bool keeps_tags_ = true;                 // the tags are filed
+  block_name_visitor_t visit_name_ = nullptr;  // given each block tag's name, or null
+  void* visit_context_ = nullptr;              // for visit_name_
   bool first_line_ = true;                 // Markdown: still on the first line
   uint32_t common_indent_ = 0;             // Markdown: white space all lines share
   char fence_char_ = 0;                    // Markdown: "`" or "~" inside a fence, else 0

@@ -248,7 +248,8 @@ int32_t javadoc_t::parse_text(std::vector<javadoc_problem_t>* problems, javadoc_
   javadoc_block_t& description = blocks_.emplace_back();
   description.at = pos_;
   content_end_ = 0;
-  const bool more = read_text(&description_);
+  // A reader of the structure alone keeps no description.
+  const bool more = read_text(keeps_tags_ ? &description_ : nullptr);
   blocks_[0].content_end = content_end_;
   blocks_[0].end = more ? pos_ - 1 : end_;
   if (more)
@@ -498,17 +499,19 @@ bool javadoc_t::read_text(std::string* out) {
         follow_code_spans(start, stop);
       follow_code(start, stop);
     }
-    if (!rest_reserved_ && out->size() + (stop + 1 - start) > out->capacity() &&
+    if (out != nullptr && !rest_reserved_ && out->size() + (stop + 1 - start) > out->capacity() &&
         out->capacity() >= large_room) {
       out->reserve(out->size() + (end_ - start));
       rest_reserved_ = true;
     }
     if (stop == end_) {
-      out->append(text + start, stop - start);
+      if (out != nullptr)
+        out->append(text + start, stop - start);
       pos_ = end_;
       return false;
     }
-    out->append(text + start, stop + 1 - start);
+    if (out != nullptr)
+      out->append(text + start, stop + 1 - start);
     pos_ = stop + 1;
     at_line_start_ = true;
   }
@@ -527,9 +530,13 @@ void javadoc_t::read_tags() {
     const uint32_t at = start - 1;
     while (pos_ < end_ && !is_space(text[pos_]))
       ++pos_;  // an "@" too
-    const std::string_view name = texts_.keep({text + start, pos_ - start});
+    const std::string_view written(text + start, pos_ - start);
+    // A name handed to the visitor is not kept: it views the text.
+    const std::string_view name = visit_name_ != nullptr ? written : texts_.keep(written);
     if (pos_ == end_) {
-      if (!name.empty()) {
+      if (!name.empty() && visit_name_ != nullptr) {
+        visit_name_(name, visit_context_);
+      } else if (!name.empty()) {
         javadoc_block_t& block = blocks_.emplace_back();
         block.name = name;
         block.at = at;
@@ -558,6 +565,13 @@ void javadoc_t::read_tags() {
     at_line_start_ = text[pos_] == '\n';
     ++pos_;
     content_end_ = pos_ - 1;  // the end of the name
+    if (visit_name_ != nullptr) {
+      visit_name_(name, visit_context_);
+      tag.text_.clear();
+      if (!read_text(&tag.text_))
+        return;
+      continue;
+    }
     blocks_.emplace_back().name = name;
     tag.name_ = name;
     tag.text_.clear();
@@ -577,8 +591,13 @@ void javadoc_t::read_tags() {
 }
 
 void javadoc_t::settle_tag(javadoc_tag_t* read_tag) {
-  if (!keeps_tags_)
+  if (!keeps_tags_) {
+    // The block's key alone.
+    const std::string_view name = read_tag->name_;
+    if (keeps_blocks_ && (name == "param"sv || name == "throws"sv || name == "exception"sv))
+      split_named_tag(read_tag, &blocks_.back(), nullptr);
     return;
+  }
   javadoc_tag_t& tag = *read_tag;
   // Compared as views: the length first, then the bytes.
   const std::string_view name = tag.name_;
@@ -605,9 +624,9 @@ void javadoc_t::settle_tag(javadoc_tag_t* read_tag) {
     if (!is_standard_tag_name(tag.name_, tags_))
       add_problem(javadoc_problem_kind_t::tag_not_standard, tag.at_, name);
     if (other_tags_.empty()) {
-      // Room for a tag per "@" left.
-      other_tags_.reserve(1 + static_cast<size_t>(std::count(source_.begin() + pos_,
-                                                             source_.begin() + end_, '@')));
+      // Room for a tag per "@" from its own on.
+      other_tags_.reserve(static_cast<size_t>(std::count(source_.begin() + tag.at_,
+                                                         source_.begin() + end_, '@')));
     }
     other_tags_.push_back(std::move(tag));
   }
@@ -622,11 +641,13 @@ void javadoc_t::note_content(uint32_t from, uint32_t to) {
 }
 
 void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, named_tag_set* set) {
-  if (set->tags_.empty()) {
+  if (set != nullptr && set->tags_.empty()) {
     // Room for a tag per "@" left, so that a comment of many tags is not
     // copied as its list grows.
-    set->tags_.reserve(1 + static_cast<size_t>(std::count(source_.begin() + pos_,
-                                                          source_.begin() + end_, '@')));
+    // Counted from the tag's own "@": the next one, which ended its text,
+    // lies before pos_.
+    set->tags_.reserve(static_cast<size_t>(std::count(source_.begin() + tag->at_,
+                                                      source_.begin() + end_, '@')));
   }
   std::string& text = tag->text_;
   size_t size = text.size();
@@ -634,7 +655,8 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, name
   while (i < size && is_space(text[i]))
     ++i;
   if (i == size) {
-    add_problem(javadoc_problem_kind_t::tag_empty, tag->at_, tag->name_);
+    if (set != nullptr)
+      add_problem(javadoc_problem_kind_t::tag_empty, tag->at_, tag->name_);
     return;  // dropped
   }
   size_t key_start = i;
@@ -651,6 +673,8 @@ void javadoc_t::split_named_tag(javadoc_tag_t* tag, javadoc_block_t* block, name
   if (block->key.find("{@code") != std::string_view::npos ||
       block->key.find("{@literal") != std::string_view::npos)
     code_in_key_ = true;
+  if (set == nullptr)
+    return;  // the key alone
   javadoc_named_tag_t entry(tag->name_, block->key);
   entry.set_at(tag->at_);
   entry.set_joined(joined);

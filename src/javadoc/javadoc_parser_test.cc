@@ -342,7 +342,8 @@ TEST(JavadocParser, CommentTable) {
     EXPECT_EQ(dump_javadoc(without), c.model) << c.comment;
     EXPECT_EQ(words_of(problems), c.messages) << c.comment;
     EXPECT_LE(without.blocks().size(), 1u) << c.comment;
-    // The blocks alone: the same blocks, the stop and no other problem.
+    // The blocks alone: the same blocks, keys included, the stop, whether
+    // code was left open, and no other problem.
     javadoc_t full;
     full.parse(c.comment, nullptr);
     javadoc_t structure;
@@ -350,13 +351,45 @@ TEST(JavadocParser, CommentTable) {
     problems.clear();
     structure.parse(c.comment, &problems);
     EXPECT_EQ(structure.stopped_early(), stopped) << c.comment;
+    EXPECT_EQ(structure.code_left_open(), full.code_left_open()) << c.comment;
     EXPECT_EQ(problems.size(), stopped ? 1u : 0u) << c.comment;
     ASSERT_EQ(structure.blocks().size(), full.blocks().size()) << c.comment;
     for (size_t i = 0; i < full.blocks().size(); ++i) {
       EXPECT_EQ(structure.blocks()[i].name, full.blocks()[i].name) << c.comment;
+      EXPECT_EQ(structure.blocks()[i].key, full.blocks()[i].key) << c.comment;
+      EXPECT_EQ(structure.blocks()[i].at, full.blocks()[i].at) << c.comment;
+      EXPECT_EQ(structure.blocks()[i].content_end, full.blocks()[i].content_end) << c.comment;
       EXPECT_EQ(structure.blocks()[i].end, full.blocks()[i].end) << c.comment;
     }
-    EXPECT_TRUE(structure.param_tags().empty()) << c.comment;
+    EXPECT_TRUE(structure.param_tags().empty() && structure.description().empty()) << c.comment;
+    // The names alone, handed over in the order of the text.
+    std::vector<std::string> names;
+    javadoc_t visited;
+    visited.visit_block_names(
+        [](std::string_view name, void* context) {
+          static_cast<std::vector<std::string>*>(context)->emplace_back(name);
+        },
+        &names);
+    problems.clear();
+    visited.parse(c.comment, &problems);
+    EXPECT_EQ(visited.stopped_early(), stopped) << c.comment;
+    EXPECT_EQ(problems.size(), stopped ? 1u : 0u) << c.comment;
+    EXPECT_EQ(visited.blocks().size(), 1u) << c.comment;
+    ASSERT_EQ(names.size() + 1, full.blocks().size()) << c.comment;
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(names[i], full.blocks()[i + 1].name) << c.comment;
+    // Its model given back, the views of its problems and blocks stay good.
+    javadoc_t released;
+    problems.clear();
+    released.parse(c.comment, &problems);
+    released.release_model();
+    EXPECT_TRUE(released.param_tags().empty() && released.throws_tags().empty() &&
+                released.return_tag().name().empty() && released.description().empty())
+        << c.comment;
+    EXPECT_EQ(words_of(problems), c.messages) << c.comment;
+    ASSERT_EQ(released.blocks().size(), full.blocks().size()) << c.comment;
+    for (size_t i = 0; i < full.blocks().size(); ++i)
+      EXPECT_EQ(released.blocks()[i].key, full.blocks()[i].key) << c.comment;
   }
 }
 

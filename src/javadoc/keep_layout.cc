@@ -232,15 +232,28 @@ class comment_writer_t {
     return UINT32_MAX;
   }
 
-  void write(std::span<const new_tag_t> added, std::vector<byte_edit_t>* out) {
-    if (one_line_ && !added.empty()) {
+  void write(const new_tags_t& added, std::vector<byte_edit_t>* out) {
+    if (one_line_ && added.size() != 0) {
       grow(added, out);
       return;
     }
     std::vector<byte_edit_t> parts;
     for (size_t i = 1; i < blocks_.size(); ++i) {
-      if (plans_[i].drop)
-        parts.push_back(md_ ? drop_markdown(i) : drop(i));
+      if (!plans_[i].drop)
+        continue;
+      byte_edit_t e = md_ ? drop_markdown(i) : drop(i);
+      // A drop that writes nothing and starts within the one before, which
+      // writes nothing either, joins it now: join() would make the same
+      // edit of them, and a run of many dropped tags takes no part each.
+      if (!parts.empty() && e.text.empty() && e.to > e.from) {
+        byte_edit_t& last = parts.back();
+        if (last.text.empty() && last.to > last.from && e.from >= last.from &&
+            e.from <= last.to) {
+          last.to = std::max(last.to, e.to);
+          continue;
+        }
+      }
+      parts.push_back(std::move(e));
     }
     place(added);
     for (const slot_t& slot : slots_)
@@ -485,7 +498,13 @@ class comment_writer_t {
     return slots_.size() - 1;
   }
 
-  void place(std::span<const new_tag_t> added) {
+  // The line of `tag`, in room kept from one line to the next.
+  std::string_view line_of(const new_tag_t& tag) {
+    tag_line(tag, &line_);
+    return line_;
+  }
+
+  void place(const new_tags_t& added) {
     std::vector<member_t> members;
     for (size_t i = 1; i < blocks_.size(); ++i) {
       if (!plans_[i].drop)
@@ -493,7 +512,9 @@ class comment_writer_t {
                                    static_cast<int32_t>(i), 0});
     }
     uint32_t seq = 0;
-    for (const new_tag_t& tag : added) {
+    for (size_t t = 0; t < added.size(); ++t) {
+      const new_tag_t tag = added.at(t);
+      const std::string_view line = line_of(tag);
       const member_t* anchor = nullptr;
       // The nearest earlier tag of its own group.
       for (const member_t& m : members) {
@@ -530,17 +551,17 @@ class comment_writer_t {
       slot_t& target = slots_[s];
       switch (target.kind) {
         case slot_kind_t::line:
-          append_line(target.prefix, tag.line, target.le, &target.text);
+          append_line(target.prefix, line, target.le, &target.text);
           break;
         case slot_kind_t::opening:
-          append_text(tag.line, target.le, target.prefix, &target.text);
+          append_text(line, target.le, target.prefix, &target.text);
           target.text.append(target.le);
           target.text.append(target.prefix);
           break;
         case slot_kind_t::first:
           if (target.text.empty()) {
             target.text.append(std::string_view(target.prefix).substr(indent_.size() + 3));
-            append_text(tag.line, target.le, target.prefix, &target.text);
+            append_text(line, target.le, target.prefix, &target.text);
             break;
           }
           [[fallthrough]];
@@ -548,7 +569,7 @@ class comment_writer_t {
         case slot_kind_t::after:
           target.text.append(target.le);
           target.text.append(target.prefix);
-          append_text(tag.line, target.le, target.prefix, &target.text);
+          append_text(line, target.le, target.prefix, &target.text);
           break;
       }
       members.push_back(member_t{tag.group, tag.key, target.at, seq++, -1, s});
@@ -568,10 +589,23 @@ class comment_writer_t {
   }
 
   // A comment on one line that must grow, laid out once as a block.
-  void grow(std::span<const new_tag_t> added, std::vector<byte_edit_t>* out) const {
+  void grow(const new_tags_t& added, std::vector<byte_edit_t>* out) {
     const std::string prefix = std::string(indent_) + style_.prefix;
     const std::string_view le = default_le_;
-    std::string text = "/**";
+    // Room for it all at once, so that a comment of many added tags is not
+    // copied as it grows: each line with its line feeds written out (and a
+    // blank that a "/" after a star may take), then the comment's own text
+    // twice over for its description and tag.
+    size_t room = 3 + 2 * static_cast<size_t>(site_.end + 1 - site_.begin) + indent_.size() +
+                  style_.closer.size() + 2 * (prefix.size() + le.size() + 1);
+    for (size_t t = 0; t < added.size(); ++t) {
+      const std::string_view line = line_of(added.at(t));
+      const size_t feeds = static_cast<size_t>(std::count(line.begin(), line.end(), '\n'));
+      room += line.size() + (feeds + 1) * (prefix.size() + le.size() + 1);
+    }
+    std::string text;
+    text.reserve(room);
+    text.append("/**");
     text.append(le);
     if (has_description()) {
       const uint32_t from = blocks_[0].at;
@@ -583,14 +617,15 @@ class comment_writer_t {
     // added ones.
     const bool kept = blocks_.size() > 1 && !plans_[1].drop;
     bool written = !kept;
-    for (const new_tag_t& tag : added) {
+    for (size_t t = 0; t < added.size(); ++t) {
+      const new_tag_t tag = added.at(t);
       if (!written && (plans_[1].group < tag.group ||
                        (plans_[1].group == tag.group && plans_[1].key >= 0 &&
                         plans_[1].key < tag.key))) {
         append_own_tag(prefix, le, &text);
         written = true;
       }
-      append_line(prefix, tag.line, le, &text);
+      append_line(prefix, line_of(tag), le, &text);
     }
     if (!written)
       append_own_tag(prefix, le, &text);
@@ -636,6 +671,7 @@ class comment_writer_t {
   std::string_view indent_;      // the white space in front of "/**"
   std::string_view default_le_;  // the line end where no line gives one
   std::vector<slot_t> slots_;
+  std::string line_;  // the line of the added tag being written
 };
 
 // A style as views into the text, the closer without its "*/"; a null
@@ -703,29 +739,28 @@ bool style_of(std::string_view text, uint32_t begin, uint32_t end, std::string_v
 
 }  // namespace
 
-std::string tag_line(std::string_view name, std::string_view key, std::string_view text) {
-  std::string line = "@";
-  line.append(name);
-  for (std::string_view part : {key, text}) {
+void tag_line(const new_tag_t& tag, std::string* out) {
+  out->assign("@");
+  out->append(tag.name);
+  for (std::string_view part : {tag.word, tag.text}) {
     if (part.empty())
       continue;
-    line.push_back(' ');
-    line.append(part);
+    out->push_back(' ');
+    out->append(part);
   }
-  return line;
 }
 
 void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_block_t>& blocks,
-                        std::span<const block_plan_t> plans, std::span<const new_tag_t> added,
+                        std::span<const block_plan_t> plans, const new_tags_t& added,
                         const comment_style_t& style, std::vector<byte_edit_t>* out) {
   bool drops = false;
   for (size_t i = 1; i < blocks.size() && i < plans.size(); ++i)
     drops = drops || plans[i].drop;
-  if ((!drops && added.empty()) || blocks.empty() || plans.size() < blocks.size())
+  if ((!drops && added.size() == 0) || blocks.empty() || plans.size() < blocks.size())
     return;
   comment_writer_t writer(site, blocks, plans, style);
   // An added line has the common white space itself, which keeps it.
-  if (site.markdown && drops && added.empty() && writer.drops_change_indentation()) {
+  if (site.markdown && drops && added.size() == 0 && writer.drops_change_indentation()) {
     // The tags that name nothing stay: without them the other lines would
     // read otherwise.
     return;

@@ -37,23 +37,50 @@ struct byte_edit_t {
 // What happens to one block of a comment (see javadoc_block_t): its place
 // in the usual order of a comment, and whether it goes.
 struct block_plan_t {
-  javadoc_group_t group = javadoc_group_t::other;
   // Within @param and @throws: the position of what it documents (type
   // parameters, then parameters; the throws clause); -1 when none.
   int32_t key = -1;
+  javadoc_group_t group = javadoc_group_t::other;
   bool drop = false;  // the tag goes with all its lines
 };
 
-// A tag line to add, in the usual order of a comment: group, then key.
+// A tag line to add, in the usual order of a comment: group, then key. The
+// line is "@", the name, the word and the text, each part after a blank
+// and left out when empty; the parts are views that outlive the edits'
+// making.
 struct new_tag_t {
   javadoc_group_t group = javadoc_group_t::param;
   int32_t key = -1;
-  std::string line;  // e.g. "@param count FIX ME: param", without prefix
+  std::string_view name;  // e.g. "param"
+  std::string_view word;  // what it documents, e.g. "count"; empty for @return
+  std::string_view text;  // e.g. "FIX ME: param"
 };
 
-// The line of a new tag: "@", the name, the key and the text, each part
-// after a blank and left out when empty.
-std::string tag_line(std::string_view name, std::string_view key, std::string_view text);
+// The tags to add, in the usual order, handed out one at a time: whoever
+// plans them need not hold a line, or even an entry, per tag.
+class new_tags_t {
+ public:
+  virtual size_t size() const = 0;
+  // The tag at `index` (below size()).
+  virtual new_tag_t at(size_t index) const = 0;
+
+ protected:
+  ~new_tags_t() = default;
+};
+
+// Tags held in a list, which must outlive it.
+class new_tag_list_t final : public new_tags_t {
+ public:
+  explicit new_tag_list_t(std::span<const new_tag_t> tags) : tags_(tags) {}
+  size_t size() const override { return tags_.size(); }
+  new_tag_t at(size_t index) const override { return tags_[index]; }
+
+ private:
+  std::span<const new_tag_t> tags_;
+};
+
+// Replaces *out with the line of `tag`, e.g. "@param count FIX ME: param".
+void tag_line(const new_tag_t& tag, std::string* out);
 
 // A comment in the loaded text.
 struct comment_site_t {
@@ -82,8 +109,15 @@ struct comment_site_t {
 // have in common (and so what the other lines read as): with no line
 // added, which has that white space itself, nothing is appended then.
 void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_block_t>& blocks,
-                        std::span<const block_plan_t> plans, std::span<const new_tag_t> added,
+                        std::span<const block_plan_t> plans, const new_tags_t& added,
                         const comment_style_t& style, std::vector<byte_edit_t>* out);
+inline void keep_comment_edits(const comment_site_t& site,
+                               const std::vector<javadoc_block_t>& blocks,
+                               std::span<const block_plan_t> plans,
+                               std::span<const new_tag_t> added, const comment_style_t& style,
+                               std::vector<byte_edit_t>* out) {
+  keep_comment_edits(site, blocks, plans, new_tag_list_t(added), style, out);
+}
 
 // Appends to *out the insertion of a new comment, `description` and then
 // one line per entry of `tag_lines`, for the declaration that begins at

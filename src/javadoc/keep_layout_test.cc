@@ -54,11 +54,11 @@ std::string edited(const std::string& file, std::string_view plan_words,
   return apply_byte_edits(file, 0, static_cast<uint32_t>(file.size()), edits);
 }
 
-const new_tag_t param_a{group_t::param, 0, "@param a A"};
-const new_tag_t param_b{group_t::param, 1, "@param b B"};
-const new_tag_t type_t{group_t::param, 0, "@param <T> T"};
-const new_tag_t return_r{group_t::return_value, -1, "@return R"};
-const new_tag_t throws_e{group_t::throws, 0, "@throws E X"};
+const new_tag_t param_a{group_t::param, 0, "param", "a", "A"};
+const new_tag_t param_b{group_t::param, 1, "param", "b", "B"};
+const new_tag_t type_t{group_t::param, 0, "param", "<T>", "T"};
+const new_tag_t return_r{group_t::return_value, -1, "return", "", "R"};
+const new_tag_t throws_e{group_t::throws, 0, "throws", "E", "X"};
 
 TEST(KeepLayout, PlacesEachAddedTagWhereItBelongs) {
   static const struct {
@@ -116,7 +116,7 @@ TEST(KeepLayout, PlacesEachAddedTagWhereItBelongs) {
       {"a one-line tag keeps its place among the added ones",
        "  /** @return it */\n", "r", {param_a}, "  /**\n   * @param a A\n   * @return it\n   */\n"},
       {"a multi-line placeholder keeps the prefix on every line",
-       "/**\n * D.\n */", "", {new_tag_t{group_t::return_value, -1, "@return one\ntwo"}},
+       "/**\n * D.\n */", "", {new_tag_t{group_t::return_value, -1, "return", "", "one\ntwo"}},
        "/**\n * D.\n * @return one\n * two\n */"},
   };
   for (const auto& c : cases)
@@ -332,7 +332,7 @@ TEST(KeepLayout, EditsMarkdownCommentsInTheirOwnLines) {
        "  int a; /// D.\n  /// E.\n  int f();", "", {return_r},
        "  int a; /// D.\n  /// E.\n  /// @return R\n  int f();"},
       {"a multi-line placeholder", "/// D.\nint f();", "",
-       {new_tag_t{group_t::return_value, -1, "@return one\ntwo"}},
+       {new_tag_t{group_t::return_value, -1, "return", "", "one\ntwo"}},
        "/// D.\n/// @return one\n/// two\nint f();"},
       {"the last tag dropped with its line",
        "/// D.\n/// @return x\nvoid f();", "rx", {}, "/// D.\nvoid f();"},
