@@ -509,13 +509,16 @@ TEST(DeclarationCheck, LongCommentsAreEditedAsShortOnes) {
     std::vector<std::string> short_lines, long_lines;
     const std::string head = "class A {\n  /**\n   * Runs.\n";
     const std::string tail = "\n  int f(int a) { return 0; }\n}\n";
-    const std::string short_result = keep_edited(head + rest + tail, params_a, &short_lines);
-    ASSERT_NE(short_result, head + rest + tail) << c.what;
+    std::string short_file = head;
+    short_file.append(rest).append(tail);
+    const std::string short_result = keep_edited(short_file, params_a, &short_lines);
+    ASSERT_NE(short_result, short_file) << c.what;
     std::string padding;
     while (padding.size() + rest.size() < (size_t{1} << 16))
-      padding += "   * " + pad + "\n";
-    const std::string long_result =
-        keep_edited(head + padding + rest + tail, params_a, &long_lines);
+      padding.append("   * ").append(pad).append("\n");
+    std::string long_file = head;
+    long_file.append(padding).append(rest).append(tail);
+    const std::string long_result = keep_edited(long_file, params_a, &long_lines);
     // The padding, as the short result lays out the line before it.
     const size_t runs = short_result.find("Runs.");
     ASSERT_NE(runs, std::string::npos) << c.what;
