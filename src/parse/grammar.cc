@@ -413,12 +413,14 @@ constexpr int32_t grammar_cell_count = rule_cell_count(declaration);
 namespace {
 
 constexpr auto table = build_rule_table<grammar_row_count, grammar_cell_count>(declaration);
+constexpr auto candidates = build_row_candidates<grammar_row_count, grammar_symbol_count>(table.tops);
 
 }  // namespace
 
 constexpr const grammar_rule_t* grammar_rules = table.rows;
 constexpr const int32_t* grammar_cells = table.cells;
 constexpr const int32_t* grammar_tops = table.tops;
+constexpr const int16_t* grammar_candidates = candidates.next;
 
 // The checks of the declaration: for each, the line of this file at fault,
 // or -1. When an assertion fails, GCC's note "the comparison reduces to

@@ -81,5 +81,8 @@ extern const int32_t grammar_cell_count;
 extern const grammar_rule_t* const grammar_rules;  // grammar_row_count rows
 extern const int32_t* const grammar_cells;         // grammar_cell_count cells
 extern const int32_t* const grammar_tops;          // grammar_row_count top cells
+// The rows from which the search goes on for each top symbol
+// (build_row_candidates).
+extern const int16_t* const grammar_candidates;
 
 #endif  // FERRULE_PARSE_GRAMMAR_H_

@@ -30,7 +30,9 @@ java_parser_t::java_parser_t(lex_t* reader, const check_settings_t& settings,
   cell_count_ = settings.modern_java ? modern_cell_count : grammar_cell_count;
   // The rows and cells that rule and pattern serve, read directly.
   use_table(rows_, row_count_, cells_, cell_count_,
-            settings.modern_java ? modern_tops : grammar_tops);
+            settings.modern_java ? modern_tops : grammar_tops,
+            settings.modern_java ? modern_candidates : grammar_candidates,
+            settings.modern_java ? modern_symbol_count : grammar_symbol_count);
   scanner.read_markdown_comments(settings.markdown_comments);
 }
 

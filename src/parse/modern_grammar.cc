@@ -430,12 +430,14 @@ constexpr int32_t modern_cell_count = rule_cell_count(declaration);
 namespace {
 
 constexpr auto table = build_rule_table<modern_row_count, modern_cell_count>(declaration);
+constexpr auto candidates = build_row_candidates<modern_row_count, modern_symbol_count>(table.tops);
 
 }  // namespace
 
 constexpr const grammar_rule_t* modern_rules = table.rows;
 constexpr const int32_t* modern_cells = table.cells;
 constexpr const int32_t* modern_tops = table.tops;
+constexpr const int16_t* modern_candidates = candidates.next;
 
 // The checks of the declaration, as in grammar.cc: for each, the line of
 // this file at fault, or -1.

@@ -65,5 +65,8 @@ extern const int32_t modern_cell_count;
 extern const grammar_rule_t* const modern_rules;  // modern_row_count rows
 extern const int32_t* const modern_cells;         // modern_cell_count cells
 extern const int32_t* const modern_tops;          // modern_row_count top cells
+// The rows from which the search goes on for each top symbol
+// (build_row_candidates).
+extern const int16_t* const modern_candidates;
 
 #endif  // FERRULE_PARSE_MODERN_GRAMMAR_H_

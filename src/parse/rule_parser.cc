@@ -132,23 +132,40 @@ const grammar_rule_t* rule_parser_t::find_row(int32_t state) const {
   const int32_t* tops = table_tops_;
   // No row of one cell or more matches an empty stack.
   const int32_t top = size > 0 ? entries_end[-1] : no_symbol_cell;
-  for (int32_t index = state; index >= 0 && index < row_count; ++index) {
-    if (tops != nullptr && tops[index] != top && tops[index] != any_symbol_cell)
-      continue;  // its top cell asks for another symbol
-    const grammar_rule_t& row = rows[index];
+  auto row_matches = [&](const grammar_rule_t& row) {
     const int32_t length = row.length;
     if (length == 0)
-      return &row;
+      return true;
     if (length < 0 || static_cast<uint32_t>(length) > size || row.pattern_index < 0 ||
         static_cast<int64_t>(row.pattern_index) + length > cell_count)
-      continue;
+      return false;
     const int32_t* pattern = cells + row.pattern_index;
     const int32_t* entries = entries_end - length;
     int32_t k = length - 1;  // from the top down: the top tells most rows apart
     while (k >= 0 && (pattern[k] == any_symbol_cell || pattern[k] == entries[k]))
       --k;
-    if (k < 0)
-      return &row;
+    return k < 0;
+  };
+  const int32_t symbol_count = table_symbol_count_;
+  const int32_t column = size == 0 ? symbol_count : top >= 0 && top < symbol_count ? top : -1;
+  if (table_candidates_ != nullptr && column >= 0) {
+    // From one row whose top cell lets the top through to the next.
+    const int16_t* candidates = table_candidates_;
+    const int32_t stride = symbol_count + 1;
+    for (int32_t index = state; index >= 0 && index < row_count; ++index) {
+      index = candidates[index * stride + column];
+      if (index >= row_count)
+        break;
+      if (row_matches(rows[index]))
+        return &rows[index];
+    }
+    return nullptr;
+  }
+  for (int32_t index = state; index >= 0 && index < row_count; ++index) {
+    if (tops != nullptr && tops[index] != top && tops[index] != any_symbol_cell)
+      continue;  // its top cell asks for another symbol
+    if (row_matches(rows[index]))
+      return &rows[index];
   }
   return nullptr;
 }

@@ -47,6 +47,26 @@ class rule_parser_t {
     return cells[row.pattern_index + row.length - 1];
   }
 
+  // Fills out[row * (symbol_count + 1) + column], for each of the
+  // `row_count` rows and each symbol on top of the stack (column
+  // symbol_count: the stack is empty), with the first row from `row` on
+  // whose top cell (`tops`, as top_cell_of gives it) lets that top through,
+  // or with row_count when none does. A row whose top cell matches nothing
+  // is never one; for an empty stack only those whose top cell is
+  // any_symbol_cell are.
+  static constexpr void fill_candidates(const int32_t* tops, int32_t row_count,
+                                        int32_t symbol_count, int16_t* out) {
+    const int32_t stride = symbol_count + 1;
+    for (int32_t row = row_count - 1; row >= 0; --row) {
+      for (int32_t column = 0; column < stride; ++column) {
+        const bool lets_through =
+            tops[row] == any_symbol_cell || (column < symbol_count && tops[row] == column);
+        const int32_t after = row + 1 < row_count ? out[(row + 1) * stride + column] : row_count;
+        out[row * stride + column] = static_cast<int16_t>(lets_through ? row : after);
+      }
+    }
+  }
+
   rule_parser_t();
   rule_parser_t(const rule_parser_t&) = delete;
   rule_parser_t& operator=(const rule_parser_t&) = delete;
@@ -90,14 +110,21 @@ class rule_parser_t {
   // index outside the table is no row, a pattern outside the cells matches
   // nothing), instead of calling them for every row it tries. `tops`, when
   // given, holds top_cell_of of each row: the search then passes over the
-  // rows whose top cell cannot match in one dense array.
+  // rows whose top cell cannot match in one dense array. `candidates`, when
+  // given with the tops, is fill_candidates of them for symbols 0 to
+  // symbol_count - 1: the search then goes from one row that may match to
+  // the next without reading those between (a top outside those symbols
+  // is searched through the tops).
   void use_table(const grammar_rule_t* rows, int32_t row_count,
-                 const int32_t* cells, int32_t cell_count, const int32_t* tops = nullptr) {
+                 const int32_t* cells, int32_t cell_count, const int32_t* tops = nullptr,
+                 const int16_t* candidates = nullptr, int32_t symbol_count = 0) {
     table_rows_ = rows;
     table_row_count_ = row_count;
     table_cells_ = cells;
     table_cell_count_ = cell_count;
     table_tops_ = tops;
+    table_candidates_ = tops != nullptr ? candidates : nullptr;
+    table_symbol_count_ = symbol_count;
   }
 
   // Pushes an entry with the pending position; false (after reporting a
@@ -135,6 +162,8 @@ class rule_parser_t {
   const int32_t* table_cells_ = nullptr;        // or null: use pattern
   int32_t table_cell_count_ = 0;
   const int32_t* table_tops_ = nullptr;         // or null: every row is tried
+  const int16_t* table_candidates_ = nullptr;   // or null: the tops are read
+  int32_t table_symbol_count_ = 0;              // the candidates' columns but one
 };
 
 #endif  // FERRULE_PARSE_RULE_PARSER_H_

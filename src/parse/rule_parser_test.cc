@@ -82,6 +82,16 @@ class test_engine_t : public rule_parser_t {
     use_table(rows_.data(), static_cast<int32_t>(rows_.size()), cells_.data(),
               static_cast<int32_t>(cells_.size()), tops_.data());
   }
+  // The same with the rows from which the search goes on for each of the
+  // symbols below `symbol_count`, as a compiled table has them.
+  void hand_over_table_with_candidates(int32_t symbol_count) {
+    hand_over_table_with_tops();
+    const int32_t row_count = static_cast<int32_t>(rows_.size());
+    candidates_.assign(rows_.size() * static_cast<size_t>(symbol_count + 1), -7);
+    fill_candidates(tops_.data(), row_count, symbol_count, candidates_.data());
+    use_table(rows_.data(), row_count, cells_.data(), static_cast<int32_t>(cells_.size()),
+              tops_.data(), candidates_.data(), symbol_count);
+  }
 
   int run(std::vector<int> codes) {
     tokens = std::move(codes);
@@ -104,6 +114,7 @@ class test_engine_t : public rule_parser_t {
   std::vector<grammar_rule_t> rows_;
   std::vector<int32_t> cells_;
   std::vector<int32_t> tops_;
+  std::vector<int16_t> candidates_;
   size_t next_ = 0;
 };
 
@@ -332,14 +343,23 @@ TEST(RuleParser, HandedOverTableParsesAsTheVirtualOne) {
   const std::vector<int> inputs[] = {{}, {2}, {3}, {2, 3}, {3, 2}, {2, 3, 2, 0}, {3, 3, 2}};
   for (int table = 0; table < 4; ++table) {
     for (const std::vector<int>& input : inputs) {
-      outcome_t seen[3];
-      for (int direct = 0; direct < 3; ++direct) {
+      // Read through rule and pattern; handed over; with the tops; with the
+      // candidates for every symbol of the inputs; with candidates for
+      // symbols below 3 alone, so that a top of 3 is searched through the
+      // tops.
+      constexpr int ways = 5;
+      outcome_t seen[ways];
+      for (int direct = 0; direct < ways; ++direct) {
         test_engine_t e;
         build(&e, table);
         if (direct == 1)
           e.hand_over_table();
         else if (direct == 2)
           e.hand_over_table_with_tops();
+        else if (direct == 3)
+          e.hand_over_table_with_candidates(end_sym + 1);
+        else if (direct == 4)
+          e.hand_over_table_with_candidates(3);
         int r = e.run(input);
         seen[direct] = {r, stack_of(e), e.action_bases, e.reported_tops};
         if (direct != 0) {
@@ -350,7 +370,7 @@ TEST(RuleParser, HandedOverTableParsesAsTheVirtualOne) {
       }
       std::string what = "table " + std::to_string(table) + " input " +
                          ::testing::PrintToString(input);
-      for (int direct = 1; direct < 3; ++direct) {
+      for (int direct = 1; direct < ways; ++direct) {
         EXPECT_EQ(seen[direct].result, seen[0].result) << what << " way " << direct;
         EXPECT_EQ(seen[direct].stack, seen[0].stack) << what << " way " << direct;
         EXPECT_EQ(seen[direct].bases, seen[0].bases) << what << " way " << direct;

@@ -141,6 +141,23 @@ struct rule_table_t {
   int32_t tops[row_count];         // each row's top cell (rule_parser_t::use_table)
 };
 
+// For each row of a table and each symbol on top of the stack, the first
+// row from it on that may match (rule_parser_t::fill_candidates of the
+// table's tops; column symbol_count: the stack is empty).
+template <int32_t row_count, int32_t symbol_count>
+struct row_candidates_t {
+  static_assert(row_count < 32768, "a row number must fit a candidate entry");
+  int16_t next[row_count * (symbol_count + 1)];
+};
+
+template <int32_t row_count, int32_t symbol_count>
+constexpr row_candidates_t<row_count, symbol_count> build_row_candidates(
+    const int32_t (&tops)[row_count]) {
+  row_candidates_t<row_count, symbol_count> candidates{};
+  rule_parser_t::fill_candidates(tops, row_count, symbol_count, candidates.next);
+  return candidates;
+}
+
 // The number of rows of `lines`, error rows included.
 constexpr int32_t rule_row_count(std::span<const grammar_line_t> lines) {
   int32_t rows = 0;

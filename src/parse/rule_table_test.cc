@@ -6,6 +6,7 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "parse/decl.h"
 #include "support/rule_table_dump.h"
@@ -157,6 +158,20 @@ TEST(RuleTable, DerivesIndexesNextsAndCellsFromTheDeclaration) {
   // Each row's top cell: the last of its pattern.
   const int32_t tops[] = {sym_b, sym_a, any, any, sym_b, any};
   EXPECT_TRUE(std::equal(std::begin(tops), std::end(tops), std::begin(two_states_table.tops)));
+  // From each row, the first that may match a top of a, of b and of an
+  // empty stack (the last column), which only rows ending in "any" let through.
+  constexpr auto candidates =
+      build_row_candidates<6, symbol_count>(two_states_table.tops);
+  auto column = [&](int32_t c) {
+    std::vector<int32_t> rows;
+    for (int32_t row = 0; row < 6; ++row)
+      rows.push_back(candidates.next[row * (symbol_count + 1) + c]);
+    return rows;
+  };
+  EXPECT_EQ(column(sym_a), (std::vector<int32_t>{1, 1, 2, 3, 5, 5}));
+  EXPECT_EQ(column(sym_b), (std::vector<int32_t>{0, 2, 2, 3, 4, 5}));
+  EXPECT_EQ(column(sym_c), (std::vector<int32_t>{2, 2, 2, 3, 5, 5}));
+  EXPECT_EQ(column(symbol_count), (std::vector<int32_t>{2, 2, 2, 3, 5, 5}));
   EXPECT_EQ(rule_state_row(two_states, "start"), 0);
   EXPECT_EQ(rule_state_row(two_states, "after_x"), 3);
   EXPECT_EQ(rule_state_row(two_states, "X"), -1);
