@@ -27,38 +27,80 @@ namespace {
 
 constexpr uint32_t context_lines = 3;
 
-// The lines of a text: line i is the bytes starts[i]..starts[i+1]-1, its
-// line feed included; a text has as many lines as starts has entries less
-// one, and none when it is empty.
+// The lines of a text: line i runs from its start to the start of line
+// i + 1, its line feed included; a text has as many lines as line starts,
+// and none when it is empty. Nothing is held per line: a line's start is
+// found from the line looked at last, so that lines looked at in order,
+// forwards or backwards, pass over each byte about once (a diff of a file
+// of many lines holds no array of them).
 struct lines_t {
   std::string_view text;
-  std::vector<uint32_t> starts;
 
   lines_t() = default;
-  explicit lines_t(std::string_view t) : text(t) {
-    const char* data = text.data();
-    const uint32_t size = static_cast<uint32_t>(text.size());
-    // Counted first, so that the lines of a long text are not copied as
-    // they grow.
-    starts.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
-    uint32_t p = 0;
-    while (p < size) {
-      starts.push_back(p);
-      const void* feed = std::memchr(data + p, '\n', size - p);
-      p = feed ? static_cast<uint32_t>(static_cast<const char*>(feed) - data) + 1 : size;
+  explicit lines_t(std::string_view t)
+      : lines_t(t, static_cast<uint32_t>(std::count(t.begin(), t.end(), '\n')) +
+                       (!t.empty() && t.back() != '\n' ? 1 : 0)) {}
+  // A text of `count` lines.
+  lines_t(std::string_view t, uint32_t count) : text(t), lines_(count) {}
+
+  uint32_t count() const { return lines_; }
+  std::string_view line(uint32_t i) const {
+    const uint32_t begin = start(i);
+    return text.substr(begin, end_of_line(begin) - begin);
+  }
+  // The start of line i (i <= count(); the end of the text for count()).
+  uint32_t start(uint32_t i) const {
+    while (at_line_ < i) {
+      at_start_ = end_of_line(at_start_);
+      ++at_line_;
     }
-    starts.push_back(size);
+    while (at_line_ > i) {
+      // The byte before is the line feed that ends line at_line_ - 1, or
+      // its last byte.
+      at_start_ = start_of_line_at(at_start_ - 1);
+      --at_line_;
+    }
+    return at_start_;
+  }
+  // The line that holds the byte at `offset` (< the text's length). Ahead
+  // of the last line looked at, the line feeds on the way are counted; an
+  // offset before it is counted from the start.
+  uint32_t line_of(uint32_t offset) const {
+    if (offset < at_start_) {
+      at_line_ = 0;
+      at_start_ = 0;
+    }
+    const char* data = text.data();
+    const auto feeds = std::count(data + at_start_, data + offset, '\n');
+    if (feeds != 0) {
+      at_line_ += static_cast<uint32_t>(feeds);
+      at_start_ = start_of_line_at(offset);
+    }
+    return at_line_;
   }
 
-  uint32_t count() const { return starts.empty() ? 0 : static_cast<uint32_t>(starts.size() - 1); }
-  std::string_view line(uint32_t i) const {
-    return text.substr(starts[i], starts[i + 1] - starts[i]);
+ private:
+  // The end of the line that begins at `from`: after its line feed, or the
+  // end of the text.
+  uint32_t end_of_line(uint32_t from) const {
+    const void* feed = std::memchr(text.data() + from, '\n', text.size() - from);
+    return feed != nullptr
+               ? static_cast<uint32_t>(static_cast<const char*>(feed) - text.data()) + 1
+               : static_cast<uint32_t>(text.size());
   }
-  // The line that holds the byte at `offset` (< the text's length).
-  uint32_t line_of(uint32_t offset) const {
-    auto after = std::upper_bound(starts.begin(), starts.end() - 1, offset);
-    return static_cast<uint32_t>(after - starts.begin()) - 1;
+  // The start of the line that holds the byte at `offset` (or, at the end
+  // of the text, of the line that ends there without a line feed).
+  uint32_t start_of_line_at(uint32_t offset) const {
+    const void* feed = memrchr(text.data(), '\n', offset);
+    return feed != nullptr
+               ? static_cast<uint32_t>(static_cast<const char*>(feed) - text.data()) + 1
+               : 0;
   }
+
+  uint32_t lines_ = 0;
+  // A line and its start, for the next look-up to go on from.
+  mutable uint32_t at_line_ = 0;
+  mutable uint32_t at_start_ = 0;
 };
 
 // Lines old_first..old_first+old_count-1 of the old text replaced by
@@ -100,11 +142,10 @@ bool trim_change(const lines_t& old_lines, change_t* c) {
     ++tail;
   c->old_first += head;
   c->old_count -= head + tail;
-  // Line i runs from starts[i] to starts[i + 1]: the last `tail` lines go
-  // with the last `tail` starts, the first `head` with the first ones.
-  if (added_count != 0) {
-    added.starts.erase(added.starts.end() - static_cast<std::ptrdiff_t>(tail), added.starts.end());
-    added.starts.erase(added.starts.begin(), added.starts.begin() + static_cast<std::ptrdiff_t>(head));
+  if (head + tail != 0) {
+    const uint32_t from = added.start(head);
+    const uint32_t to = added.start(added_count - tail);
+    added = lines_t(added.text.substr(from, to - from), added_count - head - tail);
   }
   return c->old_count > 0 || added.count() != 0;
 }
@@ -151,8 +192,9 @@ std::vector<change_t> edit_changes(const lines_t& old_lines, const edit_queue_t&
       last_line = std::max(last_line, to_line);
     }
     const size_t text_begin = static_cast<size_t>(text.tellp());
-    write_edited_range(text, old_lines.text, old_lines.starts[first_line],
-                       old_lines.starts[last_line + 1], first, it, line_ends);
+    const uint32_t range_begin = old_lines.start(first_line);
+    write_edited_range(text, old_lines.text, range_begin, old_lines.start(last_line + 1), first,
+                       it, line_ends);
     spans.push_back(span_t{first_line, last_line, text_begin, static_cast<size_t>(text.tellp())});
   }
   *new_texts = std::move(text).str();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +117,120 @@ TEST(UnifiedDiff, LongDiffComesOutWhole) {
   const diff_result_t whole = diff_of(stored, {{0, last, replaced}}, line_ends_t::crlf);
   EXPECT_EQ(whole.diff,
             "--- ./A.java\n+++ ./A.java\n@@ -1,20000 +1,20000 @@\n" + removed + crlf_added);
+}
+
+// The lines of `text`, each with its line feed (the last one may lack it).
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t feed = text.find('\n', at);
+    const size_t end = feed == std::string::npos ? text.size() : feed + 1;
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+// `stored` with the hunks of `diff` applied, as a patch program reads
+// them; a line of the diff that does not fit (context or removed lines
+// other than the old text's, counts other than the header's) is a
+// failure of the test.
+std::string apply_diff(const std::string& stored, const std::string& diff, const std::string& what) {
+  const std::vector<std::string> old_lines = split_lines(stored);
+  std::vector<std::string> lines = split_lines(diff);
+  EXPECT_GE(lines.size(), 3u) << what;
+  std::string out;
+  size_t old_at = 0;   // the next old line to copy
+  size_t new_count = 0;  // the lines written so far
+  size_t k = 2;          // past the "---" and "+++" lines
+  while (k < lines.size()) {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    EXPECT_EQ(std::sscanf(lines[k].c_str(), "@@ -%u,%u +%u,%u @@", &a, &b, &c, &d), 4)
+        << what << ": " << lines[k];
+    const size_t hunk_old = b == 0 ? a : a - 1;
+    EXPECT_EQ(b == 0 && d == 0 ? hunk_old : c - (d == 0 ? 0 : 1),
+              b == 0 && d == 0 ? hunk_old : new_count + (hunk_old - old_at))
+        << what << ": " << lines[k];
+    for (; old_at < hunk_old && old_at < old_lines.size(); ++old_at, ++new_count)
+      out += old_lines[old_at];
+    unsigned seen_old = 0, seen_new = 0;
+    for (++k; k < lines.size() && lines[k].rfind("@@ ", 0) != 0; ++k) {
+      std::string text = lines[k].substr(1);
+      if (k + 1 < lines.size() && lines[k + 1] == "\\ No newline at end of file\n")
+        text.pop_back();
+      const char mark = lines[k][0];
+      if (mark == ' ' || mark == '-') {
+        EXPECT_TRUE(old_at < old_lines.size() && old_lines[old_at] == text) << what << ": " << lines[k];
+        ++old_at;
+        ++seen_old;
+      }
+      if (mark == ' ' || mark == '+') {
+        out += text;
+        ++new_count;
+        ++seen_new;
+      }
+      if (k + 1 < lines.size() && lines[k + 1][0] == '\\')
+        ++k;
+    }
+    EXPECT_EQ(seen_old, b) << what;
+    EXPECT_EQ(seen_new, d) << what;
+  }
+  for (; old_at < old_lines.size(); ++old_at)
+    out += old_lines[old_at];
+  return out;
+}
+
+// Random texts of short and empty lines, with and without a last line
+// feed, and random edits (insertions, replacements and removals, texts of
+// several lines or none): applied to the old text, each diff gives the
+// text the edits make, and edits that change the text always give a diff.
+// The seed is fixed, so every run tries the same texts.
+TEST(UnifiedDiff, RandomEditsApplyToTheirText) {
+  std::mt19937 random(7);
+  auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  auto some_lines = [&](uint32_t most) {
+    std::string text;
+    const uint32_t count = below(most + 1);
+    for (uint32_t i = 0; i < count; ++i) {
+      text.append(below(3), static_cast<char>('a' + below(3)));
+      text.push_back('\n');
+    }
+    if (below(2) == 0)
+      text.append(1 + below(2), 'z');  // a last line without a line feed
+    return text;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const std::string stored = some_lines(round % 2 == 0 ? 12 : 40);
+    std::vector<text_edit_t> edits;
+    std::string edited;
+    const uint32_t size = static_cast<uint32_t>(stored.size());
+    uint32_t at = 0;  // the bytes before it are in `edited`
+    while (at < size && below(3) != 0) {
+      const uint32_t from = at + below(size - at);
+      const uint32_t room = size - from;
+      // Nothing (an insertion) or 2 to 8 bytes, from to to both replaced.
+      const uint32_t length = room >= 2 && below(2) == 0 ? 2 + below(std::min(7u, room - 1)) : 0;
+      std::string text = below(3) == 0 ? std::string() : some_lines(3);
+      edited.append(stored, at, from - at).append(text);
+      const uint32_t to = length == 0 ? from : from + length - 1;
+      edits.push_back(text_edit_t{from, to, std::move(text)});
+      at = length == 0 ? from : to + 1;
+      if (length == 0)
+        edited.push_back(stored[at++]);  // the next edit comes after this byte
+    }
+    edited.append(stored, at);
+    const std::string what = "round " + std::to_string(round);
+    const diff_result_t r = diff_of(stored, edits, line_ends_t::line_feed);
+    // No diff for edits that change nothing; the other way round a diff
+    // may come of edits on neighbouring lines that undo each other, and
+    // it then gives the text back as it was.
+    if (!r.changed) {
+      EXPECT_EQ(edited, stored) << what;
+    }
+    if (r.changed) {
+      EXPECT_EQ(apply_diff(stored, r.diff, what), edited) << what << "\n" << r.diff;
+    }
+  }
 }
 
 TEST(UnifiedDiff, NamesAsPatchAndGitReadThem) {

@@ -164,6 +164,7 @@ TEST(RuleTable, DerivesIndexesNextsAndCellsFromTheDeclaration) {
       build_row_candidates<6, symbol_count>(two_states_table.tops);
   auto column = [&](int32_t c) {
     std::vector<int32_t> rows;
+    rows.reserve(6);
     for (int32_t row = 0; row < 6; ++row)
       rows.push_back(candidates.next[row * (symbol_count + 1) + c]);
     return rows;
