@@ -206,7 +206,7 @@ std::vector<change_t> edit_changes(const lines_t& old_lines, const edit_queue_t&
     c.new_lines = lines_t(
         std::string_view(*new_texts).substr(span.text_begin, span.text_end - span.text_begin));
     if (trim_change(old_lines, &c))
-      changes.push_back(std::move(c));
+      changes.push_back(c);
   }
   return changes;
 }
@@ -369,7 +369,7 @@ bool write_unified_diff(std::ostream& out, std::string_view name, std::string_vi
     change_t whole;
     whole.old_count = stored_lines.count();
     whole.new_lines = lines_t(new_text);
-    changes.push_back(std::move(whole));
+    changes.push_back(whole);
   }
   std::string diff = "--- ";
   append_diff_name(name, &diff);
