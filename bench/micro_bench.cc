@@ -122,7 +122,7 @@ void BM_JavadocGenerate(benchmark::State& state) {
     p.doc.parse(comments[i], nullptr);
     int32_t position = 0;
     for (const javadoc_named_tag_t& tag : p.doc.param_tags())
-      p.params.emplace(position++, tag);
+      p.params.push_back(param_entry(position++, tag));
     p.return_tag = p.doc.return_tag();
     p.throws = p.doc.throws_tags();
   }
