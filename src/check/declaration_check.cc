@@ -289,6 +289,15 @@ void check_off(std::string_view name, void* context) {
   --it->second;
 }
 
+// The one edit of `parts` when it replaces the whole present comment: its
+// text is then all of the comment written; null otherwise.
+const byte_edit_t* whole_comment_edit(const check_context_t& context,
+                                      std::span<const byte_edit_t> parts) {
+  const bool whole = parts.size() == 1 && parts[0].from == context.comment_begin &&
+                     parts[0].to == context.comment_end + 1;
+  return whole ? &parts[0] : nullptr;
+}
+
 // Whether the comment that the keep edits make reads to the tags that the
 // plan keeps and adds: as many blocks, of the same names. Lines after a
 // tag are read as the block before it leaves them, so a tag dropped or
@@ -315,13 +324,12 @@ bool reads_as_planned(const check_context_t& context, const javadoc_t& doc,
   // The edited comment: the one edit's text itself when it is all of it.
   std::string copy;
   std::string_view written;
-  const uint32_t begin = context.comment_begin;
-  const uint32_t end = context.comment_end + 1;
-  if (parts.size() == 1 && parts[0].from == begin && parts[0].to == end &&
-      parts[0].text.find('\r') == std::string::npos) {
-    written = parts[0].text;
+  const byte_edit_t* whole = whole_comment_edit(context, parts);
+  if (whole != nullptr && whole->text.find('\r') == std::string::npos) {
+    written = whole->text;
   } else {
-    copy = apply_byte_edits(context.file_text, begin, end, parts);
+    copy = apply_byte_edits(context.file_text, context.comment_begin, context.comment_end + 1,
+                            parts);
     std::erase(copy, '\r');
     written = copy;
   }
@@ -655,12 +663,12 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
   // A Markdown comment is never laid out anew.
   if (in_place) {
     pending.keep = true;
+    if (read_twice && !plan_may_act(*findings))
+      return pending;  // no block to drop, no tag to add: not read again
     // The blocks: of the comment read again when it is long, its tags and
     // entries given back first (the findings view none of them).
     javadoc_t structure;
     const javadoc_t* shape = &doc;
-    if (read_twice && !plan_may_act(*findings))
-      return pending;  // no block to drop, no tag to add: not read again
     if (read_twice) {
       entries = comment_entries_t();
       doc.release_model();
@@ -907,17 +915,15 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
       // Nothing is written.
     } else if (!pending.keep) {
       searched = pending.text;
-    } else if (!context.comment.empty() && pending.parts.size() == 1 &&
-               pending.parts[0].from == context.comment_begin &&
-               pending.parts[0].to == context.comment_end + 1) {
-      searched = pending.parts[0].text;  // one edit of the whole comment: its text is all of it
-    } else if (!context.comment.empty()) {
-      written = apply_byte_edits(context.file_text, context.comment_begin, context.comment_end + 1,
-                                 pending.parts);
-      searched = written;
-    } else {
+    } else if (context.comment.empty()) {
       for (const byte_edit_t& e : pending.parts)
         written.append(e.text);  // the new comment
+      searched = written;
+    } else if (const byte_edit_t* whole = whole_comment_edit(context, pending.parts)) {
+      searched = whole->text;
+    } else {
+      written = apply_byte_edits(context.file_text, context.comment_begin, context.comment_end + 1,
+                                 pending.parts);
       searched = written;
     }
     const uint32_t count = count_occurrences(searched, settings.fixme_text);

@@ -25,6 +25,19 @@ struct recording_edits_t : edit_sink_t {
   std::vector<edit_t> edits;
 };
 
+// `file` with the recorded edits applied back to front.
+std::string edited_file(const std::string& file, const recording_edits_t& edits) {
+  std::string result = file;
+  for (size_t i = edits.edits.size(); i-- > 0;) {
+    const edit_t& e = edits.edits[i];
+    if (e.to > e.from)
+      result.replace(e.from, e.to + 1 - e.from, e.text);
+    else
+      result.insert(e.from, e.text);
+  }
+  return result;
+}
+
 std::string at(source_position_t p) {
   return std::to_string(p.line) + ":" + std::to_string(p.column);
 }
@@ -425,16 +438,7 @@ TEST(DeclarationCheck, MarkdownCommentsInEitherLayout) {
     decl.return_type = "int";
     check_declaration(context, decl);
     EXPECT_EQ(findings.lines, c.findings) << c.what;
-    // Applied back to front, the edits give the expected file.
-    std::string result = file;
-    for (size_t i = edits.edits.size(); i-- > 0;) {
-      const edit_t& e = edits.edits[i];
-      if (e.to > e.from)
-        result.replace(e.from, e.to + 1 - e.from, e.text);
-      else
-        result.insert(e.from, e.text);
-    }
-    EXPECT_EQ(result, c.expected) << c.what;
+    EXPECT_EQ(edited_file(file, edits), c.expected) << c.what;
   }
 }
 
@@ -468,15 +472,7 @@ std::string keep_edited(const std::string& file, std::span<const parameter_t> pa
   decl.return_type = "int";
   check_declaration(context, decl);
   *lines = findings.lines;
-  std::string result = file;
-  for (size_t i = edits.edits.size(); i-- > 0;) {
-    const edit_t& e = edits.edits[i];
-    if (e.to > e.from)
-      result.replace(e.from, e.to + 1 - e.from, e.text);
-    else
-      result.insert(e.from, e.text);
-  }
-  return result;
+  return edited_file(file, edits);
 }
 
 // A comment long enough to be read a second time for its blocks is edited
