@@ -95,6 +95,17 @@ const comment_style_t& style_of_file(const check_context_t& context) {
   return file_style_of(context)->style;
 }
 
+// The style of a new comment in the keep layout. When no one reads the
+// edit and it is made only to count the search text, which no layout can
+// make or break, the usual style does as well as the file's, which is then
+// not looked for.
+const comment_style_t& new_comment_style(const check_context_t& context) {
+  static const comment_style_t usual;
+  if (!context.edits_read && stays_within_line_text(context.settings->fixme_text))
+    return usual;
+  return style_of_file(context);
+}
+
 // Whether a new comment is written as "///" lines.
 bool markdown_new(const check_context_t& context) {
   if (!context.settings->markdown_comments)
@@ -687,7 +698,8 @@ pending_edit_t rewrite_comment(const check_context_t& context, const declaration
       acts = acts || plan.drop;
     if (!acts)
       return pending;
-    keep_comment_edits(site, shape->blocks(), plans, added, style_of_file(context),
+    keep_comment_edits(site, shape->blocks(), plans, added,
+                       [&context]() -> const comment_style_t& { return style_of_file(context); },
                        &pending.parts);
     if (reads_as_planned(context, *shape, plans, added, pending.parts)) {
       drop_carriage_returns(settings, &pending.parts);
@@ -772,7 +784,7 @@ bool keep_comment_for(const check_context_t& context, const declaration_t& decl,
     return false;
   }
   keep_new_comment(context.file_text, context.decl_start, settings.missing_javadoc_text,
-                   tag_lines, style_of_file(context), &pending->parts);
+                   tag_lines, new_comment_style(context), &pending->parts);
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "check/check_settings.h"
 #include "check/finding.h"
+#include "check/fixme_search.h"
 
 namespace {
 
@@ -473,6 +474,64 @@ std::string keep_edited(const std::string& file, std::span<const parameter_t> pa
   check_declaration(context, decl);
   *lines = findings.lines;
   return edited_file(file, edits);
+}
+
+// The search text counted in the keep layout's new comment for `f(int a)`
+// in a file whose comments are laid out "** " (the file's style, which the
+// new comment takes): as a rewrite counts it (the edit read), as a check
+// alone counts it (no one reads the edit), and in the comment written.
+// The three agree for every search text, also those the layout can make
+// or break.
+TEST(DeclarationCheck, ACheckAloneCountsTheSearchTextAsTheRewriteWrites) {
+  const std::string file = "class A {\n  /**\n  ** A.\n  **/\n  int b;\n  int f(int a);\n}\n";
+  struct counting_findings_t : finding_sink_t {
+    void declaration_checked(std::string_view, std::span<const finding_t> findings,
+                             const proposed_edit_t*) override {
+      for (const finding_t& f : findings)
+        count += f.kind == finding_kind_t::fixme_count ? f.count : 0;
+    }
+    uint32_t count = 0;
+  };
+  constexpr parameter_t params_a[] = {{"int", "a"}};
+  for (const char* search : {"FIX ME", "** FIX", "param\n  ** @return", "* @", "a\n", " FIX",
+                             "ME:", "/**\n"}) {
+    uint32_t reported[2] = {0, 0};
+    std::string written;
+    for (const bool read : {true, false}) {
+      check_settings_t settings;
+      settings.layout = comment_layout_t::keep;
+      settings.check_fixme = true;
+      settings.fixme_text = search;
+      recording_edits_t edits;
+      counting_findings_t findings;
+      file_style_t style;
+      check_context_t context;
+      context.settings = &settings;
+      context.file_text = file;
+      context.file_style = &style;
+      context.has_decl_start = true;
+      context.decl_start = static_cast<uint32_t>(file.find("int f"));
+      context.edits_read = read;
+      context.edits = &edits;
+      context.findings = &findings;
+      declaration_t decl;
+      decl.kind = declaration_kind_t::method;
+      decl.name = "f";
+      decl.name_position = {9, 5};
+      decl.params = params_a;
+      decl.return_type = "int";
+      check_declaration(context, decl);
+      reported[read ? 0 : 1] = findings.count;
+      if (read) {
+        ASSERT_EQ(edits.edits.size(), 1u) << search;
+        written = edits.edits[0].text;
+      }
+    }
+    ASSERT_NE(written.find("  ** FIX ME: missing javadoc"), std::string::npos) << written;
+    const uint32_t in_written = count_occurrences(written, search);
+    EXPECT_EQ(reported[0], in_written) << search;
+    EXPECT_EQ(reported[1], in_written) << search;
+  }
 }
 
 // A comment long enough to be read a second time for its blocks is edited

@@ -15,3 +15,12 @@ uint32_t count_occurrences(std::string_view text, std::string_view needle) {
     ++count;
   return count;
 }
+
+bool stays_within_line_text(std::string_view needle) {
+  const auto layout = [](char c) {
+    return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r' || c == '\n' ||
+           c == '*' || c == '/';
+  };
+  return !needle.empty() && needle.find('\n') == std::string_view::npos &&
+         !layout(needle.front()) && !layout(needle.back());
+}

@@ -28,6 +28,22 @@ TEST(FixmeSearch, CountsNonOverlappingExactOccurrences) {
     EXPECT_EQ(count_occurrences(c.text, c.search), c.count) << c.search << " in " << c.text;
 }
 
+// Only a search text that no opener, prefix, closer or line end can be part
+// of stays within a line's text.
+TEST(FixmeSearch, StaysWithinLineTextOnlyWithoutLayoutAtItsEnds) {
+  static const struct {
+    const char* search;
+    bool within;
+  } cases[] = {
+      {"FIX ME", true},   {"TODO", true},     {"a*b/c", true},   {"x", true},
+      {"", false},        {" FIX", false},    {"FIX ", false},   {"*FIX", false},
+      {"FIX*", false},    {"/FIX", false},    {"FIX/", false},   {"\tFIX", false},
+      {"FIX\r", false},   {"FIX\nME", false}, {"\fX", false},    {"X\v", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(stays_within_line_text(c.search), c.within) << c.search;
+}
+
 TEST(FixmeSearch, ReportLineHasSingularAndPluralAndKeepsTheSearchText) {
   finding_t finding;
   finding.kind = finding_kind_t::fixme_count;

@@ -46,6 +46,21 @@ uint32_t feed_at_or_after(std::string_view f, uint32_t p) {
   return at == std::string_view::npos ? static_cast<uint32_t>(f.size()) : static_cast<uint32_t>(at);
 }
 
+// Where the first "*/" at or after `from` begins, or npos. Searched by its
+// slash: the star of every inner line of a comment would stop a search
+// for the star.
+size_t closer_at_or_after(std::string_view f, size_t from) {
+  for (size_t slash = from + 1; slash < f.size(); ++slash) {
+    const void* hit = std::memchr(f.data() + slash, '/', f.size() - slash);
+    if (hit == nullptr)
+      break;
+    slash = static_cast<size_t>(static_cast<const char*>(hit) - f.data());
+    if (f[slash - 1] == '*')
+      return slash - 1;
+  }
+  return std::string_view::npos;
+}
+
 // The line end made by the line feed at `feed` (with the carriage return
 // in front of it, if any); empty when there is no line feed there.
 std::string_view line_end_at(std::string_view f, uint32_t feed) {
@@ -175,7 +190,7 @@ bool output_before(const member_t& a, const member_t& b) {
 class comment_writer_t {
  public:
   comment_writer_t(const comment_site_t& site, const std::vector<javadoc_block_t>& blocks,
-                   std::span<const block_plan_t> plans, const comment_style_t& style)
+                   std::span<const block_plan_t> plans, const comment_style_source_t& style)
       : f_(site.file), site_(site), blocks_(blocks), plans_(plans), style_(style), raw_(site),
         md_(site.markdown) {
     if (md_) {
@@ -271,7 +286,7 @@ class comment_writer_t {
   // with text, else the blanks of a closer on its own line and "* ".
   std::string inner_prefix() const {
     if (one_line_)
-      return std::string(indent_) + style_.prefix;
+      return std::string(indent_) + style_().prefix;
     for (uint32_t ls = open_feed_ + 1; ls <= site_.end; ls = feed_at_or_after(f_, ls) + 1) {
       const uint32_t feed = feed_at_or_after(f_, ls);
       const bool holds_closer = cs_ >= ls && cs_ < feed;
@@ -288,7 +303,7 @@ class comment_writer_t {
         return prefix;
       }
     }
-    return std::string(indent_) + style_.prefix;
+    return std::string(indent_) + style_().prefix;
   }
 
   // The prefix of the line that holds the file offset x.
@@ -590,14 +605,14 @@ class comment_writer_t {
 
   // A comment on one line that must grow, laid out once as a block.
   void grow(const new_tags_t& added, std::vector<byte_edit_t>* out) {
-    const std::string prefix = std::string(indent_) + style_.prefix;
+    const std::string prefix = std::string(indent_) + style_().prefix;
     const std::string_view le = default_le_;
     // Room for it all at once, so that a comment of many added tags is not
     // copied as it grows: each line with its line feeds written out (and a
     // blank that a "/" after a star may take), then the comment's own text
     // twice over for its description and tag.
     size_t room = 3 + 2 * static_cast<size_t>(site_.end + 1 - site_.begin) + indent_.size() +
-                  style_.closer.size() + 2 * (prefix.size() + le.size() + 1);
+                  style_().closer.size() + 2 * (prefix.size() + le.size() + 1);
     for (size_t t = 0; t < added.size(); ++t) {
       const std::string_view line = line_of(added.at(t));
       const size_t feeds = static_cast<size_t>(std::count(line.begin(), line.end(), '\n'));
@@ -630,7 +645,7 @@ class comment_writer_t {
     if (!written)
       append_own_tag(prefix, le, &text);
     text.append(indent_);
-    text.append(style_.closer);
+    text.append(style_().closer);
     out->push_back(byte_edit_t{site_.begin, site_.end + 1, std::move(text)});
   }
 
@@ -660,7 +675,7 @@ class comment_writer_t {
   const comment_site_t& site_;
   const std::vector<javadoc_block_t>& blocks_;
   std::span<const block_plan_t> plans_;
-  const comment_style_t& style_;
+  const comment_style_source_t& style_;
   offsets_t raw_;
   uint32_t cs_ = 0;         // the first star of the closing run
   uint32_t open_feed_ = 0;  // the first line feed after "/**"
@@ -752,7 +767,7 @@ void tag_line(const new_tag_t& tag, std::string* out) {
 
 void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_block_t>& blocks,
                         std::span<const block_plan_t> plans, const new_tags_t& added,
-                        const comment_style_t& style, std::vector<byte_edit_t>* out) {
+                        const comment_style_source_t& style, std::vector<byte_edit_t>* out) {
   bool drops = false;
   for (size_t i = 1; i < blocks.size() && i < plans.size(); ++i)
     drops = drops || plans[i].drop;
@@ -945,7 +960,7 @@ bool markdown_prevails(std::string_view text) {
       }
       runs += documents_something(text, feed) ? 1 : 0;
     } else if (rest.starts_with("/**") && !rest.starts_with("/**/")) {
-      const size_t close = text.find("*/", p + 3);
+      const size_t close = closer_at_or_after(text, p + 3);
       if (close == std::string_view::npos)
         break;
       blocks += documents_something(text, close + 2) ? 1 : 0;
@@ -969,7 +984,7 @@ comment_style_t prevailing_comment_style(std::string_view text) {
       i += 3;
       continue;
     }
-    const size_t close = text.find("*/", i + 2);
+    const size_t close = closer_at_or_after(text, i + 2);
     if (close == std::string_view::npos)
       break;
     const uint32_t end = static_cast<uint32_t>(close + 1);

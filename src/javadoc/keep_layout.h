@@ -2,6 +2,7 @@
 #define FERRULE_JAVADOC_KEEP_LAYOUT_H_
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct comment_style_t {
 // text has none. A doc comment counts when its "/**" begins its line
 // (after blanks), which no line comment or one-line string does.
 comment_style_t prevailing_comment_style(std::string_view text);
+
+// A style, looked for when it is first needed.
+using comment_style_source_t = std::function<const comment_style_t&()>;
 
 // A change of the loaded text: the bytes from..to-1 replaced by `text`, an
 // insertion in front of the byte at `from` when to == from.
@@ -108,15 +112,19 @@ struct comment_site_t {
 // when that would change the white space that the lines left with content
 // have in common (and so what the other lines read as): with no line
 // added, which has that white space itself, nothing is appended then.
+// `style` is asked for the style only when a line has no prefix of the
+// comment's own to copy, so that a file whose comments all have inner
+// lines is never searched for its style.
 void keep_comment_edits(const comment_site_t& site, const std::vector<javadoc_block_t>& blocks,
                         std::span<const block_plan_t> plans, const new_tags_t& added,
-                        const comment_style_t& style, std::vector<byte_edit_t>* out);
+                        const comment_style_source_t& style, std::vector<byte_edit_t>* out);
 inline void keep_comment_edits(const comment_site_t& site,
                                const std::vector<javadoc_block_t>& blocks,
                                std::span<const block_plan_t> plans,
                                std::span<const new_tag_t> added, const comment_style_t& style,
                                std::vector<byte_edit_t>* out) {
-  keep_comment_edits(site, blocks, plans, new_tag_list_t(added), style, out);
+  keep_comment_edits(site, blocks, plans, new_tag_list_t(added),
+                     [&style]() -> const comment_style_t& { return style; }, out);
 }
 
 // Appends to *out the insertion of a new comment, `description` and then
