@@ -933,6 +933,10 @@ void check_declaration(const check_context_t& context, const declaration_t& decl
       searched = written;
     } else if (const byte_edit_t* whole = whole_comment_edit(context, pending.parts)) {
       searched = whole->text;
+    } else if (pending.parts.empty()) {
+      // The comment stays as it is.
+      searched = context.file_text.substr(context.comment_begin,
+                                          context.comment_end + 1 - context.comment_begin);
     } else {
       written = apply_byte_edits(context.file_text, context.comment_begin, context.comment_end + 1,
                                  pending.parts);

@@ -864,6 +864,13 @@ void keep_new_comment(std::string_view file, uint32_t decl_start, std::string_vi
     le = "\n";
   const std::string prefix = std::string(indent) + style.prefix;
   std::string text;
+  // Room for it all at once: each line's prefix, text and line end (a
+  // description of several lines may take more).
+  size_t room = 2 * (indent.size() + le.size()) + 8 + style.closer.size() +
+                prefix.size() + description.size() + le.size();
+  for (const std::string& line : tag_lines)
+    room += prefix.size() + line.size() + le.size() + 1;
+  text.reserve(room);
   if (all_blank(before)) {
     text.append(indent);
     text.append("/**");
