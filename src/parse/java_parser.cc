@@ -32,7 +32,8 @@ java_parser_t::java_parser_t(lex_t* reader, const check_settings_t& settings,
   use_table(rows_, row_count_, cells_, cell_count_,
             settings.modern_java ? modern_tops : grammar_tops,
             settings.modern_java ? modern_candidates : grammar_candidates,
-            settings.modern_java ? modern_symbol_count : grammar_symbol_count);
+            settings.modern_java ? modern_symbol_count : grammar_symbol_count,
+            /*within_cells=*/true);
   scanner.read_markdown_comments(settings.markdown_comments);
 }
 

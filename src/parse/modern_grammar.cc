@@ -451,6 +451,8 @@ static_assert(fault_line.repeated_state < 0,
               "a group without a name, or with the name of an earlier group");
 static_assert(fault_line.unknown_state < 0, "a row leads to a state that no group begins");
 static_assert(fault_line.bad_pattern < 0, "a row with an empty, overlong or unknown pattern");
+static_assert(rule_parser_t::patterns_within_cells(table.rows, modern_row_count, modern_cell_count),
+              "a row's pattern outside the cells (the parser reads them unchecked)");
 static_assert(fault_line.shadowed_row < 0,
               "a row that an earlier row of its group always pre-empts: put it above that row");
 static_assert(rule_state_row(declaration, "unit_start") == 0, "the parse starts at row 0");

@@ -67,6 +67,21 @@ class rule_parser_t {
     }
   }
 
+  // Whether the pattern of every one of the `row_count` rows lies among
+  // the first `cell_count` cells (a row of no cells has none): then a
+  // search need not ask for each row it tries.
+  static constexpr bool patterns_within_cells(const grammar_rule_t* rows, int32_t row_count,
+                                              int64_t cell_count) {
+    for (int32_t i = 0; i < row_count; ++i) {
+      const grammar_rule_t& row = rows[i];
+      if (row.length < 0 ||
+          (row.length > 0 && (row.pattern_index < 0 ||
+                              static_cast<int64_t>(row.pattern_index) + row.length > cell_count)))
+        return false;
+    }
+    return true;
+  }
+
   rule_parser_t();
   rule_parser_t(const rule_parser_t&) = delete;
   rule_parser_t& operator=(const rule_parser_t&) = delete;
@@ -114,10 +129,14 @@ class rule_parser_t {
   // given with the tops, is fill_candidates of them for symbols 0 to
   // symbol_count - 1: the search then goes from one row that may match to
   // the next without reading those between (a top outside those symbols
-  // is searched through the tops).
+  // is searched through the tops). `within_cells` tells that
+  // patterns_within_cells holds for the table (a compiled grammar asserts
+  // it): a row the candidates lead to then needs no look at its bounds or
+  // its top cell.
   void use_table(const grammar_rule_t* rows, int32_t row_count,
                  const int32_t* cells, int32_t cell_count, const int32_t* tops = nullptr,
-                 const int16_t* candidates = nullptr, int32_t symbol_count = 0) {
+                 const int16_t* candidates = nullptr, int32_t symbol_count = 0,
+                 bool within_cells = false) {
     table_rows_ = rows;
     table_row_count_ = row_count;
     table_cells_ = cells;
@@ -125,6 +144,7 @@ class rule_parser_t {
     table_tops_ = tops;
     table_candidates_ = tops != nullptr ? candidates : nullptr;
     table_symbol_count_ = symbol_count;
+    table_within_cells_ = within_cells;
   }
 
   // Pushes an entry with the pending position; false (after reporting a
@@ -164,6 +184,7 @@ class rule_parser_t {
   const int32_t* table_tops_ = nullptr;         // or null: every row is tried
   const int16_t* table_candidates_ = nullptr;   // or null: the tops are read
   int32_t table_symbol_count_ = 0;              // the candidates' columns but one
+  bool table_within_cells_ = false;             // patterns_within_cells holds
 };
 
 #endif  // FERRULE_PARSE_RULE_PARSER_H_

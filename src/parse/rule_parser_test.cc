@@ -84,13 +84,17 @@ class test_engine_t : public rule_parser_t {
   }
   // The same with the rows from which the search goes on for each of the
   // symbols below `symbol_count`, as a compiled table has them.
-  void hand_over_table_with_candidates(int32_t symbol_count) {
+  // `within_cells`: told that every pattern lies within the cells, as it
+  // must then be.
+  void hand_over_table_with_candidates(int32_t symbol_count, bool within_cells = false) {
     hand_over_table_with_tops();
     const int32_t row_count = static_cast<int32_t>(rows_.size());
     candidates_.assign(rows_.size() * static_cast<size_t>(symbol_count + 1), -7);
     fill_candidates(tops_.data(), row_count, symbol_count, candidates_.data());
-    use_table(rows_.data(), row_count, cells_.data(), static_cast<int32_t>(cells_.size()),
-              tops_.data(), candidates_.data(), symbol_count);
+    const int32_t cell_count = static_cast<int32_t>(cells_.size());
+    ASSERT_TRUE(!within_cells || patterns_within_cells(rows_.data(), row_count, cell_count));
+    use_table(rows_.data(), row_count, cells_.data(), cell_count, tops_.data(),
+              candidates_.data(), symbol_count, within_cells);
   }
 
   int run(std::vector<int> codes) {
@@ -346,8 +350,9 @@ TEST(RuleParser, HandedOverTableParsesAsTheVirtualOne) {
       // Read through rule and pattern; handed over; with the tops; with the
       // candidates for every symbol of the inputs; with candidates for
       // symbols below 3 alone, so that a top of 3 is searched through the
-      // tops.
-      constexpr int ways = 5;
+      // tops; with the candidates and every pattern known to lie within
+      // the cells.
+      constexpr int ways = 6;
       outcome_t seen[ways];
       for (int direct = 0; direct < ways; ++direct) {
         test_engine_t e;
@@ -360,6 +365,8 @@ TEST(RuleParser, HandedOverTableParsesAsTheVirtualOne) {
           e.hand_over_table_with_candidates(end_sym + 1);
         else if (direct == 4)
           e.hand_over_table_with_candidates(3);
+        else if (direct == 5)
+          e.hand_over_table_with_candidates(end_sym + 1, /*within_cells=*/true);
         int r = e.run(input);
         seen[direct] = {r, stack_of(e), e.action_bases, e.reported_tops};
         if (direct != 0) {
@@ -385,6 +392,9 @@ TEST(RuleParser, HandedOverTableParsesAsTheVirtualOne) {
   const int32_t tops[2] = {test_engine_t::top_cell_of(rows[0], cells, 2),
                            test_engine_t::top_cell_of(rows[1], cells, 2)};
   EXPECT_EQ(tops[0], test_engine_t::no_symbol_cell);
+  EXPECT_FALSE(test_engine_t::patterns_within_cells(rows, 2, 2));
+  EXPECT_TRUE(test_engine_t::patterns_within_cells(rows, 2, 3));
+  EXPECT_TRUE(test_engine_t::patterns_within_cells(rows + 1, 1, 2));
   for (const int32_t* given : {static_cast<const int32_t*>(nullptr), &tops[0]}) {
     test_engine_t e;
     e.use_table_for_test(rows, 2, cells, 2, given);
