@@ -52,11 +52,12 @@ int java_parser_t::next_token(decl_t** value) {
   if (code == tok_ident) {
     // A view of the loaded text where it spells the word as it is.
     const std::string_view text = scanner.text();
-    const std::string& word = scanner.word();
+    const std::string_view word = scanner.word();
     const uint32_t offset = scanner.word_offset();
+    const bool in_text = offset <= text.size() && text.size() - offset >= word.size();
     const std::string_view name =
-        offset <= text.size() && text.size() - offset >= word.size() &&
-                text.compare(offset, word.size(), word) == 0
+        in_text && (word.data() == text.data() + offset ||
+                    text.compare(offset, word.size(), word) == 0)
             ? text.substr(offset, word.size())
             : decls.keep(word);
     *value = decls.make<name_t>(name, offset, scanner.word_line());

@@ -167,7 +167,7 @@ int java_scanner_t::next_classic_token() {
     r = read_word(c);
     if (r != scan_skip_word)
       return r;
-    note_modifier(modifier_of(word_));
+    note_modifier(modifier_of(word_view_));
   }
 }
 
@@ -179,9 +179,18 @@ void java_scanner_t::mark_decl_start(uint32_t at) {
 }
 
 int java_scanner_t::read_word(char first) {
+  // Most words stand in the text as they are read (no carriage return in
+  // them): viewed there, not copied.
+  const uint32_t at = reader_->last_offset();
+  std::string_view rest;
+  if (reader_->position() == at + 1 && reader_->take_plain_run(word_chars, &rest)) {
+    word_view_ = text().substr(at, rest.size() + 1);
+    return reserved_word_code(word_view_);
+  }
   word_.clear();
   word_.push_back(first);
   reader_->take_run(word_chars, &word_);
+  word_view_ = word_;
   return reserved_word_code(word_);
 }
 
@@ -486,7 +495,7 @@ int java_scanner_t::next_modern_token() {
     if (r == scan_contextual)
       r = contextual_word();
     else if (r == scan_skip_word)
-      note_modifier(modifier_of(word_));
+      note_modifier(modifier_of(word_view_));
     if (r != scan_skip_word)
       return r;
   }
@@ -528,7 +537,9 @@ int java_scanner_t::note_token(int code) {
 int java_scanner_t::read_modern_word(char first) {
   word_.clear();
   word_.push_back(first);
-  if (!take_name_rest(&word_))
+  const bool escaped = take_name_rest(&word_);
+  word_view_ = word_;
+  if (!escaped)
     return modern_reserved_word_code(word_);
   // A word with escapes: a keyword or modifier when what they stand for
   // spells one (only ASCII does), then handed on as that word; a name
@@ -548,8 +559,10 @@ int java_scanner_t::read_modern_word(char first) {
     i += escape - 1;
   }
   const int code = modern_reserved_word_code(plain);
-  if (code != tok_ident)
+  if (code != tok_ident) {
     word_.swap(plain);
+    word_view_ = word_;
+  }
   return code;
 }
 
@@ -624,13 +637,14 @@ void java_scanner_t::take_qualified_this() {
   while (reader_->position() != p && reader_->get(&c) == 0) {
   }
   word_ = "this";
+  word_view_ = word_;
 }
 
 int java_scanner_t::contextual_word() {
   uint32_t at = 0;
   peek_past_space(&at);
   const bool name_follows = name_starts_at(at);
-  const std::string_view word = word_;
+  const std::string_view word = word_view_;
   if (word == "record")
     return name_follows ? tok_record : tok_ident;
   if (word == "sealed") {

@@ -73,7 +73,9 @@ class java_scanner_t {
   // Forwards to the reader: 0, or -2 when the file cannot be opened.
   int open(const std::string& name);
 
-  const std::string& word() const { return word_; }
+  // The last word read: a view of the loaded text where it spells the word
+  // as it is, else of the scanner's copy; valid until the next token.
+  std::string_view word() const { return word_view_; }
   // Where the last word read began: its offset and line.
   uint32_t word_offset() const { return word_offset_; }
   uint32_t word_line() const { return word_line_; }
@@ -225,7 +227,8 @@ class java_scanner_t {
 
   lex_t* reader_;                         // not owned
   std::ostream* err_;                     // not owned
-  std::string word_;                      // the last word read
+  std::string word_;                      // the last word read, when copied
+  std::string_view word_view_;            // it, in the text or in word_
   uint32_t word_offset_ = 0;              // where it began
   uint32_t word_line_ = 0;
   bool body_expected_ = false;            // next "{" opens a body

@@ -38,7 +38,7 @@ scan_result_t scan(const std::string& input) {
       result.codes += ' ';
     result.codes += std::to_string(code);
     if (code == tok_ident)
-      result.codes += "(" + scanner.word() + ")";
+      result.codes.append("(").append(scanner.word()).append(")");
     if (code < 0)
       break;
     if (code == tok_ident &&
@@ -436,7 +436,7 @@ class reference_scanner_t {
 
 const comment_range_t& comment_of(const java_scanner_t& s) { return s.comment_range(); }
 const comment_range_t& comment_of(const reference_scanner_t& s) { return s.comment; }
-std::string word_of(const java_scanner_t& s) { return s.word(); }
+std::string word_of(const java_scanner_t& s) { return std::string(s.word()); }
 std::string word_of(const reference_scanner_t& s) { return s.word; }
 std::string start_of(const java_scanner_t& s) {
   return s.has_decl_start() ? std::to_string(s.decl_start()) : "none";
@@ -599,7 +599,7 @@ std::string scan_modern(const std::string& input, bool wide_search = true) {
       codes += ' ';
     codes += std::to_string(code);
     if (code == tok_ident)
-      codes += "(" + scanner.word() + ")";
+      codes.append("(").append(scanner.word()).append(")");
     if (code == tok_type_params) {
       std::string names = scanner.type_params();
       if (!names.empty())

@@ -765,6 +765,22 @@ void lex_t::take_run(const lex_byte_set_t& members, std::string* out) {
     last_ = p;
 }
 
+bool lex_t::take_plain_run(const lex_byte_set_t& members, std::string_view* run) {
+  const char* text = text_.get();
+  const uint32_t size = size_;
+  const uint32_t from = pos_;
+  uint32_t p = from;
+  while (p < size && members.has(text[p]))
+    ++p;
+  if (p < size && text[p] == '\r')
+    return false;
+  passed_over(from, p, 0);
+  if (p < size)
+    last_ = p;  // read and put back, as take_run leaves it
+  *run = std::string_view(text + from, p - from);
+  return true;
+}
+
 int lex_t::deliver(uint32_t from, uint32_t p, uint32_t feeds, char* c) {
   if (p == size_) {
     passed_over(from, p, feeds);

@@ -274,6 +274,12 @@ class lex_t {
   // read next, as get followed by unget would leave it; line and
   // last_offset are what those calls would have left.
   void take_run(const lex_byte_set_t& members, std::string* out);
+  // take_run for `members` that hold neither line feed nor carriage
+  // return, when no carriage return ends the run: passes over the run and
+  // sets *run to it, a view of the text. False, with nothing passed over,
+  // when a carriage return ends it (take_run would pass over that and go
+  // on).
+  bool take_plain_run(const lex_byte_set_t& members, std::string_view* run);
 
   int32_t line() const { return static_cast<int32_t>(line_); }
   uint32_t last_offset() const { return last_; }

@@ -545,7 +545,8 @@ TEST(Lex, LoneCarriageReturnsBecomeLineFeedsAtEveryOffset) {
 
 // take_run appends what get delivers while it belongs to the set, and
 // leaves the reader as get followed by unget leaves it at the first
-// character that does not.
+// character that does not; take_plain_run does the same where no carriage
+// return ends the run.
 TEST(Lex, TakeRunIsGetThenUngetAtTheEnd) {
   for (const std::string& text : run_texts) {
     for (const run_set_t& s : run_sets) {
@@ -571,6 +572,34 @@ TEST(Lex, TakeRunIsGetThenUngetAtTheEnd) {
         EXPECT_EQ(fast_run, slow_run) << s.name << ": " << text;
         EXPECT_EQ(reader_state(&fast, 1, 0), reader_state(&slow, 1, 0))
             << s.name << " after " << skip << " gets of \"" << text << "\"";
+        if (s.set.has('\n'))
+          continue;
+        // The same run as a view of the text, unless a carriage return
+        // ends it: then nothing is taken.
+        // (The readers above are drained: `taken` takes the run anew.)
+        lex_t plain, untouched, taken;
+        for (lex_t* lex : {&plain, &untouched, &taken}) {
+          lex->assign("T.java", text);
+          for (size_t i = 0; i < skip; ++i)
+            lex->get(&c);
+        }
+        std::string taken_run;
+        taken.take_run(s.set, &taken_run);
+        const uint32_t at = plain.position();
+        std::string_view run;
+        if (plain.take_plain_run(s.set, &run)) {
+          EXPECT_EQ(run, std::string_view(slow_run).substr(1)) << s.name << ": " << text;
+          EXPECT_EQ(run.data(), plain.text().data() + at) << s.name << ": " << text;
+          EXPECT_EQ(reader_state(&plain, 1, 0), reader_state(&taken, 1, 0))
+              << s.name << " after " << skip << " gets of \"" << text << "\"";
+        } else {
+          EXPECT_EQ(reader_state(&plain, 1, 0), reader_state(&untouched, 1, 0))
+              << s.name << ": " << text;
+          size_t stop = at;
+          while (stop < text.size() && s.set.has(text[stop]))
+            ++stop;
+          EXPECT_TRUE(stop < text.size() && text[stop] == '\r') << s.name << ": " << text;
+        }
       }
     }
   }
