@@ -535,8 +535,23 @@ int java_scanner_t::note_token(int code) {
 }
 
 int java_scanner_t::read_modern_word(char first) {
-  word_.clear();
-  word_.push_back(first);
+  // As read_word: most words are viewed in the text. One that goes on in
+  // an escape is copied from there.
+  const uint32_t at = reader_->last_offset();
+  std::string_view rest;
+  if (first != '\\' && reader_->position() == at + 1 &&
+      reader_->take_plain_run(modern_word_chars, &rest)) {
+    uint32_t unit = 0;
+    const size_t escape = unicode_escape_length(text(), reader_->position(), &unit);
+    if (escape == 0 || !is_escaped_name_unit(unit)) {
+      word_view_ = text().substr(at, rest.size() + 1);
+      return modern_reserved_word_code(word_view_);
+    }
+    word_.assign(text().substr(at, rest.size() + 1));
+  } else {
+    word_.clear();
+    word_.push_back(first);
+  }
   const bool escaped = take_name_rest(&word_);
   word_view_ = word_;
   if (!escaped)

@@ -80,14 +80,54 @@ constexpr std::array<uint16_t, 256> lengths_of(std::span<const reserved_word_t> 
   return lengths;
 }
 
-// The code of `word` in `words`; tok_ident when it is none of them.
-constexpr int32_t code_in(std::span<const reserved_word_t> words, std::string_view word) {
-  for (const reserved_word_t& r : words) {
-    if (r.text.size() == word.size() && r.text[0] == word[0] && r.text == word)
-      return r.code;
+// A word's slot by its first byte and its length (a word of 1 to
+// reserved_word_limit - 1 bytes).
+constexpr size_t word_slot(std::string_view word) {
+  return (static_cast<uint8_t>(word[0]) % 32) * reserved_word_limit + word.size();
+}
+
+// For each slot, the places in a list of the words that fall in it, -1
+// after the last; `crowded` when a slot would need more room.
+struct word_slots_t {
+  static constexpr size_t room = 2;
+  std::array<std::array<int8_t, room>, 32 * reserved_word_limit> places{};
+  bool crowded = false;
+};
+
+constexpr word_slots_t slots_of(std::span<const reserved_word_t> words) {
+  word_slots_t slots;
+  for (auto& places : slots.places)
+    places.fill(-1);
+  for (size_t i = 0; i < words.size(); ++i) {
+    auto& places = slots.places[word_slot(words[i].text)];
+    size_t k = 0;
+    while (k < places.size() && places[k] >= 0)
+      ++k;
+    if (k == places.size())
+      slots.crowded = true;
+    else
+      places[k] = static_cast<int8_t>(i);
+  }
+  return slots;
+}
+
+// The code of `word` (1 to reserved_word_limit - 1 bytes) in `words`,
+// whose slots are `slots`; tok_ident when it is none of them.
+constexpr int32_t code_in(std::span<const reserved_word_t> words, const word_slots_t& slots,
+                          std::string_view word) {
+  for (const int8_t place : slots.places[word_slot(word)]) {
+    if (place < 0)
+      break;
+    if (words[static_cast<size_t>(place)].text == word)
+      return words[static_cast<size_t>(place)].code;
   }
   return tok_ident;
 }
+
+inline constexpr word_slots_t classic_slots = slots_of(reserved_words);
+inline constexpr word_slots_t modern_extra_slots = slots_of(modern_extra_words);
+static_assert(!classic_slots.crowded && !modern_extra_slots.crowded,
+              "more reserved words of one first letter and length than a slot holds");
 
 }  // namespace reserved_words_detail
 
@@ -104,7 +144,8 @@ constexpr int32_t reserved_word_code(std::string_view word) {
   const uint16_t lengths = reserved_lengths[static_cast<uint8_t>(word[0])];
   if ((lengths & (1u << word.size())) == 0)
     return tok_ident;
-  return reserved_words_detail::code_in(reserved_words, word);
+  return reserved_words_detail::code_in(reserved_words, reserved_words_detail::classic_slots,
+                                       word);
 }
 
 // As reserved_word_code for the modern grammar: the words above too, with
@@ -115,25 +156,23 @@ constexpr int32_t modern_reserved_word_code(std::string_view word) {
   const uint16_t lengths = modern_reserved_lengths[static_cast<uint8_t>(word[0])];
   if ((lengths & (1u << word.size())) == 0)
     return tok_ident;
-  const int32_t code = reserved_words_detail::code_in(reserved_words, word);
+  const int32_t code = reserved_words_detail::code_in(
+      reserved_words, reserved_words_detail::classic_slots, word);
   if (code != tok_ident)
     return code;
-  return reserved_words_detail::code_in(modern_extra_words, word);
+  return reserved_words_detail::code_in(modern_extra_words,
+                                        reserved_words_detail::modern_extra_slots, word);
 }
 
 namespace reserved_words_detail {
 
 // The modifiers of reserved_words differ in their first letter or their
-// length, so that these two pick a modifier's bit without comparing text.
-constexpr size_t modifier_slot(std::string_view word) {
-  return (static_cast<uint8_t>(word[0]) % 32) * reserved_word_limit + word.size();
-}
-
+// length, so that their slots pick a modifier's bit without comparing text.
 constexpr std::array<modifier_set_t, 32 * reserved_word_limit> modifier_slots() {
   std::array<modifier_set_t, 32 * reserved_word_limit> slots = {};
   for (const reserved_word_t& r : reserved_words) {
     if (r.modifier != 0)
-      slots[modifier_slot(r.text)] = r.modifier;
+      slots[word_slot(r.text)] = r.modifier;
   }
   return slots;
 }
@@ -148,7 +187,7 @@ inline constexpr std::array<modifier_set_t, 32 * reserved_word_limit> modifier_b
 constexpr modifier_set_t modifier_of(std::string_view word) {
   if (word.empty() || word.size() >= reserved_word_limit)
     return 0;
-  return reserved_words_detail::modifier_bits[reserved_words_detail::modifier_slot(word)];
+  return reserved_words_detail::modifier_bits[reserved_words_detail::word_slot(word)];
 }
 
 namespace reserved_words_detail {
