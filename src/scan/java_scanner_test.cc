@@ -3,12 +3,14 @@
 #include <sstream>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "scan/lex.h"
+#include "scan/reserved_words.h"
 #include "support/test_support.h"
 
 namespace {
@@ -866,6 +868,50 @@ TEST(JavaScanner, MarkdownCommentRuns) {
       }
       EXPECT_EQ(err.str(), "") << c.what;
     }
+  }
+}
+
+// Each reserved word gives its code, in the modern look-up too; a word of
+// the same first letter and length that is none of them, or differs in
+// case, gives tok_ident; the modern words are reserved in the modern
+// look-up alone.
+TEST(ReservedWords, EachWordHasItsCodeAndItsNeighboursNone) {
+  auto is_reserved = [](std::string_view w) {
+    for (const reserved_word_t& r : reserved_words)
+      if (r.text == w)
+        return true;
+    for (const reserved_word_t& r : modern_extra_words)
+      if (r.text == w)
+        return true;
+    return false;
+  };
+  for (const reserved_word_t& r : reserved_words) {
+    EXPECT_EQ(reserved_word_code(r.text), r.code) << r.text;
+    EXPECT_EQ(modern_reserved_word_code(r.text), r.code) << r.text;
+  }
+  for (const reserved_word_t& r : modern_extra_words) {
+    EXPECT_EQ(modern_reserved_word_code(r.text), r.code) << r.text;
+    EXPECT_EQ(reserved_word_code(r.text), tok_ident) << r.text;
+  }
+  for (std::span<const reserved_word_t> words :
+       {std::span<const reserved_word_t>(reserved_words),
+        std::span<const reserved_word_t>(modern_extra_words)}) {
+    for (const reserved_word_t& r : words) {
+      for (size_t i = 0; i < r.text.size(); ++i) {
+        for (const char c : {'x', 'Z', '_'}) {
+          std::string near(r.text);
+          near[i] = i == 0 && c == 'x' ? static_cast<char>(near[0] - 32) : c;
+          if (near == r.text || is_reserved(near))
+            continue;
+          EXPECT_EQ(reserved_word_code(near), tok_ident) << near;
+          EXPECT_EQ(modern_reserved_word_code(near), tok_ident) << near;
+        }
+      }
+    }
+  }
+  for (std::string_view w : {"", "a", "p", "classes", "abstractabstract"}) {
+    EXPECT_EQ(reserved_word_code(w), tok_ident) << w;
+    EXPECT_EQ(modern_reserved_word_code(w), tok_ident) << w;
   }
 }
 
