@@ -730,7 +730,7 @@ def print_table(args, results):
 
     row("-checkonly / floor",
         ["%.2f" % (medians[(c.label, "check")] / medians[(c.label, "floor")]) for c, _ in results],
-        "at most 2")
+        "at most 1.5")
     for fmt, limit in (("gnu", "at most 1.10"), ("checkstyle", "at most 1.10"),
                        ("sarif", "at most 1.25")):
         row("-checkonly -format %s / text" % fmt,
