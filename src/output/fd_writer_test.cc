@@ -136,32 +136,34 @@ TEST(FdWriter, TheFirstFailureIsKeptAndTheStreamStaysBad) {
 TEST(FdWriter, WriteBehindWritesWhatTheCallerWouldHave) {
   const struct {
     const char* what;
+    bool fills_a_buffer;  // so that the thread starts
     std::function<void(std::ostream&)> write;
   } patterns[] = {
-      {"less than a buffer", [](std::ostream& out) { out << "short " << 7 << '\n' << std::flush; }},
-      {"small writes",
+      {"less than a buffer", false,
+       [](std::ostream& out) { out << "short " << 7 << '\n' << std::flush; }},
+      {"small writes", true,
        [](std::ostream& out) {
          for (int i = 0; i < 30000; ++i)
            out << "line " << i << " of the report\n";
        }},
-      {"one byte at a time",
+      {"one byte at a time", true,
        [](std::ostream& out) {
          for (int i = 0; i < 300000; ++i)
            out.put(static_cast<char>('a' + i % 26));
        }},
-      {"writes of exactly the capacity",
+      {"writes of exactly the capacity", true,
        [](std::ostream& out) {
          for (char c = 'a'; c < 'f'; ++c) {
            const std::string block(capacity, c);
            out.write(block.data(), static_cast<std::streamsize>(block.size()));
          }
        }},
-      {"long texts spanning buffers",
+      {"long texts spanning buffers", true,
        [](std::ostream& out) {
          out << "head\n" << std::string(200000, 'x') << "middle\n" << std::string(300001, 'y');
          out << std::string(capacity - 1, 'z') << "tail\n";
        }},
-      {"flushes between writes",
+      {"flushes between writes", true,
        [](std::ostream& out) {
          for (int i = 0; i < 5000; ++i)
            out << "flushed line " << i << std::endl;
@@ -183,14 +185,14 @@ TEST(FdWriter, WriteBehindWritesWhatTheCallerWouldHave) {
       {"full at the end of a buffer", 1 << 20, {}, 2 * capacity, EFBIG},
       {"a write without progress", 1 << 20, {}, capacity + 5, 0},
   };
-  enum class mode_t { synchronous, behind, behind_without_thread };
+  enum class writing_t { synchronous, behind, behind_without_thread };
   struct result_t {
     std::string written;
     int error;
     bool finished;
     std::vector<std::thread::id> callers;
   };
-  auto run = [](const auto& pattern, const auto& descriptor, mode_t mode) {
+  auto run = [](const auto& pattern, const auto& descriptor, writing_t mode) {
     fake = fake_fd_t{};
     fake.step = descriptor.step;
     fake.failures = descriptor.failures;
@@ -199,10 +201,10 @@ TEST(FdWriter, WriteBehindWritesWhatTheCallerWouldHave) {
     result_t result;
     {
       fd_writer_t writer(3, fake_write,
-                         mode == mode_t::behind_without_thread ? refuse_to_start
+                         mode == writing_t::behind_without_thread ? refuse_to_start
                                                                : fd_writer_t::start_t{});
       writer.set_write_on_flush(false);
-      writer.set_write_behind(mode != mode_t::synchronous);
+      writer.set_write_behind(mode != writing_t::synchronous);
       std::ostream out(&writer);
       pattern.write(out);
       result.finished = writer.finish();
@@ -215,9 +217,9 @@ TEST(FdWriter, WriteBehindWritesWhatTheCallerWouldHave) {
   for (const auto& pattern : patterns) {
     for (const auto& descriptor : descriptors) {
       SCOPED_TRACE(std::string(pattern.what) + ", " + descriptor.what);
-      const result_t expected = run(pattern, descriptor, mode_t::synchronous);
-      for (mode_t mode : {mode_t::behind, mode_t::behind_without_thread}) {
-        SCOPED_TRACE(mode == mode_t::behind ? "write-behind" : "write-behind without a thread");
+      const result_t expected = run(pattern, descriptor, writing_t::synchronous);
+      for (writing_t mode : {writing_t::behind, writing_t::behind_without_thread}) {
+        SCOPED_TRACE(mode == writing_t::behind ? "write-behind" : "write-behind without a thread");
         const result_t got = run(pattern, descriptor, mode);
         EXPECT_EQ(got.written.size(), expected.written.size());
         EXPECT_TRUE(got.written == expected.written);
@@ -226,8 +228,7 @@ TEST(FdWriter, WriteBehindWritesWhatTheCallerWouldHave) {
         // Whether the thread wrote: only with write-behind, and only once
         // more than a buffer was written.
         const bool one_thread = all_on(got.callers, std::this_thread::get_id());
-        EXPECT_EQ(one_thread, mode == mode_t::behind_without_thread ||
-                                  std::string(pattern.what) == "less than a buffer");
+        EXPECT_EQ(one_thread, mode == writing_t::behind_without_thread || !pattern.fills_a_buffer);
       }
     }
   }
