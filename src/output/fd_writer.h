@@ -89,7 +89,7 @@ class fd_writer_t : public std::streambuf {
   fd_write_t write_;                // how to write to it
   start_t start_;                   // how to start the thread
   std::unique_ptr<char[]> buffer_;  // capacity bytes
-  std::unique_ptr<char[]> spare_;   // capacity bytes once write-behind was set, else null
+  std::unique_ptr<char[]> spare_;   // capacity bytes once write-behind was set; else null
   int error_ = 0;                   // first failed write's error number
   bool write_on_flush_ = true;
   bool write_behind_ = false;
