@@ -118,6 +118,12 @@ bool streams_meet() {
   return out_stat.st_dev == err_stat.st_dev && out_stat.st_ino == err_stat.st_ino;
 }
 
+// Whether a run of these options may write source files: it neither
+// only checks nor shows the diffs in place of the rewrite.
+bool rewrites_files(const program_options_t& options) {
+  return !options.check_only.is_defined() && !options.diff.is_defined();
+}
+
 }  // namespace
 
 int program_main(int argc, const char* const* argv) {
@@ -129,7 +135,8 @@ int program_main(int argc, const char* const* argv) {
   // Every flush of the report writes it out only where its lines and the
   // messages on standard error reach one reader; elsewhere the report goes
   // out in blocks and at the end.
-  writer.set_write_on_flush(streams_meet());
+  const bool meet = streams_meet();
+  writer.set_write_on_flush(meet);
   std::ostream out(&writer);
   int result;
   if (argc <= 1) {
@@ -143,7 +150,18 @@ int program_main(int argc, const char* const* argv) {
     out << version_line;
     result = exit_ok;
   } else {
-    result = run_command_line(argc, argv, out);
+    program_options_t options;
+    result = parse_arguments(argc, argv, &options);
+    if (result == 0) {
+      // Where the report goes out in blocks, a run that rewrites no file
+      // has them written by a thread of the writer's own while the checks
+      // go on. A failed write is then seen a block later: such a run
+      // touches no file meanwhile, while one that rewrites files would go
+      // on touching them after its report was lost, so it writes the
+      // report itself.
+      writer.set_write_behind(!meet && !rewrites_files(options));
+      result = run_files(options, out);
+    }
   }
   out.flush();
   writer.finish();
@@ -153,14 +171,6 @@ int program_main(int argc, const char* const* argv) {
     return exit_file_failed;
   }
   return result;
-}
-
-int run_command_line(int argc, const char* const* argv, std::ostream& out) {
-  program_options_t options;
-  int r = parse_arguments(argc, argv, &options);
-  if (r != 0)
-    return r;
-  return run_files(options, out);
 }
 
 int parse_arguments(int argc, const char* const* argv, program_options_t* options) {

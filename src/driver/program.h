@@ -26,16 +26,13 @@ enum exit_code : int {
 // The usage text, a format with two "%s": the revision and the date.
 extern const char* const usage_text;
 
-// The program entry: the usage text and 5 without arguments, otherwise the
-// result of run_command_line. The report goes to standard output through
-// a writer that notices a failed write; messages go to standard error.
-// SIGPIPE and SIGXFSZ are ignored from here on, so that a closed pipe and
-// a file size limit come back as failed writes.
+// The program entry: the usage text and 5 without arguments, otherwise
+// the options parsed by parse_arguments (2 when they cannot be) and the
+// files processed by run_files: 0, 1, 2 or 4. The report goes to standard
+// output through a writer that notices a failed write; messages go to
+// standard error. SIGPIPE and SIGXFSZ are ignored from here on, so that a
+// closed pipe and a file size limit come back as failed writes.
 int program_main(int argc, const char* const* argv);
-
-// Creates the options, parses the command line and the response files, and
-// processes the files: 0, 1, 2 or 4. The report goes to `out`.
-int run_command_line(int argc, const char* const* argv, std::ostream& out);
 
 // Parses the command line, then each response file it named, into
 // `options`. Returns 0, or 2 after the messages were printed.
