@@ -39,6 +39,17 @@ std::string edited_file(const std::string& file, const recording_edits_t& edits)
   return result;
 }
 
+// Method `int f(...)` with `params`, its name at 9:5.
+declaration_t method_f(std::span<const parameter_t> params) {
+  declaration_t decl;
+  decl.kind = declaration_kind_t::method;
+  decl.name = "f";
+  decl.name_position = {9, 5};
+  decl.params = params;
+  decl.return_type = "int";
+  return decl;
+}
+
 std::string at(source_position_t p) {
   return std::to_string(p.line) + ":" + std::to_string(p.column);
 }
@@ -431,13 +442,7 @@ TEST(DeclarationCheck, MarkdownCommentsInEitherLayout) {
     context.decl_start = static_cast<uint32_t>(file.find("int f"));
     context.edits = &edits;
     context.findings = &findings;
-    declaration_t decl;
-    decl.kind = declaration_kind_t::method;
-    decl.name = "f";
-    decl.name_position = {9, 5};
-    decl.params = params_a;
-    decl.return_type = "int";
-    check_declaration(context, decl);
+    check_declaration(context, method_f(params_a));
     EXPECT_EQ(findings.lines, c.findings) << c.what;
     EXPECT_EQ(edited_file(file, edits), c.expected) << c.what;
   }
@@ -465,13 +470,7 @@ std::string keep_edited(const std::string& file, std::span<const parameter_t> pa
   context.decl_start = static_cast<uint32_t>(file.find("int f"));
   context.edits = &edits;
   context.findings = &findings;
-  declaration_t decl;
-  decl.kind = declaration_kind_t::method;
-  decl.name = "f";
-  decl.name_position = {9, 5};
-  decl.params = params;
-  decl.return_type = "int";
-  check_declaration(context, decl);
+  check_declaration(context, method_f(params));
   *lines = findings.lines;
   return edited_file(file, edits);
 }
@@ -514,13 +513,7 @@ TEST(DeclarationCheck, ACheckAloneCountsTheSearchTextAsTheRewriteWrites) {
       context.edits_read = read;
       context.edits = &edits;
       context.findings = &findings;
-      declaration_t decl;
-      decl.kind = declaration_kind_t::method;
-      decl.name = "f";
-      decl.name_position = {9, 5};
-      decl.params = params_a;
-      decl.return_type = "int";
-      check_declaration(context, decl);
+      check_declaration(context, method_f(params_a));
       reported[read ? 0 : 1] = findings.count;
       if (read) {
         ASSERT_EQ(edits.edits.size(), 1u) << search;

@@ -150,45 +150,39 @@ __attribute__((always_inline)) inline const grammar_rule_t* rule_parser_t::find_
   };
   const int32_t symbol_count = table_symbol_count_;
   const int32_t column = size == 0 ? symbol_count : top >= 0 && top < symbol_count ? top : -1;
-  if (table_candidates_ != nullptr && column >= 0 && table_within_cells_) {
-    // As below, with every pattern within the cells: a row of more cells
-    // than the stack has entries matches nothing, and the top cell of each
-    // row the candidates lead to lets the top through, which leaves the
-    // cells below it to compare.
-    const int16_t* candidates = table_candidates_;
-    const int32_t stride = symbol_count + 1;
-    for (int32_t index = state; index >= 0 && index < row_count; ++index) {
-      index = candidates[index * stride + column];
-      if (index >= row_count)
-        break;
-      const grammar_rule_t& row = rows[index];
-      const uint32_t length = static_cast<uint32_t>(row.length);
-      if (length > size)
-        continue;
-      if (length <= 1)
-        return &row;
-      const int32_t* pattern = cells + row.pattern_index;
-      const int32_t* entries = entries_end - length;
-      int32_t k = static_cast<int32_t>(length) - 2;
-      while (k >= 0 && (pattern[k] == any_symbol_cell || pattern[k] == entries[k]))
-        --k;
-      if (k < 0)
-        return &row;
-    }
-    return nullptr;
-  }
+  // With every pattern within the cells, a row of more cells than the
+  // stack has entries matches nothing, and the top cell of each row the
+  // candidates lead to lets the top through, which leaves the cells below
+  // it to compare.
+  auto below_top_matches = [&](const grammar_rule_t& row) {
+    const uint32_t length = static_cast<uint32_t>(row.length);
+    if (length > size)
+      return false;
+    if (length <= 1)
+      return true;
+    const int32_t* pattern = cells + row.pattern_index;
+    const int32_t* entries = entries_end - length;
+    int32_t k = static_cast<int32_t>(length) - 2;
+    while (k >= 0 && (pattern[k] == any_symbol_cell || pattern[k] == entries[k]))
+      --k;
+    return k < 0;
+  };
   if (table_candidates_ != nullptr && column >= 0) {
-    // From one row whose top cell lets the top through to the next.
+    // From one row whose top cell lets the top through to the next, with
+    // either test (a loop of its own for each).
     const int16_t* candidates = table_candidates_;
     const int32_t stride = symbol_count + 1;
-    for (int32_t index = state; index >= 0 && index < row_count; ++index) {
-      index = candidates[index * stride + column];
-      if (index >= row_count)
-        break;
-      if (row_matches(rows[index]))
-        return &rows[index];
-    }
-    return nullptr;
+    auto first_match = [&](const auto& matches) -> const grammar_rule_t* {
+      for (int32_t index = state; index >= 0 && index < row_count; ++index) {
+        index = candidates[index * stride + column];
+        if (index >= row_count)
+          break;
+        if (matches(rows[index]))
+          return &rows[index];
+      }
+      return nullptr;
+    };
+    return table_within_cells_ ? first_match(below_top_matches) : first_match(row_matches);
   }
   for (int32_t index = state; index >= 0 && index < row_count; ++index) {
     if (tops != nullptr && tops[index] != top && tops[index] != any_symbol_cell)
