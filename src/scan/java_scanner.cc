@@ -864,6 +864,7 @@ int java_scanner_t::read_type_params() {
     word_.clear();
     word_.push_back(c);
     take_name_rest(&word_);
+    word_view_ = word_;
     if (level == 1 && name_next) {
       type_params_ += word_;
       type_params_ += ' ';
