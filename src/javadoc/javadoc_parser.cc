@@ -248,7 +248,11 @@ int32_t javadoc_t::parse_text(std::vector<javadoc_problem_t>* problems, javadoc_
   javadoc_block_t& description = blocks_.emplace_back();
   description.at = pos_;
   content_end_ = 0;
-  // A reader of the structure alone keeps no description.
+  // A reader of the structure alone keeps no description. The description
+  // takes room for a few lines at once (never more than the comment), so
+  // that it does not grow a line at a time.
+  if (keeps_tags_)
+    description_.reserve(std::min<size_t>(end_ - pos_, 256));
   const bool more = read_text(keeps_tags_ ? &description_ : nullptr);
   blocks_[0].content_end = content_end_;
   blocks_[0].end = more ? pos_ - 1 : end_;
