@@ -17,6 +17,7 @@
 #include "check/tag_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,6 +41,31 @@ std::string_view simple_part(std::string_view name) {
   size_t dot = name.rfind('.');
   return dot == std::string_view::npos ? name : name.substr(dot + 1);
 }
+
+// `count` values, each `value` at first: in the object itself when they
+// are few (a throws clause, a comment's @throws tags), else on the heap.
+template <typename T>
+class short_list_t {
+ public:
+  short_list_t(size_t count, T value) : count_(count) {
+    if (count > local_.size())
+      heap_.assign(count, value);
+    else
+      std::fill_n(local_.begin(), count, value);
+  }
+  short_list_t(const short_list_t&) = delete;
+  short_list_t& operator=(const short_list_t&) = delete;
+
+  T* begin() { return count_ > local_.size() ? heap_.data() : local_.data(); }
+  T* end() { return begin() + count_; }
+  T& operator[](size_t i) { return begin()[i]; }
+
+ private:
+  static constexpr size_t local_count = 16;
+  size_t count_;
+  std::array<T, local_count> local_{};
+  std::vector<T> heap_;
+};
 
 void add(finding_list_t* findings, finding_kind_t kind, std::string_view detail) {
   finding_t& f = findings->emplace_back();
@@ -143,11 +169,11 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
   // The tag that serves each clause entry, or null. Exact matches come
   // first, then the simple-name matches among the tags still free; a name
   // that the clause repeats shares the result of its first occurrence.
-  std::vector<const javadoc_named_tag_t*> served(n, nullptr);
-  std::vector<uint32_t> first(n);
+  short_list_t<const javadoc_named_tag_t*> served(n, nullptr);
+  short_list_t<uint32_t> first(n, 0);
   if (n != 0) {
     // The first occurrence of each name: through the places in name order.
-    std::vector<uint32_t> order(n);
+    short_list_t<uint32_t> order(n, 0);
     for (size_t i = 0; i < n; ++i)
       order[i] = static_cast<uint32_t>(i);
     std::sort(order.begin(), order.end(), [&throws](uint32_t a, uint32_t b) {
@@ -159,7 +185,7 @@ int check_throws(bool has_throws, std::span<const std::string_view> throws,
                                                                             : order[k];
   }
   // Which tags serve an entry, by their place in the set.
-  std::vector<char> used(tags.size(), 0);
+  short_list_t<char> used(tags.size(), 0);
   size_t used_count = 0;
   const auto place = [&tags](const javadoc_named_tag_t* tag) {
     return static_cast<size_t>(tag - &*tags.begin());

@@ -246,6 +246,44 @@ TEST(CheckThrows, ComparesBothDirections) {
   }
 }
 
+// A clause and tags of any length are compared alike: up to and beyond the
+// lists a check keeps in place. Every even name is documented, the odd ones
+// are not (the first odd one is named twice), one qualified tag serves the
+// last odd name by its simple part, and one tag names nothing.
+TEST(CheckThrows, ShortAndLongListsAlike) {
+  const check_settings_t settings;
+  for (const size_t n : {3u, 8u, 15u, 16u, 17u, 40u}) {
+    std::vector<std::string> clause;
+    std::vector<tag_spec_t> specs;
+    clause.reserve(n + 1);  // the tags view the names
+    for (size_t i = 0; i < n; ++i) {
+      clause.push_back(std::string("E").append(std::to_string(i)));
+      if (i % 2 == 0)
+        specs.push_back({"throws", clause.back().c_str(), "t"});
+    }
+    clause.push_back("E1");
+    const size_t last_odd = (n - 1) % 2 == 1 ? n - 1 : n - 2;
+    const std::string qualified = std::string("q.E").append(std::to_string(last_odd));
+    specs.push_back({"throws", qualified.c_str(), "q"});
+    specs.push_back({"throws", "Z", "z"});
+    std::string expected;
+    for (const std::string& name : clause) {
+      const size_t i = std::stoul(name.substr(1));
+      if (i % 2 == 1 && i != last_odd)
+        expected.append("\t").append(name).append(": throws not defined in javadoc\n");
+    }
+    expected += "\tZ: throws defined in javadoc but not exists in Java\n";
+    finding_list_t findings;
+    named_tag_set written;
+    const std::vector<std::string_view> names = make_names(clause);
+    const named_tag_set tags = make_tags(specs);
+    const int count = check_throws(true, names, tags, settings, &written, &findings);
+    EXPECT_EQ(report_of(findings), expected) << n;
+    EXPECT_EQ(count, static_cast<int>(findings.size())) << n;
+    EXPECT_EQ(written.size(), n + 1) << n;  // each name once, and Z
+  }
+}
+
 TEST(CheckReturn, ComparesWithVoidAsWholeText) {
   static const struct {
     const char* type;
