@@ -1,6 +1,7 @@
 #ifndef FERRULE_PARSE_DECL_H_
 #define FERRULE_PARSE_DECL_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -140,20 +141,35 @@ class name_t : public decl_t {
 };
 
 // An ordered list of names: the names of one field declaration, or a
-// throws clause.
+// throws clause. Most hold one or two, which the list keeps in itself.
 class name_list_t : public decl_t {
  public:
   void each_child(visitor_t visit, void* context) const override {
-    for (const name_t* item : items_)
+    for (const name_t* item : items())
       visit(item, context);
   }
-  void add(name_t* item) { items_.push_back(item); }
-  size_t size() const { return items_.size(); }
-  name_t* at(size_t i) const { return items_[i]; }
-  const std::vector<name_t*>& items() const { return items_; }
+  void add(name_t* item) {
+    if (spilled_.empty() && count_ < held_.size()) {
+      held_[count_++] = item;
+      return;
+    }
+    if (spilled_.empty())
+      spilled_.assign(held_.begin(), held_.begin() + count_);
+    spilled_.push_back(item);
+    ++count_;
+  }
+  size_t size() const { return count_; }
+  name_t* at(size_t i) const { return items()[i]; }
+  // In source order, not owned.
+  std::span<name_t* const> items() const {
+    return spilled_.empty() ? std::span<name_t* const>(held_.data(), count_)
+                            : std::span<name_t* const>(spilled_);
+  }
 
  private:
-  std::vector<name_t*> items_;  // in source order, not owned
+  std::array<name_t*, 2> held_{};  // the first names, while they fit
+  size_t count_ = 0;
+  std::vector<name_t*> spilled_;  // all of them, once more came
 };
 
 // The parameters of one method, constructor or record, as the checks

@@ -112,4 +112,32 @@ TEST(DeclArena, KeepReachableDeletesWhatNoRootReaches) {
   EXPECT_TRUE(arena.empty());
 }
 
+// A list holds its first names in itself and all of them, in order, once
+// more come; its children are its names either way.
+TEST(NameList, KeepsOrderAcrossItsOwnRoom) {
+  decl_arena_t arena;
+  for (size_t count : {0u, 1u, 2u, 3u, 9u}) {
+    auto* list = arena.make<name_list_t>();
+    std::vector<std::string> names;
+    for (size_t i = 0; i < count; ++i)
+      names.push_back(std::string("n").append(std::to_string(i)));
+    for (const std::string& name : names)
+      list->add(arena.make<name_t>(name));
+    ASSERT_EQ(list->size(), count);
+    std::vector<std::string> seen, visited;
+    for (const name_t* n : list->items())
+      seen.emplace_back(n->text());
+    for (size_t i = 0; i < count; ++i)
+      EXPECT_EQ(list->at(i)->text(), names[i]);
+    list->each_child(
+        [](const decl_t* d, void* c) {
+          static_cast<std::vector<std::string>*>(c)->emplace_back(
+              static_cast<const name_t*>(d)->text());
+        },
+        &visited);
+    EXPECT_EQ(seen, names) << count;
+    EXPECT_EQ(visited, names) << count;
+  }
+}
+
 }  // namespace
