@@ -10,16 +10,24 @@
 #include <vector>
 
 // The texts a comment model keeps for the views of its names and keys:
-// blocks that grow from 256 bytes, a long text in one of its own. Moving
-// it keeps every view valid.
+// the first ones in the object itself, which therefore is neither copied
+// nor moved, then blocks that grow from 256 bytes, a long text in one of
+// its own.
 class kept_texts_t {
  public:
+  kept_texts_t() = default;
+  // The texts it keeps may lie in the object itself: it stays where it is.
+  kept_texts_t(const kept_texts_t&) = delete;
+  kept_texts_t& operator=(const kept_texts_t&) = delete;
+
   std::string_view keep(std::string_view text);
 
  private:
+  // The first texts of a comment (its tags' names and keys) fit here.
+  char first_[128];
   std::vector<std::unique_ptr<char[]>> blocks_;
-  char* next_ = nullptr;  // the free room of the last block
-  size_t left_ = 0;
+  char* next_ = first_;  // the free room of the last block
+  size_t left_ = sizeof first_;
   size_t block_size_ = 256;
 };
 

@@ -124,4 +124,22 @@ TEST(JavadocModel, TrimRight) {
   }
 }
 
+// Every kept text stays as it was while more are kept: in the object's own
+// room, across the blocks that follow it, and in blocks of their own.
+TEST(KeptTexts, EveryViewStaysAsKeptText) {
+  kept_texts_t kept;
+  std::vector<std::string> texts;
+  for (size_t size : {1u, 0u, 100u, 26u, 1u, 127u, 128u, 129u, 300u, 5000u, 3u, 20000u, 40u}) {
+    std::string text;
+    for (size_t i = 0; i < size; ++i)
+      text.push_back(static_cast<char>('a' + (texts.size() + i) % 26));
+    texts.push_back(text);
+  }
+  std::vector<std::string_view> views;
+  for (const std::string& text : texts)
+    views.push_back(kept.keep(text));
+  for (size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(views[i], texts[i]) << i;
+}
+
 }  // namespace
