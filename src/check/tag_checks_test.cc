@@ -254,14 +254,12 @@ TEST(CheckThrows, ShortAndLongListsAlike) {
   const check_settings_t settings;
   for (const size_t n : {3u, 8u, 15u, 16u, 17u, 40u}) {
     std::vector<std::string> clause;
-    std::vector<tag_spec_t> specs;
-    clause.reserve(n + 1);  // the tags view the names
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
       clause.push_back(std::string("E").append(std::to_string(i)));
-      if (i % 2 == 0)
-        specs.push_back({"throws", clause.back().c_str(), "t"});
-    }
     clause.push_back("E1");
+    std::vector<tag_spec_t> specs;  // viewing the names, now complete
+    for (size_t i = 0; i < n; i += 2)
+      specs.push_back({"throws", clause[i].c_str(), "t"});
     const size_t last_odd = (n - 1) % 2 == 1 ? n - 1 : n - 2;
     const std::string qualified = std::string("q.E").append(std::to_string(last_odd));
     specs.push_back({"throws", qualified.c_str(), "q"});

@@ -24,7 +24,7 @@ class kept_texts_t {
 
  private:
   // The first texts of a comment (its tags' names and keys) fit here.
-  char first_[128];
+  char first_[128] = {};
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* next_ = first_;  // the free room of the last block
   size_t left_ = sizeof first_;

@@ -136,6 +136,7 @@ TEST(KeptTexts, EveryViewStaysAsKeptText) {
     texts.push_back(text);
   }
   std::vector<std::string_view> views;
+  views.reserve(texts.size());
   for (const std::string& text : texts)
     views.push_back(kept.keep(text));
   for (size_t i = 0; i < texts.size(); ++i)
