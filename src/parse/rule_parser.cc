@@ -138,8 +138,7 @@ __attribute__((always_inline)) inline const grammar_rule_t* rule_parser_t::find_
     const int32_t length = row.length;
     if (length == 0)
       return true;
-    if (length < 0 || static_cast<uint32_t>(length) > size || row.pattern_index < 0 ||
-        static_cast<int64_t>(row.pattern_index) + length > cell_count)
+    if (static_cast<uint32_t>(length) > size || !pattern_within_cells(row, cell_count))
       return false;
     const int32_t* pattern = cells + row.pattern_index;
     const int32_t* entries = entries_end - length;

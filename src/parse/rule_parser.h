@@ -33,6 +33,13 @@ class rule_parser_t {
   // The top cell of a row that matches nothing: no symbol is negative.
   static constexpr int32_t no_symbol_cell = -1;
 
+  // Whether a row of one cell or more has its pattern among the first
+  // `cell_count` cells (a row of a negative length has none).
+  static constexpr bool pattern_within_cells(const grammar_rule_t& row, int64_t cell_count) {
+    return row.length > 0 && row.pattern_index >= 0 &&
+           static_cast<int64_t>(row.pattern_index) + row.length <= cell_count;
+  }
+
   // What a row asks of the top stack entry (its last pattern cell):
   // any_symbol_cell for a row of no cells, which matches every stack, and
   // no_symbol_cell for one whose pattern is not among the first
@@ -41,8 +48,7 @@ class rule_parser_t {
                                        int64_t cell_count) {
     if (row.length == 0)
       return any_symbol_cell;
-    if (row.length < 0 || row.pattern_index < 0 ||
-        static_cast<int64_t>(row.pattern_index) + row.length > cell_count)
+    if (!pattern_within_cells(row, cell_count))
       return no_symbol_cell;
     return cells[row.pattern_index + row.length - 1];
   }
@@ -73,10 +79,7 @@ class rule_parser_t {
   static constexpr bool patterns_within_cells(const grammar_rule_t* rows, int32_t row_count,
                                               int64_t cell_count) {
     for (int32_t i = 0; i < row_count; ++i) {
-      const grammar_rule_t& row = rows[i];
-      if (row.length < 0 ||
-          (row.length > 0 && (row.pattern_index < 0 ||
-                              static_cast<int64_t>(row.pattern_index) + row.length > cell_count)))
+      if (rows[i].length != 0 && !pattern_within_cells(rows[i], cell_count))
         return false;
     }
     return true;
