@@ -39,6 +39,15 @@ int file_pass_t::parse_file(const std::string& name, lex_lock_t lock) {
   return parser_.parse();
 }
 
+int file_pass_t::parse_file(const std::string& name, lex_lock_t lock, lex_opened_t* opened) {
+  if (opened == nullptr || !opened->opened())
+    return parse_file(name, lock);
+  if (source_.open(name, std::move(*opened), err_) != 0)
+    return -2;
+  report_.file_text(source_.text());
+  return parser_.parse();
+}
+
 namespace {
 
 // Reads as POSIX read does and appends what it read to the string at
@@ -288,7 +297,10 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
         pass.stream_rewrite(name, pass_settings);
       const lex_lock_t lock = read_only ? lex_lock_t::shared : lex_lock_t::exclusive;
       parsed = parse_unless_changed(name, pass, err_copy, pass_err,
-                                    [&] { return pass.parse_file(name, lock); }) == 0;
+                                    [&] {
+                                      return read_only ? pass.parse_file(name, lock, pass_settings.opened)
+                                                       : pass.parse_file(name, lock);
+                                    }) == 0;
       // After a failed write of the report no file is rewritten.
       if (parsed)
         outcome.passed = settings.check_only || (out && !outside && pass.rewrite(name, pass_settings));

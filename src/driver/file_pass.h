@@ -31,6 +31,10 @@ struct pass_settings_t {
   // "-layout keep": every byte that no edit replaces is written as loaded,
   // line ends included ("-keeplineends" then changes nothing).
   bool keep_bytes = false;
+  // The file opened ahead with the lock the pass takes (see
+  // open_ahead_t), or null or not opened: the pass opens it. Not owned; a
+  // pass that only reads its file takes it, any other ignores it.
+  lex_opened_t* opened = nullptr;
 };
 
 // How one file's pass ended.
@@ -62,6 +66,9 @@ class file_pass_t {
   // its text to the report and parses it, running the checks on the way: 0,
   // -1 after a parse error, -2 when it cannot be opened or scanned.
   int parse_file(const std::string& name, lex_lock_t lock = lex_lock_t::exclusive);
+  // The same with the file already opened and locked so
+  // (lex_t::open_ahead), when `opened` is opened; it is taken.
+  int parse_file(const std::string& name, lex_lock_t lock, lex_opened_t* opened);
   // The same with a shared lock, keeping a copy of the file's bytes as read
   // in *stored, unless the loaded text is those bytes: then *stored is left
   // empty (and its room given back) and the loaded text serves as them.

@@ -37,6 +37,7 @@
 #include "driver/progress_line.h"
 #include "driver/recorded_pass.h"
 #include "driver/input_list.h"
+#include "driver/open_ahead.h"
 #include "options/cmd_arg.h"
 #include "options/cmd_parser.h"
 #include "options/cmd_source.h"
@@ -426,15 +427,24 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
     ++failures;
   };
   if (settings.jobs <= 1 || inputs.size() <= 1) {
+    // A run that only reads its files opens each while the one before it
+    // is checked.
+    const bool opens_ahead =
+        settings.checks.check_only && !settings.pass.diff && inputs.size() > 1;
+    open_ahead_t ahead(opens_ahead ? inputs.size() : 0,
+                       [&](size_t i) { return inputs[i].error == 0 ? &inputs[i].name : nullptr; },
+                       lex_lock_t::shared);
     for (const input_t& input : inputs) {
       if (input.error != 0) {
         directory_failed(input);
       } else {
         baseline_filter_t filter(settings.baseline, input.name, keeps_keys);
         changed_declarations_t selection(lines_of(input), filters ? &filter : nullptr);
-        const file_outcome_t outcome =
-            process_file(input.name, settings.checks, pass_settings_of(input, settings.pass, guard, &closer),
-                         report, out, err, chosen(&filter, &selection));
+        lex_opened_t opened = ahead.take(static_cast<size_t>(&input - inputs.data()));
+        pass_settings_t pass = pass_settings_of(input, settings.pass, guard, &closer);
+        pass.opened = &opened;
+        const file_outcome_t outcome = process_file(input.name, settings.checks, pass, report, out,
+                                                    err, chosen(&filter, &selection));
         std::move(filter.keys().begin(), filter.keys().end(), std::back_inserter(found_keys));
         failures += outcome.passed ? 0 : 1;
         changed += outcome.changed ? 1 : 0;

@@ -215,15 +215,58 @@ lex_t::~lex_t() {
     ::close(held_fd_);
 }
 
+lex_opened_t& lex_opened_t::operator=(lex_opened_t&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    lock_ = other.lock_;
+    status_ = other.status_;
+    through_link_ = std::exchange(other.through_link_, false);
+  }
+  return *this;
+}
+
+lex_opened_t::~lex_opened_t() {
+  if (fd_ >= 0)
+    ::close(fd_);
+}
+
 int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& err,
                 lex_lock_t lock) {
+  // The file held until now is let go first: it may be this one.
+  forget_file();
+  lex_opened_t opened;
+  if (open_file(name, lock, &err, &opened) != 0)
+    return -2;
+  return read(name, how, std::move(opened), err);
+}
+
+lex_opened_t lex_t::open_ahead(const std::string& name, lex_lock_t lock) {
+  lex_opened_t opened;
+  if (open_file(name, lock, nullptr, &opened) != 0)
+    return lex_opened_t{};
+  return opened;
+}
+
+int lex_t::open(const std::string& name, lex_opened_t&& opened, std::ostream& err) {
+  return read(name, system_reader, std::move(opened), err);
+}
+
+void lex_t::forget_file() {
   if (held_fd_ >= 0) {
     ::close(held_fd_);
     held_fd_ = -1;
   }
   identity_ = file_identity_t{};
+  through_link_ = false;
+}
+
+int lex_t::open_file(const std::string& name, lex_lock_t lock, std::ostream* err,
+                     lex_opened_t* opened) {
   int fd = -1;
   struct stat st;
+  bool through_link = false;
   // A file replaced while the lock was awaited is opened again; a name
   // that keeps changing is read as it stands after a few rounds. One look
   // at the file's status, once it is locked, is all a file takes that is
@@ -231,28 +274,30 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
   for (int round = 0;; ++round) {
     // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
     // O_NOFOLLOW first tells whether the name is a symbolic link.
-    through_link_ = false;
+    through_link = false;
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0 && errno == ELOOP) {
-      through_link_ = true;
+      through_link = true;
       fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     }
     if (fd < 0)
-      return cannot_open(name, err);
+      return err != nullptr ? cannot_open(name, *err) : -1;
     bool waited = false;
     const int locked =
         lock == lex_lock_t::none
             ? -1
-            : lock_within(fd, lock == lex_lock_t::shared ? LOCK_SH : LOCK_EX, lock_wait_ms(),
-                          &waited);
+            : lock_within(fd, lock == lex_lock_t::shared ? LOCK_SH : LOCK_EX,
+                          err != nullptr ? lock_wait_ms() : 0, &waited);
     // What the file holds now that no other pass writes it.
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
-      return cannot_open(name, err);
+      return err != nullptr ? cannot_open(name, *err) : -1;
     }
     if (locked == 1) {
       ::close(fd);
-      err << name << " is locked by another process" << std::endl;
+      if (err == nullptr)
+        return -1;
+      *err << name << " is locked by another process" << std::endl;
       return -2;
     }
     if (locked == 0 && round < 16) {
@@ -265,47 +310,58 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
         replaced = now.st_dev != st.st_dev || now.st_ino != st.st_ino;
       if (replaced) {
         ::close(fd);
+        if (err == nullptr)
+          return -1;
         continue;
       }
     }
     break;
   }
+  *opened = lex_opened_t{};
+  opened->fd_ = fd;
+  opened->lock_ = lock;
+  opened->status_ = st;
+  opened->through_link_ = through_link;
+  return 0;
+}
+
+int lex_t::read(const std::string& name, const lex_read_t& how, lex_opened_t&& opened,
+                std::ostream& err) {
+  forget_file();
+  lex_opened_t file = std::move(opened);
   // Tests may change the file here, between the look at it and the read.
   wait_at_test_step("FERRULE_TEST_LOAD_STEP_DIR", "load");
+  const struct stat& st = file.status_;
   if (static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
-    ::close(fd);
     err << "lex_t: file \"" << name << "\" is too large (4 GiB or more)" << std::endl;
     return -2;
   }
   uint32_t length = static_cast<uint32_t>(st.st_size);
   std::unique_ptr<char[]> text(new (std::nothrow) char[length == 0 ? 1 : length]);
   if (!text) {
-    ::close(fd);
     err << "lex_t: not enough memory to load file \"" << name << "\"" << std::endl;
     return -2;
   }
   uint32_t got = 0;
   while (got < length) {
-    long n = how.read(how.context, fd, text.get() + got, length - got);
+    long n = how.read(how.context, file.fd_, text.get() + got, length - got);
     if (n == 0)
       break;  // the file ended early: the bytes read are the text
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0 || static_cast<unsigned long>(n) > length - got) {
       int error = n < 0 ? errno : EIO;
-      ::close(fd);
       err << "lex_t: cannot read file \"" << name << "\": " << std::strerror(error)
           << std::endl;
       return -2;
     }
     got += static_cast<uint32_t>(n);
   }
-  if (lock == lex_lock_t::none)
-    ::close(fd);
-  else
-    held_fd_ = fd;
+  if (file.lock_ != lex_lock_t::none)
+    held_fd_ = std::exchange(file.fd_, -1);
   identity_ = file_identity_of(st);
   status_ = st;
+  through_link_ = file.through_link_;
   stored_ = !mark_lone_carriage_returns(text.get(), got, wide_);
   text_ = std::move(text);
   file_name_ = name;

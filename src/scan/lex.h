@@ -167,6 +167,28 @@ constexpr lex_byte_set_t lex_byte_set_if(predicate_t is_member) {
 // readers (for a pass that only reads it).
 enum class lex_lock_t : uint8_t { none, exclusive, shared };
 
+// A file opened ahead of the reader that will read it (lex_t::open_ahead):
+// its descriptor, locked as asked, and its status once locked; closed with
+// the object unless a reader took it.
+class lex_opened_t {
+ public:
+  lex_opened_t() = default;
+  lex_opened_t(lex_opened_t&& other) noexcept { *this = std::move(other); }
+  lex_opened_t& operator=(lex_opened_t&& other) noexcept;
+  ~lex_opened_t();
+
+  // Whether the file was opened; if not, the reader's open does it all.
+  bool opened() const { return fd_ >= 0; }
+
+ private:
+  friend class lex_t;
+
+  int fd_ = -1;
+  lex_lock_t lock_ = lex_lock_t::none;
+  struct stat status_ {};
+  bool through_link_ = false;
+};
+
 class lex_t {
  public:
   lex_t() = default;
@@ -190,6 +212,16 @@ class lex_t {
   int open(const std::string& name, std::ostream& err, lex_lock_t lock = lex_lock_t::none);
   int open(const std::string& name, const lex_read_t& how, std::ostream& err,
            lex_lock_t lock = lex_lock_t::none);
+
+  // Opens and locks the file as open would before reading it, for a
+  // reader to read later (on another thread, for example), but writes
+  // nothing and never waits: where open would write a reason, wait for a
+  // lock or open the file again, the result is not opened, and the
+  // reader's own open then does all that in its turn.
+  static lex_opened_t open_ahead(const std::string& name, lex_lock_t lock);
+  // Reads a file that open_ahead opened (under this name) as open would
+  // read it after opening it; `opened` must be opened.
+  int open(const std::string& name, lex_opened_t&& opened, std::ostream& err);
 
   // The loaded file as it was when it was read; not known after assign.
   const file_identity_t& identity() const { return identity_; }
@@ -313,6 +345,17 @@ class lex_t {
  private:
   // get_next_of beyond its first byte.
   int get_next_of_loop(const lex_byte_set_t& stops, char* c);
+
+  // Opens, locks and looks at the file for open and open_ahead: with
+  // `err`, as open does; without, as open_ahead, which gives up (returns
+  // -1) where open would write or wait. 0 when opened.
+  static int open_file(const std::string& name, lex_lock_t lock, std::ostream* err,
+                       lex_opened_t* opened);
+  // Reads an opened file as open does; the file is taken.
+  int read(const std::string& name, const lex_read_t& how, lex_opened_t&& opened,
+           std::ostream& err);
+  // Closes the held file and forgets the loaded one's identity.
+  void forget_file();
 
   // The bytes from..p-1, holding `feeds` line feeds, have been passed over;
   // delivers the byte at p as get does, or returns -1 when p is the end.

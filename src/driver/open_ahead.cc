@@ -1,0 +1,89 @@
+// The opened files wait in a ring under one mutex: the thread adds to its
+// back while there is room, the caller takes from its front. The thread
+// sleeps when the ring is full and is woken when it is half empty, so that
+// it opens files in bursts rather than one per wake. Tested by
+// driver/open_ahead_test.cc and end to end (every check-only run of more
+// than one file on one thread).
+
+#include "driver/open_ahead.h"
+
+#include <new>
+#include <system_error>
+#include <utility>
+
+open_ahead_t::open_ahead_t(size_t count, name_of_t name_of, lex_lock_t lock, start_t start)
+    : count_(count), name_of_(std::move(name_of)), lock_(lock) {
+  if (count_ == 0)
+    return;
+  try {
+    auto work = [this] { this->work(); };
+    thread_ = start ? start(work) : std::thread(work);
+    running_ = true;
+  } catch (const std::system_error&) {
+    // Every pass opens its file itself, as without opening ahead.
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+open_ahead_t::~open_ahead_t() {
+  if (!running_)
+    return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+lex_opened_t open_ahead_t::take(size_t i) {
+  lex_opened_t taken;
+  if (!running_ || i >= count_)
+    return taken;
+  bool wake = false;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      // The files passed over make room first.
+      while (taken_ < opened_ && taken_ <= i) {
+        lex_opened_t& slot = ready_[taken_ % most_files];
+        if (taken_ == i)
+          taken = std::move(slot);
+        else
+          slot = lex_opened_t{};
+        ++taken_;
+        wake = wake || opened_ - taken_ == most_files / 2;
+      }
+      if (taken_ > i)
+        break;
+      changed_.notify_all();
+      changed_.wait(lock);
+    }
+  }
+  if (wake)
+    changed_.notify_all();
+  return taken;
+}
+
+void open_ahead_t::work() {
+  for (size_t i = 0; i < count_; ++i) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      // A full ring waits until it is half empty.
+      if (i - taken_ == most_files)
+        changed_.wait(lock, [&] { return ending_ || i - taken_ <= most_files / 2; });
+      if (ending_)
+        return;
+    }
+    const std::string* name = name_of_(i);
+    lex_opened_t opened;
+    if (name != nullptr)
+      opened = lex_t::open_ahead(*name, lock_);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ready_[i % most_files] = std::move(opened);
+      opened_ = i + 1;
+    }
+    changed_.notify_all();
+  }
+}
