@@ -11,7 +11,8 @@
 #include <system_error>
 #include <utility>
 
-open_ahead_t::open_ahead_t(size_t count, name_of_t name_of, lex_lock_t lock, start_t start)
+open_ahead_t::open_ahead_t(size_t count, name_of_t name_of, lex_lock_t lock,
+                           const start_t& start)
     : count_(count), name_of_(std::move(name_of)), lock_(lock) {
   if (count_ == 0)
     return;

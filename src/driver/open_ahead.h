@@ -31,7 +31,7 @@ class open_ahead_t {
 
   static constexpr size_t most_files = 8;
 
-  open_ahead_t(size_t count, name_of_t name_of, lex_lock_t lock, start_t start = {});
+  open_ahead_t(size_t count, name_of_t name_of, lex_lock_t lock, const start_t& start = {});
   open_ahead_t(const open_ahead_t&) = delete;
   open_ahead_t& operator=(const open_ahead_t&) = delete;
   // Ends the thread; the files not taken are closed.

@@ -179,7 +179,7 @@ TEST(OpenAheadTest, WithoutAThreadOpensNothing) {
   const std::string name = dir.write("A.java", "class A {}\n");
   int starts = 0;
   open_ahead_t ahead(3, [&](size_t) { return &name; }, lex_lock_t::shared,
-                     [&](std::function<void()>) -> std::thread {
+                     [&](const std::function<void()>&) -> std::thread {
                        ++starts;
                        throw std::system_error(EAGAIN, std::generic_category());
                      });
