@@ -26,7 +26,8 @@ parsing or checking adds to.
 
 Each step runs once to warm up and check the result (exit code 0, nothing
 on standard error), then --runs times, the steps interleaved so that
-they share the machine's moods. Wall time, peak resident memory and CPU
+they share the machine's moods; a target's ratio is the median of the
+ratios of its two steps round by round. Wall time, peak resident memory and CPU
 times come from the small wrapper bench/measure_main.cc (fork, exec,
 wait4). The report ends with a Markdown table ready for the README.
 
@@ -151,6 +152,10 @@ class bench:
             # Right after the run it is measured against.
             ("check-dir", [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme", "-dir", "."],
              c.root, False),
+            # And the other layout, right after too.
+            ("check-keep", [ferrule] + c.ferrule_args + ["-layout", "keep", "-checkonly",
+                                                         "-checkfixme", "@" + c.list_path],
+             c.root, False),
         ] + [
             ("check-" + fmt, [ferrule] + c.ferrule_args + ["-checkonly", "-checkfixme", "-format",
                                                             fmt, "@" + c.list_path],
@@ -173,9 +178,6 @@ class bench:
             ("replace", [self.args.rewrite_floor_tool] + c.paths, copy, True),
             ("rewrite", [ferrule] + c.ferrule_args + ["-checkfixme", "@" + c.list_path], copy,
              True),
-            ("check-keep", [ferrule] + c.ferrule_args + ["-layout", "keep", "-checkonly",
-                                                         "-checkfixme", "@" + c.list_path],
-             c.root, False),
             ("rewrite-keep", [ferrule] + c.ferrule_args + ["-layout", "keep", "-checkfixme",
                                                            "@" + c.list_path], copy, True),
         ] + [
@@ -728,44 +730,53 @@ def print_table(args, results):
     def row(label, values, limit):
         print("| %s | %s | %s |" % (label, " | ".join(values), limit))
 
+    # A target's ratio is the median of its ratios round by round: the two
+    # steps of a round ran a few seconds apart, in the same mood of the
+    # machine, where the medians of each may come from different moods.
+    runs_of = {c.label: samples for c, samples in results}
+
+    def paired(label, name, reference):
+        a, b = runs_of[label][name], runs_of[label][reference]
+        return statistics.median(x.seconds / y.seconds for x, y in zip(a, b))
+
     row("-checkonly / floor",
-        ["%.2f" % (medians[(c.label, "check")] / medians[(c.label, "floor")]) for c, _ in results],
+        ["%.2f" % paired(c.label, "check", "floor") for c, _ in results],
         "at most 1.5")
     for fmt, limit in (("gnu", "at most 1.10"), ("checkstyle", "at most 1.10"),
                        ("sarif", "at most 1.25")):
         row("-checkonly -format %s / text" % fmt,
-            ["%.2f" % (medians[(c.label, "check-" + fmt)] / medians[(c.label, "check")])
+            ["%.2f" % paired(c.label, "check-" + fmt, "check")
              for c, _ in results], limit)
     row("-checkonly -dir / -checkonly @list",
-        ["%.2f" % (medians[(c.label, "check-dir")] / medians[(c.label, "check")])
+        ["%.2f" % paired(c.label, "check-dir", "check")
          for c, _ in results], "at most 1.05")
     row("-checkonly -baseline (all findings) / -checkonly",
-        ["%.2f" % (medians[(c.label, "check-baseline")] / medians[(c.label, "check")])
+        ["%.2f" % paired(c.label, "check-baseline", "check")
          for c, _ in results], "at most 1.05")
     row("-checkonly -changes (every line) / -checkonly",
-        ["%.2f" % (medians[(c.label, "check-changes")] / medians[(c.label, "check")])
+        ["%.2f" % paired(c.label, "check-changes", "check")
          for c, _ in results], "-")
     for j in job_counts():
         row("-checkonly -j %d / floor" % j,
-            ["%.2f" % (medians[(c.label, "check-j%d" % j)] / medians[(c.label, "floor")])
-             for c, _ in results], "-j 0: at most 0.5")
+            ["%.2f" % paired(c.label, "check-j%d" % j, "floor")
+             for c, _ in results], "at most 0.5" if j == 0 else "-")
         row("-checkonly -j %d / -j 1" % j,
-            ["%.2f" % (medians[(c.label, "check-j%d" % j)] / medians[(c.label, "check")])
-             for c, _ in results], "-j 0: at most 0.3")
+            ["%.2f" % paired(c.label, "check-j%d" % j, "check")
+             for c, _ in results], "at most 0.3" if j == 0 else "-")
         row("rewrite -j %d / rewrite" % j,
-            ["%.2f" % (medians[(c.label, "rewrite-j%d" % j)] / medians[(c.label, "rewrite")])
-             for c, _ in results], "-j 0: at most 0.5")
+            ["%.2f" % paired(c.label, "rewrite-j%d" % j, "rewrite")
+             for c, _ in results], "at most 0.5" if j == 0 else "-")
     row("rewrite / floor",
-        ["%.2f" % (medians[(c.label, "rewrite")] / medians[(c.label, "floor")]) for c, _ in results],
+        ["%.2f" % paired(c.label, "rewrite", "floor") for c, _ in results],
         "at most 5")
     row("-checkonly -layout keep / -checkonly",
-        ["%.2f" % (medians[(c.label, "check-keep")] / medians[(c.label, "check")])
+        ["%.2f" % paired(c.label, "check-keep", "check")
          for c, _ in results], "at most 1")
     row("rewrite -layout keep / rewrite",
-        ["%.2f" % (medians[(c.label, "rewrite-keep")] / medians[(c.label, "rewrite")])
+        ["%.2f" % paired(c.label, "rewrite-keep", "rewrite")
          for c, _ in results], "at most 1")
     row("rewrite / replace only (reference)",
-        ["%.2f" % (medians[(c.label, "rewrite")] / medians[(c.label, "replace")])
+        ["%.2f" % paired(c.label, "rewrite", "replace")
          for c, _ in results], "at most 1.15")
     mem = ["%.1f of %.1f" % (peak_rss_mib(samples), memory_limit_mib(c))
            for c, samples in results]
@@ -785,8 +796,7 @@ def print_table(args, results):
         if c.modern or (classic, "check-modern") not in medians:
             modern_rows.append("-")
         else:
-            modern_rows.append("%.2f" % (medians[(classic, "check-modern")] /
-                                         medians[(classic, "check")]))
+            modern_rows.append("%.2f" % paired(classic, "check-modern", "check"))
     row("-checkonly -source 17 / -checkonly, classic corpus", modern_rows, "at most 1.25")
     print_speed_up(results, medians)
 
