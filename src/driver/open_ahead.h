@@ -1,13 +1,13 @@
 #ifndef FERRULE_DRIVER_OPEN_AHEAD_H_
 #define FERRULE_DRIVER_OPEN_AHEAD_H_
 
-#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "scan/lex.h"
 
@@ -15,7 +15,9 @@
 // the ones before them, so that a run on one thread does not wait for
 // each file's name to be looked up, its descriptor made and locked and its
 // status read, in turn. The files are opened in the order of their passes
-// with lex_t::open_ahead, at most `most_files` ahead of the caller; the
+// with lex_t::open_ahead, at most `most_files` ahead of the caller (and
+// never more than a sixteenth of the descriptors the process may have, so
+// that the caller's own opens find room; with fewer than 32, none); the
 // caller's pass reads the file itself (so that its bytes arrive in the
 // cache of the processor that checks them). A file that open_ahead gives
 // up is handed over not opened, and the caller's pass opens it itself,
@@ -29,7 +31,7 @@ class open_ahead_t {
   // when it cannot: a seam for tests.
   using start_t = std::function<std::thread(std::function<void()>)>;
 
-  static constexpr size_t most_files = 8;
+  static constexpr size_t most_files = 64;
 
   open_ahead_t(size_t count, name_of_t name_of, lex_lock_t lock, const start_t& start = {});
   open_ahead_t(const open_ahead_t&) = delete;
@@ -50,8 +52,8 @@ class open_ahead_t {
   const lex_lock_t lock_;
   std::mutex mutex_;
   std::condition_variable changed_;  // a file was opened or taken, or the end asked
-  // Files taken_ .. opened_ - 1, file i at i % most_files.
-  std::array<lex_opened_t, most_files> ready_;
+  // Files taken_ .. opened_ - 1, file i at i % ready_.size().
+  std::vector<lex_opened_t> ready_;
   size_t taken_ = 0;     // the first file not taken
   size_t opened_ = 0;    // the first file not opened
   bool running_ = false;  // the thread runs

@@ -5,9 +5,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <sstream>
 #include <string>
@@ -169,6 +171,35 @@ TEST(OpenAheadTest, TakesInOrderAndLeavesNothingOpen) {
     EXPECT_FALSE(ahead.take(count).opened());
   }
   EXPECT_EQ(open_descriptors(), before);
+}
+
+// Under a low limit of descriptors the files waiting opened leave the
+// reader room for its own opens: every file is read, whatever the limit.
+TEST(OpenAheadTest, LeavesRoomUnderALowDescriptorLimit) {
+  temp_dir_t dir;
+  ASSERT_FALSE(dir.path().empty());
+  std::vector<std::string> names;
+  for (size_t i = 0; i < 3 * open_ahead_t::most_files; ++i)
+    names.push_back(dir.write(std::to_string(i) + ".java", "class F {}\n"));
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int in_use = open_descriptors();
+  // A reader needs a descriptor for the file and one while it reads.
+  for (const rlim_t spare : {rlim_t{3}, rlim_t{20}, rlim_t{40}, rlim_t{200}}) {
+    SCOPED_TRACE(spare);
+    struct rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(static_cast<rlim_t>(in_use) + spare, saved.rlim_max);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    {
+      open_ahead_t ahead(names.size(), [&](size_t i) { return &names[i]; }, lex_lock_t::shared);
+      for (size_t i = 0; i < names.size(); ++i) {
+        const read_t got = read_with(names[i], ahead.take(i));
+        ASSERT_EQ(got.result, 0) << i << ": " << got.written;
+        EXPECT_EQ(got.text, "class F {}\n");
+      }
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  }
 }
 
 // Without a thread nothing is opened ahead, and every file is left to the
