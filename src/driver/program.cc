@@ -10,6 +10,7 @@
 
 #include "driver/program.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -471,6 +472,13 @@ int process_inputs(const std::vector<input_t>& inputs, const run_settings_t& set
     // Each worker keeps the records it made, for its later passes: a record
     // is made, filled, cleared and freed on one thread.
     const unsigned workers = static_cast<unsigned>(std::min<size_t>(settings.jobs, inputs.size()));
+    // Each worker's heap grows by a megabyte at a time rather than by what
+    // one request needs: every growth changes the process's memory map,
+    // which the page faults of all the other workers wait for. The room is
+    // only reserved; a page costs memory once it is written. (A run on one
+    // thread keeps the allocator's defaults, which hold its peak lower.)
+    if (workers > 1)
+      mallopt(M_TOP_PAD, 1 << 20);
     std::vector<std::vector<std::unique_ptr<pass_record_t>>> spare(workers);
     std::vector<std::unique_ptr<pass_record_t>> records(inputs.size());
     std::vector<file_outcome_t> outcomes(inputs.size());
