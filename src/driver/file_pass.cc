@@ -30,19 +30,11 @@ file_pass_t::file_pass_t(const check_settings_t& settings, report_t& report, std
               parser_outputs_t{&edits_, &report_, report.shows_progress() ? &out : &discard_,
                                &err}) {}
 
-int file_pass_t::parse_file(const std::string& name, lex_lock_t lock) {
+int file_pass_t::parse_file(const std::string& name, lex_lock_t lock, lex_opened_t* opened) {
   // Locked until the pass ends: no other pass replaces the file in between
   // (and with an exclusive lock, none reads it either).
-  if (source_.open(name, err_, lock) != 0)
-    return -2;
-  report_.file_text(source_.text());
-  return parser_.parse();
-}
-
-int file_pass_t::parse_file(const std::string& name, lex_lock_t lock, lex_opened_t* opened) {
-  if (opened == nullptr || !opened->opened())
-    return parse_file(name, lock);
-  if (source_.open(name, std::move(*opened), err_) != 0)
+  const bool ahead = opened != nullptr && opened->opened();
+  if ((ahead ? source_.open(name, std::move(*opened), err_) : source_.open(name, err_, lock)) != 0)
     return -2;
   report_.file_text(source_.text());
   return parser_.parse();
@@ -298,8 +290,8 @@ file_outcome_t process_file(const std::string& name, const check_settings_t& set
       const lex_lock_t lock = read_only ? lex_lock_t::shared : lex_lock_t::exclusive;
       parsed = parse_unless_changed(name, pass, err_copy, pass_err,
                                     [&] {
-                                      return read_only ? pass.parse_file(name, lock, pass_settings.opened)
-                                                       : pass.parse_file(name, lock);
+                                      return pass.parse_file(
+                                          name, lock, read_only ? pass_settings.opened : nullptr);
                                     }) == 0;
       // After a failed write of the report no file is rewritten.
       if (parsed)

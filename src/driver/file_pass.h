@@ -65,10 +65,10 @@ class file_pass_t {
   // Loads the file `name`, locked as `lock` says until the pass ends, hands
   // its text to the report and parses it, running the checks on the way: 0,
   // -1 after a parse error, -2 when it cannot be opened or scanned.
-  int parse_file(const std::string& name, lex_lock_t lock = lex_lock_t::exclusive);
-  // The same with the file already opened and locked so
-  // (lex_t::open_ahead), when `opened` is opened; it is taken.
-  int parse_file(const std::string& name, lex_lock_t lock, lex_opened_t* opened);
+  // When `opened` is opened, the file is already opened and locked so
+  // (lex_t::open_ahead), and it is taken.
+  int parse_file(const std::string& name, lex_lock_t lock = lex_lock_t::exclusive,
+                 lex_opened_t* opened = nullptr);
   // The same with a shared lock, keeping a copy of the file's bytes as read
   // in *stored, unless the loaded text is those bytes: then *stored is left
   // empty (and its room given back) and the loaded text serves as them.

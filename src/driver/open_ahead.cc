@@ -33,8 +33,10 @@ size_t ring_size() {
 open_ahead_t::open_ahead_t(size_t count, name_of_t name_of, lex_lock_t lock,
                            const start_t& start)
     : count_(count), name_of_(std::move(name_of)), lock_(lock) {
+  if (count_ == 0)
+    return;
   const size_t room = ring_size();
-  if (count_ == 0 || room == 0)
+  if (room == 0)
     return;
   try {
     ready_.resize(room);

@@ -243,13 +243,13 @@ int lex_t::open(const std::string& name, const lex_read_t& how, std::ostream& er
 }
 
 lex_opened_t lex_t::open_ahead(const std::string& name, lex_lock_t lock) {
-  lex_opened_t opened;
-  if (open_file(name, lock, nullptr, &opened) != 0)
-    return lex_opened_t{};
+  lex_opened_t opened;  // left not opened when open_file gives up
+  open_file(name, lock, nullptr, &opened);
   return opened;
 }
 
 int lex_t::open(const std::string& name, lex_opened_t&& opened, std::ostream& err) {
+  forget_file();
   return read(name, system_reader, std::move(opened), err);
 }
 
@@ -327,7 +327,6 @@ int lex_t::open_file(const std::string& name, lex_lock_t lock, std::ostream* err
 
 int lex_t::read(const std::string& name, const lex_read_t& how, lex_opened_t&& opened,
                 std::ostream& err) {
-  forget_file();
   lex_opened_t file = std::move(opened);
   // Tests may change the file here, between the look at it and the read.
   wait_at_test_step("FERRULE_TEST_LOAD_STEP_DIR", "load");

@@ -351,7 +351,8 @@ class lex_t {
   // -1) where open would write or wait. 0 when opened.
   static int open_file(const std::string& name, lex_lock_t lock, std::ostream* err,
                        lex_opened_t* opened);
-  // Reads an opened file as open does; the file is taken.
+  // Reads an opened file as open does; the file is taken. Its callers let
+  // the held file go first.
   int read(const std::string& name, const lex_read_t& how, lex_opened_t&& opened,
            std::ostream& err);
   // Closes the held file and forgets the loaded one's identity.
